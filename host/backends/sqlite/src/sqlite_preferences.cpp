@@ -1,0 +1,412 @@
+#include "host_sqlite/sqlite_preferences.h"
+
+#include <fcntl.h>  // AT_FDCWD
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>  // renameat2, RENAME_NOREPLACE
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours in the SQLite header, so another program's database at our path is
+// recognised and set aside instead of being used or overwritten. "drvp".
+constexpr int kApplicationId = 0x64727670;
+// Bump with a migration when the table changes.
+constexpr int kSchemaVersion = 1;
+// Compared word for word with what SQLite keeps in sqlite_master, so keep it on one line.
+// The CHECK lets no other program store a value we would have to refuse at the next open.
+constexpr std::string_view kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value, CHECK ("
+    "(kind = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
+    " OR (kind = 'float' AND typeof(value) IN ('real', 'null'))))";
+constexpr std::string_view kTableIndex = "sqlite_autoindex_prefs_1";
+
+// The files SQLite may keep beside the database: they belong to it and move with it.
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Statement with its lifetime tied to scope.
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql) {
+    rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // SQLITE_ROW, SQLITE_DONE, or the error from preparing or stepping.
+  int Step() {
+    if (rc_ == SQLITE_OK || rc_ == SQLITE_ROW) rc_ = sqlite3_step(stmt_);
+    return rc_;
+  }
+  sqlite3_stmt* get() const { return stmt_; }
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : "";
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  // A name we can't even look at counts as taken.
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  return fs::path(path.string() + std::string(suffix));
+}
+
+// Renames `from` to `to` unless `to` exists; returns 0 or the errno.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without RENAME_NOREPLACE: look first. Nothing else should be creating
+  // "*.damaged-*" names in the data folder, so the gap between look and rename is harmless.
+  if (Exists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves `file` and its journal files to "<file>.damaged-<n>" with the first n for which none
+// of those names exists, so that nothing set aside earlier is ever replaced.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+  for (int n = 1; n <= 10000; ++n) {
+    fs::path aside = WithSuffix(file, ".damaged-" + std::to_string(n));
+    bool taken = Exists(aside);
+    for (const char* suffix : kJournalSuffixes) taken = taken || Exists(WithSuffix(aside, suffix));
+    if (taken) continue;
+    if (int err = RenameNoReplace(file, aside); err == EEXIST) {
+      continue;
+    } else if (err != 0) {
+      why = std::generic_category().message(err);
+      return std::nullopt;
+    }
+    for (const char* suffix : kJournalSuffixes) {
+      fs::path journal = WithSuffix(file, suffix);
+      if (!Exists(journal)) continue;
+      // Failing here must stop us: a fresh database would adopt the old journal.
+      if (int err = RenameNoReplace(journal, WithSuffix(aside, suffix)); err != 0) {
+        why = "moved the file to " + Quoted(aside) + " but not " + Quoted(journal) + ": " +
+              std::generic_category().message(err);
+        return std::nullopt;
+      }
+    }
+    return aside;
+  }
+  why = "too many damaged files kept aside already";
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct SqlitePreferences::Database {
+  enum class Verdict {
+    kGood,      // our store; values loaded
+    kFresh,     // no store yet (new or empty file); the table is created
+    kDamaged,   // corrupt or not ours: set it aside
+    kUnusable,  // can't open or read it right now (locked, I/O, no permission): leave it be
+  };
+
+  sqlite3* db = nullptr;
+  sqlite3_stmt* put = nullptr;
+  std::string why;  // for kDamaged and kUnusable
+  bool read_only = false;  // kUnusable only because we can't write: the values are good
+
+  ~Database() {
+    sqlite3_finalize(put);
+    sqlite3_close_v2(db);
+  }
+
+  // Opens `file`, checks it and reads every value into `values`.
+  Verdict Open(const fs::path& file, std::chrono::milliseconds busy_timeout,
+               std::map<std::string, Value>& values) {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    sqlite3_busy_timeout(db, static_cast<int>(busy_timeout.count()));
+    // FULL syncs the journal on every commit: a write is durable when SetInt returns.
+    if (rc = Exec("PRAGMA synchronous = FULL"); rc != SQLITE_OK) return Failed(rc);
+
+    Verdict verdict = Inspect(values);
+    if (verdict == Verdict::kDamaged || verdict == Verdict::kUnusable) {
+      // Closing would checkpoint the journal into the file and delete it; leave both as found.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      return verdict;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      why = "the file is read-only";
+      read_only = true;
+      return Verdict::kUnusable;
+    }
+    // WAL: a commit appends to the journal and never rewrites the file in place. Only a
+    // file system without shared memory refuses; the rollback journal is as safe, just slower.
+    if (rc = Exec("PRAGMA journal_mode = WAL"); rc != SQLITE_OK) return Failed(rc);
+    // After a checkpoint the journal is reused from its start; keep it from staying large.
+    Exec("PRAGMA journal_size_limit = 1048576");
+    if (verdict == Verdict::kFresh) {
+      std::string create = "BEGIN IMMEDIATE; " + std::string(kTableSql) +
+                           "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                           "; COMMIT";
+      if (rc = Exec(create); rc != SQLITE_OK) {
+        Failed(rc);
+        Exec("ROLLBACK");
+        return Verdict::kUnusable;
+      }
+    }
+    constexpr std::string_view kPut = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)";
+    rc = sqlite3_prepare_v3(db, kPut.data(), static_cast<int>(kPut.size()),
+                            SQLITE_PREPARE_PERSISTENT, &put, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    return verdict;
+  }
+
+  int Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+  // Only SQLite's own word that the file is bad counts as damage; anything else (busy, I/O,
+  // permissions) may pass, and moving a good store aside for it would lose the player's data.
+  Verdict Failed(int rc) {
+    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Verdict::kDamaged
+                                                                 : Verdict::kUnusable;
+  }
+
+  Verdict Damaged(std::string what) {
+    why = std::move(what);
+    return Verdict::kDamaged;
+  }
+
+  Verdict Inspect(std::map<std::string, Value>& values) {
+    {
+      Statement check(db, "PRAGMA quick_check(1)");
+      int rc = check.Step();
+      if (rc != SQLITE_ROW) return Failed(rc);
+      if (std::string result = check.Text(0); result != "ok") return Damaged(result);
+    }
+    int application_id = 0;
+    int version = 0;
+    for (auto [pragma, out] : {std::pair{"PRAGMA application_id", &application_id},
+                               std::pair{"PRAGMA user_version", &version}}) {
+      Statement read(db, pragma);
+      int rc = read.Step();
+      if (rc != SQLITE_ROW) return Failed(rc);
+      *out = sqlite3_column_int(read.get(), 0);
+    }
+    std::vector<std::pair<std::string, std::string>> objects;  // name, sql
+    {
+      Statement schema(db, "SELECT name, sql FROM sqlite_master ORDER BY name");
+      int rc;
+      while ((rc = schema.Step()) == SQLITE_ROW) objects.emplace_back(schema.Text(0), schema.Text(1));
+      if (rc != SQLITE_DONE) return Failed(rc);
+    }
+    // An empty file, or one left by a crash before the first commit.
+    if (objects.empty() && application_id == 0 && version == 0) return Verdict::kFresh;
+
+    if (application_id != kApplicationId) {
+      std::string what = "not a preferences file";
+      for (size_t i = 0; i < objects.size(); ++i)
+        what += (i == 0 ? ": it holds " : ", ") + objects[i].first;
+      return Damaged(what);
+    }
+    if (version != kSchemaVersion)
+      return Damaged("preferences of unknown version " + std::to_string(version));
+    bool ours = objects.size() == 2 && objects[0] == std::pair{std::string("prefs"), std::string(kTableSql)} &&
+                objects[1].first == kTableIndex;
+    if (!ours) return Damaged("not the tables of a preferences file");
+
+    Statement rows(db, "SELECT key, kind, value FROM prefs");
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+      std::string key = rows.Text(0);
+      std::optional<Value> value = Decode(rows.get());
+      if (!value) return Damaged("a bad value under '" + key + "'");
+      values.insert_or_assign(std::move(key), *value);
+    }
+    if (rc != SQLITE_DONE) return Failed(rc);
+    return Verdict::kGood;
+  }
+
+  // The row's value, or nothing when it is not one that we write.
+  static std::optional<Value> Decode(sqlite3_stmt* row) {
+    const auto* kind_text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    std::string_view kind = kind_text ? kind_text : "";
+    int type = sqlite3_column_type(row, 2);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(row, 2);
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return {};
+      return Value(static_cast<int>(v));
+    }
+    if (kind == "float" && type == SQLITE_NULL) {
+      // SQLite stores a NaN as NULL.
+      return Value(std::numeric_limits<float>::quiet_NaN());
+    }
+    if (kind == "float" && type == SQLITE_FLOAT) {
+      double v = sqlite3_column_double(row, 2);
+      if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()))
+        return {};
+      auto f = static_cast<float>(v);
+      if (static_cast<double>(f) != v) return {};
+      return Value(f);
+    }
+    return {};
+  }
+};
+
+SqlitePreferences::SqlitePreferences(fs::path file, Log& log,
+                                     std::chrono::milliseconds busy_timeout)
+    : file_(std::move(file)), log_(log) {
+  Open(busy_timeout);
+}
+
+void SqlitePreferences::Open(std::chrono::milliseconds busy_timeout) {
+  constexpr std::string_view kInMemory = "; keeping preferences in memory only";
+  // A relative path would land wherever the game was started from (an empty data folder
+  // when HOME is unset, say): better no saving than saving somewhere no one looks.
+  if (!file_.is_absolute()) {
+    log_.Error("Preferences: " + Quoted(file_) + " is not an absolute path" + std::string(kInMemory));
+    return;
+  }
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  if (ec) {
+    log_.Error("Preferences: cannot create the folder " + Quoted(file_.parent_path()) + " (" +
+               ec.message() + ")" + std::string(kInMemory));
+    return;
+  }
+
+  auto db = std::make_unique<Database>();
+  std::map<std::string, Value> values;
+  Database::Verdict verdict = db->Open(file_, busy_timeout, values);
+  if (verdict == Database::Verdict::kGood || verdict == Database::Verdict::kFresh) {
+    values_ = std::move(values);
+    db_ = std::move(db);
+    return;
+  }
+  if (verdict == Database::Verdict::kUnusable) {
+    // A good but read-only file still gives this run its values.
+    if (db->read_only) values_ = std::move(values);
+    log_.Error("Preferences: cannot use " + Quoted(file_) + " (" + db->why + ")" +
+               std::string(kInMemory));
+    return;
+  }
+
+  std::string damage = std::move(db->why);
+  db.reset();  // close it before it moves
+  std::string line = "Preferences: " + Quoted(file_) + " is damaged (" + damage + ")";
+  std::string why;
+  std::optional<fs::path> aside = MoveAside(file_, why);
+  if (!aside) {
+    log_.Error(line + " and could not be moved aside (" + why + ")" + std::string(kInMemory));
+    return;
+  }
+  line += "; moved it to " + Quoted(*aside);
+  db = std::make_unique<Database>();
+  values.clear();
+  if (db->Open(file_, busy_timeout, values) != Database::Verdict::kFresh) {
+    log_.Error(line + " but cannot start a new file (" + db->why + ")" + std::string(kInMemory));
+    return;
+  }
+  db_ = std::move(db);
+  log_.Error(line + " and starting with no preferences");
+}
+
+SqlitePreferences::~SqlitePreferences() {
+  if (!db_ || dirty_.empty()) return;
+  std::string why;
+  if (!Flush(why))
+    log_.Error("Preferences: could not save " + std::to_string(dirty_.size()) +
+               " changed value(s) to " + Quoted(file_) + " on closing (" + why + ")");
+}
+
+int SqlitePreferences::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
+                                                                         : fallback;
+}
+
+float SqlitePreferences::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<float>(it->second)
+             ? std::get<float>(it->second)
+             : fallback;
+}
+
+bool SqlitePreferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+void SqlitePreferences::SetInt(const std::string& key, int value) { Write(key, value); }
+
+void SqlitePreferences::SetFloat(const std::string& key, float value) { Write(key, value); }
+
+void SqlitePreferences::Write(const std::string& key, Value value) {
+  auto [it, inserted] = values_.try_emplace(key, value);
+  if (!inserted) {
+    // Games set the same value every frame; when nothing is pending, disk already has it.
+    bool same = it->second.index() == value.index() &&
+                (std::holds_alternative<int>(value)
+                     ? std::get<int>(it->second) == std::get<int>(value)
+                     : std::bit_cast<std::uint32_t>(std::get<float>(it->second)) ==
+                           std::bit_cast<std::uint32_t>(std::get<float>(value)));
+    if (same && dirty_.empty()) return;
+    it->second = value;
+  }
+  if (!db_) return;
+  dirty_.insert(key);
+  std::string why;
+  if (!Flush(why))
+    log_.Error("Preferences: could not save '" + key + "' to " + Quoted(file_) + " (" + why +
+               "); keeping it in memory and trying again with the next write");
+}
+
+bool SqlitePreferences::Flush(std::string& why) {
+  sqlite3* db = db_->db;
+  sqlite3_stmt* put = db_->put;
+  auto fail = [&] {
+    why = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  // IMMEDIATE takes the write lock up front, so a busy file fails here and not halfway.
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  for (const std::string& key : dirty_) {
+    const Value& value = values_.at(key);
+    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (std::holds_alternative<int>(value)) {
+      sqlite3_bind_text(put, 2, "int", -1, SQLITE_STATIC);
+      sqlite3_bind_int64(put, 3, std::get<int>(value));
+    } else {
+      sqlite3_bind_text(put, 2, "float", -1, SQLITE_STATIC);
+      sqlite3_bind_double(put, 3, std::get<float>(value));
+    }
+    bool stored = sqlite3_step(put) == SQLITE_DONE;
+    if (!stored) why = sqlite3_errmsg(db);
+    sqlite3_reset(put);
+    if (!stored) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  dirty_.clear();
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "host/handle.h"
+
+namespace host {
+
+class Engine;
+class SceneObject;
+class Collider;
+class Routine;
+struct Collision;
+struct PointerEvent;
+
+// Something attached to a scene object: a host part (collider, label, audio source …) or a
+// behaviour. Owned by its object.
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  SceneObject& gameObject() const { return *object_; }
+  Engine& engine() const;
+  // The component's type name as the log shows it ("start_mission").
+  const std::string& typeName() const { return *type_name_; }
+  Handle handle() const { return handle_; }
+
+ protected:
+  Component() = default;
+  // A copy belongs to no object until the host attaches it.
+  Component(const Component&) : object_(nullptr), handle_{}, type_name_(nullptr) {}
+  Component& operator=(const Component&) = delete;
+
+  // Called by the host right after the component joins, or before it leaves, the scene.
+  // Host parts use them to register with their service.
+  virtual void OnAttached() {}
+  virtual void OnDetached() {}
+  // The component's object changed whether it is active in the scene.
+  virtual void OnActiveChanged() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  SceneObject* object_ = nullptr;
+  Handle handle_;
+  const std::string* type_name_ = nullptr;
+  Cloner clone_ = nullptr;  // null for components that cannot be copied
+};
+
+// What a behaviour overrides, found at compile time when it is added: the host calls only
+// the hooks a behaviour has.
+enum HookBits : uint32_t {
+  kHookAwake = 1u << 0,
+  kHookStart = 1u << 1,
+  kHookUpdate = 1u << 2,
+  kHookLateUpdate = 1u << 3,
+  kHookFixedUpdate = 1u << 4,
+  kHookCollisionEnter = 1u << 5,
+  kHookTriggerEnter = 1u << 6,
+  kHookPointerDown = 1u << 7,
+  kHookPointerUp = 1u << 8,
+  kHookPointerEnter = 1u << 9,
+  kHookApplicationPause = 1u << 10,
+  kHookApplicationQuit = 1u << 11,
+};
+
+// A script: the game's own code on a scene object. Every hook is optional.
+class Behaviour : public Component {
+ public:
+  // Once, when its object is first active in the scene (for scene content: after the scene
+  // builder has filled every field).
+  virtual void awake() {}
+  // Once, before the first update(), the first time the behaviour is enabled on an active object.
+  virtual void start() {}
+  // Every frame.
+  virtual void update() {}
+  // Every frame, after every update() and the frame's routines, tweens and animations.
+  virtual void lateUpdate() {}
+  // Every physics step (0.02 s of game time by default), before the simulation.
+  virtual void fixedUpdate() {}
+  // A solid collider of another object began to touch one of this object.
+  virtual void onCollisionEnter(const Collision& /*collision*/) {}
+  // `other` began to overlap a trigger of this object, or this object entered the trigger `other`.
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  // Pointer pressed, released, or moved onto this interface element.
+  virtual void onPointerDown(const PointerEvent& /*event*/) {}
+  virtual void onPointerUp(const PointerEvent& /*event*/) {}
+  virtual void onPointerEnter(const PointerEvent& /*event*/) {}
+  // The application went to the background (true) or came back (false).
+  virtual void onApplicationPause(bool /*paused*/) {}
+  // The application is about to quit.
+  virtual void onApplicationQuit() {}
+
+  bool enabled() const { return enabled_; }
+  // A disabled behaviour gets no frame, physics or contact calls.
+  void set_enabled(bool on);
+  // Enabled and on an object that is active in the scene.
+  bool isActiveAndEnabled() const;
+
+  // Runs `routine` now until its first wait; the host resumes it later. It ends with the
+  // object (destroyed or deactivated).
+  void StartRoutine(Routine routine);
+
+ protected:
+  Behaviour() = default;
+  Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  uint32_t hooks_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool start_queued_ = false;
+};
+
+namespace detail {
+
+// Hooks that T declares itself (or through a base other than Behaviour).
+template <class T>
+constexpr uint32_t HooksOf() {
+  uint32_t bits = 0;
+  if constexpr (!std::is_same_v<decltype(&T::awake), void (Behaviour::*)()>) bits |= kHookAwake;
+  if constexpr (!std::is_same_v<decltype(&T::start), void (Behaviour::*)()>) bits |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) bits |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>)
+    bits |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>)
+    bits |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter),
+                                void (Behaviour::*)(const Collision&)>)
+    bits |= kHookCollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Behaviour::*)(Collider&)>)
+    bits |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onPointerDown),
+                                void (Behaviour::*)(const PointerEvent&)>)
+    bits |= kHookPointerDown;
+  if constexpr (!std::is_same_v<decltype(&T::onPointerUp),
+                                void (Behaviour::*)(const PointerEvent&)>)
+    bits |= kHookPointerUp;
+  if constexpr (!std::is_same_v<decltype(&T::onPointerEnter),
+                                void (Behaviour::*)(const PointerEvent&)>)
+    bits |= kHookPointerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onApplicationPause), void (Behaviour::*)(bool)>)
+    bits |= kHookApplicationPause;
+  if constexpr (!std::is_same_v<decltype(&T::onApplicationQuit), void (Behaviour::*)()>)
+    bits |= kHookApplicationQuit;
+  return bits;
+}
+
+}  // namespace detail
+}  // namespace host

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class SceneObject;
+class Component;
+
+// An index into a slot table plus the generation of the slot when the handle was made.
+// A freed slot bumps its generation, so an old handle no longer resolves. Zero is null.
+struct Handle {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  constexpr bool null() const { return generation == 0; }
+  constexpr bool operator==(const Handle&) const = default;
+};
+
+// Owns nothing: maps handles to live pointers.
+template <class T>
+class SlotTable {
+ public:
+  Handle Insert(T* item) {
+    uint32_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      index = static_cast<uint32_t>(slots_.size());
+      slots_.push_back({nullptr, 0});
+    }
+    Slot& s = slots_[index];
+    s.item = item;
+    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+    return {index, s.generation};
+  }
+  void Remove(Handle h) {
+    if (Get(h) == nullptr) return;
+    slots_[h.index].item = nullptr;
+    free_.push_back(h.index);
+  }
+  T* Get(Handle h) const {
+    if (h.null() || h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
+    return s.generation == h.generation ? s.item : nullptr;
+  }
+
+ private:
+  struct Slot {
+    T* item;
+    uint32_t generation;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+};
+
+using ObjectTable = SlotTable<SceneObject>;
+using ComponentTable = SlotTable<Component>;
+
+// Use of a reference field that is empty or whose target is gone. The host catches it at the
+// hook that used the field and writes one error line naming the object, component and field.
+class MissingReference : public std::runtime_error {
+ public:
+  MissingReference(const char* field, bool was_set);
+  const char* field() const { return field_; }
+  bool was_set() const { return was_set_; }
+
+ private:
+  const char* field_;
+  bool was_set_;
+};
+
+// A weak reference to a scene object, as a script field: `host::ObjectRef mission1{"mission1"};`.
+// The name is the field's, for the error line when the reference is used while empty or gone.
+class ObjectRef {
+ public:
+  constexpr ObjectRef() = default;
+  constexpr explicit ObjectRef(const char* field) : field_(field) {}
+  ObjectRef(SceneObject& target);  // NOLINT: a handle converts from its target
+  ObjectRef(const ObjectRef& o) : table_(o.table_), handle_(o.handle_), field_(o.field_) {}
+  // Assignment points the reference elsewhere; the field name stays.
+  ObjectRef& operator=(const ObjectRef& o);
+  ObjectRef& operator=(SceneObject& target);
+  ObjectRef& operator=(SceneObject* target);
+
+  // The target, or nullptr when empty or destroyed.
+  SceneObject* get() const { return table_ ? table_->Get(handle_) : nullptr; }
+  // The target; throws MissingReference when empty or destroyed.
+  SceneObject& operator*() const;
+  SceneObject* operator->() const { return &**this; }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ObjectRef& o) const { return get() == o.get(); }
+  const char* field() const { return field_; }
+
+ private:
+  const ObjectTable* table_ = nullptr;
+  Handle handle_;
+  const char* field_ = "reference";
+};
+
+// Shared by every Ref<T>: resolves a component handle without knowing T.
+class ComponentRefBase {
+ public:
+  constexpr ComponentRefBase() = default;
+  constexpr explicit ComponentRefBase(const char* field) : field_(field) {}
+  ComponentRefBase(const ComponentRefBase& o)
+      : table_(o.table_), handle_(o.handle_), field_(o.field_) {}
+  ComponentRefBase& operator=(const ComponentRefBase& o) {
+    table_ = o.table_;
+    handle_ = o.handle_;
+    return *this;
+  }
+  const char* field() const { return field_; }
+
+ protected:
+  Component* Resolve() const { return table_ ? table_->Get(handle_) : nullptr; }
+  Component& Require() const;
+  void Point(Component* target);
+
+ private:
+  const ComponentTable* table_ = nullptr;
+  Handle handle_;
+  const char* field_ = "reference";
+};
+
+// A weak reference to a component of type T: `host::Ref<host::Text> text_timer{"text_timer"};`.
+template <class T>
+class Ref : public ComponentRefBase {
+ public:
+  constexpr Ref() = default;
+  constexpr explicit Ref(const char* field) : ComponentRefBase(field) {}
+  Ref(T& target) { Point(&target); }  // NOLINT: a handle converts from its target
+  Ref& operator=(T& target) { Point(&target); return *this; }
+  Ref& operator=(T* target) { Point(target); return *this; }
+
+  // The target, or nullptr when empty or destroyed.
+  T* get() const { return static_cast<T*>(Resolve()); }
+  // The target; throws MissingReference when empty or destroyed.
+  T& operator*() const { return static_cast<T&>(Require()); }
+  T* operator->() const { return &**this; }
+  explicit operator bool() const { return get() != nullptr; }
+};
+
+}  // namespace host

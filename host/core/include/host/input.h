@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/service.h"
+
+namespace host {
+
+enum class Key {
+  kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM, kN, kO, kP, kQ, kR, kS, kT, kU, kV, kW,
+  kX, kY, kZ,
+  k0, k1, k2, k3, k4, k5, k6, k7, k8, k9,
+  kLeftArrow, kRightArrow, kUpArrow, kDownArrow,
+  kSpace, kReturn, kEscape, kBackspace, kTab, kLeftShift, kRightShift, kLeftControl,
+  kRightControl, kLeftAlt, kRightAlt,
+  kCount
+};
+
+// Keyboard and axis input as scripts read it during a frame. Devices (the window's events, a
+// game controller) and tests feed it between frames; the frame's input phase takes in
+// everything fed since the last frame, so a key pressed and released between two frames still
+// reads as went down and went up in the next one.
+class Input : public Service {
+ public:
+  // Held during this frame.
+  bool GetKey(Key key) const { return Index(key, held_); }
+  // Went down / up since the previous frame.
+  bool GetKeyDown(Key key) const { return Index(key, down_); }
+  bool GetKeyUp(Key key) const { return Index(key, up_); }
+
+  // A named axis in [-1, 1]: "Horizontal" (left/right arrows, A/D), "Vertical" (up/down
+  // arrows, W/S), plus any analog value a device or test set for it; "Mouse X" is the pointer's
+  // horizontal motion this frame.
+  float GetAxis(std::string_view name) const;
+  // A named button: "Jump" is the space bar.
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+
+  // Feeding, between frames.
+  void PressKey(Key key) { events_.push_back({key, true}); }
+  void ReleaseKey(Key key) { events_.push_back({key, false}); }
+  // An analog value for a named axis (a stick, or a test); 0 gives the keys back control.
+  void SetAnalogAxis(const std::string& name, float value) { analog_[name] = value; }
+  void AddMouseMotion(float dx) { pending_mouse_x_ += dx; }
+
+  void OnPhase(FramePhase phase, Engine& engine) override;
+
+ private:
+  using Keys = std::array<bool, static_cast<size_t>(Key::kCount)>;
+  static bool Index(Key key, const Keys& keys) { return keys[static_cast<size_t>(key)]; }
+  float KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const;
+
+  struct KeyEvent {
+    Key key;
+    bool down;
+  };
+  std::vector<KeyEvent> events_;
+  Keys held_{}, down_{}, up_{};
+  std::map<std::string, float, std::less<>> analog_;
+  float pending_mouse_x_ = 0, mouse_x_ = 0;
+};
+
+}  // namespace host

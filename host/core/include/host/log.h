@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class LogLevel { kInfo, kError };
+
+// The host's text log. Lines are behaviour: the game's scripts write them word for word and
+// tests read them back. Every line goes to every sink in the order it was written.
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  void Info(std::string_view line) { Write(LogLevel::kInfo, line); }
+  void Error(std::string_view line) { Write(LogLevel::kError, line); }
+  void Write(LogLevel level, std::string_view line);
+
+  // Adds a sink that sees every later line; returns its id for RemoveSink.
+  int AddSink(Sink sink);
+  void RemoveSink(int id);
+
+ private:
+  struct Entry {
+    int id;
+    Sink sink;
+  };
+  std::vector<Entry> sinks_;
+  int next_id_ = 1;
+};
+
+// Keeps every line written while it lives: the tests' window on the log.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+
+  explicit LogCapture(Log& log);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& lines() const { return lines_; }
+  // The texts of the lines of one level, in order.
+  std::vector<std::string> Texts(LogLevel level) const;
+  // How many lines of any level read exactly `text`.
+  int Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  Log& log_;
+  int sink_id_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace host

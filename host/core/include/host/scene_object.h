@@ -1,0 +1,200 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "host/component.h"
+#include "host/handle.h"
+#include "host/math.h"
+
+namespace host {
+
+class Engine;
+
+// An object of the current scene: name, tag, layer, its own active flag, a parent and ordered
+// children, a transform and its components.
+class SceneObject {
+ public:
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  Engine& engine() const { return *engine_; }
+  Handle handle() const { return handle_; }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  // Physics layer, 0 to 31 (see layers.h).
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+
+  // The object's own flag.
+  bool activeSelf() const { return active_self_; }
+  // True when the object and all its parents are active.
+  bool activeInHierarchy() const { return active_in_hierarchy_; }
+  // Takes effect at once: an object made inactive gets no further calls from this moment.
+  void SetActive(bool active);
+  // Marked for removal at the end of the frame (see Engine::Destroy).
+  bool destroyed() const { return destroyed_; }
+
+  // Hierarchy.
+  SceneObject* parent() const { return parent_; }
+  // Re-parents; with `keep_world_pose` the object stays where it is in the world.
+  // nullptr makes it a root object of the scene.
+  void SetParent(SceneObject* parent, bool keep_world_pose = true);
+  size_t childCount() const { return children_.size(); }
+  SceneObject& GetChild(size_t index) const { return *children_.at(index); }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  // A descendant by path of names ("CamRig/CamPosition"), or nullptr.
+  SceneObject* Find(std::string_view path) const;
+  bool IsChildOf(const SceneObject& ancestor) const;
+
+  // Transform. Positions in units, angles in degrees (z, then x, then y).
+  Vec3 localPosition() const { return local_position_; }
+  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  Quat localRotation() const { return local_rotation_; }
+  void SetLocalRotation(Quat q) { local_rotation_ = q.Normalized(); }
+  Vec3 localEulerAngles() const { return local_rotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { local_rotation_ = Quat::Euler(degrees); }
+  Vec3 localScale() const { return local_scale_; }
+  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  // Local point to world, and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+
+  // Components.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  // First T on this object or a descendant in hierarchy order (depth first, children in
+  // order); inactive objects only with `include_inactive`.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const;
+  // First T on this object or a parent.
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  SceneObject(Engine& engine, std::string name);
+  void AttachComponent(std::unique_ptr<Component> component, const std::string& type_name,
+                       uint32_t hooks, Component::Cloner clone);
+  void RefreshActive(bool parent_active);
+  void DetachFromParent();
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool include_inactive, bool first_only) const;
+
+  Engine* engine_;
+  Handle handle_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;
+  bool destroyed_ = false;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 local_position_;
+  Quat local_rotation_;
+  Vec3 local_scale_ = Vec3::One();
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Type name as the log shows it, without namespaces.
+std::string ShortTypeName(const char* mangled);
+const std::string& InternTypeName(const char* mangled);
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "only components can be added");
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  uint32_t hooks = 0;
+  if constexpr (std::is_base_of_v<Behaviour, T>) hooks = detail::HooksOf<T>();
+  Component::Cloner clone = nullptr;
+  if constexpr (std::is_copy_constructible_v<T>)
+    clone = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
+  AttachComponent(std::move(component), InternTypeName(typeid(T).name()), hooks, clone);
+  return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool include_inactive,
+                                    bool first_only) const {
+  if (!include_inactive && !active_in_hierarchy_) return;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      out.push_back(t);
+      if (first_only) return;
+    }
+  }
+  for (const SceneObject* child : children_) {
+    child->CollectInChildren(out, include_inactive, first_only);
+    if (first_only && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool include_inactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, include_inactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool include_inactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, include_inactive, false);
+  return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace host

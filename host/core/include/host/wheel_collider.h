@@ -1,0 +1,62 @@
+#pragma once
+
+#include "host/math.h"
+#include "host/physics.h"
+
+namespace host {
+
+// How a tyre's grip grows with slip and falls off past its peak. The physics backend scales
+// the force by `stiffness` (1 is normal grip; 0.05 makes the tyre slide).
+struct WheelFrictionCurve {
+  float extremumSlip = 0.4f;
+  float extremumValue = 1.0f;
+  float asymptoteSlip = 0.8f;
+  float asymptoteValue = 0.5f;
+  float stiffness = 1.0f;
+};
+
+// A wheel of the rigid body on this object or its nearest parent. The wheel sits at the
+// object's position (plus `center`), hangs along the body's -y by up to `suspensionDistance`
+// and rolls along the object's +z.
+class WheelCollider : public Collider {
+ public:
+  float radius = 0.35f;              // units
+  float mass = 20;                   // kg
+  float suspensionDistance = 0.3f;   // units of travel
+  float suspensionSpring = 35000;    // N per unit of compression
+  float suspensionDamper = 4500;     // N per unit per second
+  float targetPosition = 0.5f;       // rest point along the travel, 0 (top) to 1 (bottom)
+  WheelFrictionCurve forwardFriction;
+  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+
+  // Drive torque on the axle, N·m; negative drives backwards.
+  float motorTorque = 0;
+  // Brake torque, N·m, never negative in effect; it stops the wheel and never turns it back.
+  float brakeTorque = 0;
+  // Steer angle about the body's up axis in degrees; positive turns right.
+  float steerAngle = 0;
+
+  // Spin in revolutions per minute, written by the physics backend.
+  float rpm() const { return rpm_; }
+  // True while the wheel touches ground (written by the backend).
+  bool isGrounded() const { return grounded_; }
+  // The simulated wheel centre and rotation in the world (suspension travel, steer and spin).
+  // Without a simulating backend this is the collider's own pose.
+  void GetWorldPose(Vec3& position, Quat& rotation) const;
+
+  // Sub-stepping of the wheel simulation for every wheel of this wheel's rigid body: `steps_below`
+  // sub-steps under `speed_threshold` (units per second), `steps_above` over it.
+  void ConfigureVehicleSubsteps(float speed_threshold, int steps_below, int steps_above);
+
+  // Written by the physics backend after each step.
+  void SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation);
+
+ private:
+  float rpm_ = 0;
+  bool grounded_ = false;
+  bool simulated_ = false;
+  Vec3 pose_position_;
+  Quat pose_rotation_;
+};
+
+}  // namespace host

@@ -1,0 +1,18 @@
+#include "host/component.h"
+
+#include "host/engine.h"
+#include "host/scene_object.h"
+
+namespace host {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+void Behaviour::set_enabled(bool on) { enabled_ = on; }
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject().activeInHierarchy();
+}
+
+void Behaviour::StartRoutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
+
+}  // namespace host

@@ -1,0 +1,420 @@
+#include "host/engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace host {
+
+Engine::Engine(EngineServices services)
+    : preferences_(services.preferences ? std::move(services.preferences)
+                                        : std::make_unique<MemoryPreferences>()) {
+  if (!services.physics) throw std::invalid_argument("Engine: a physics backend is required");
+  physics_ = std::make_unique<PhysicsWorld>(*this, std::move(services.physics));
+}
+
+Engine::~Engine() {
+  // Tear the scene down while the services still exist.
+  in_frame_ = false;
+  std::vector<SceneObject*> all;
+  for (SceneObject* root : std::vector<SceneObject*>(roots_)) CollectTree(*root, all);
+  RemoveNow(std::move(all), {});
+  for (auto& slot : routines_)
+    if (slot.coroutine) slot.coroutine.destroy();
+}
+
+void Engine::RegisterScene(int index, std::string name, SceneBuilder builder) {
+  if (index < 0) throw std::invalid_argument("RegisterScene: negative index");
+  if (scenes_.size() <= static_cast<size_t>(index)) scenes_.resize(index + 1);
+  scenes_[index] = SceneEntry{std::move(name), std::move(builder)};
+}
+
+bool Engine::HasScene(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < scenes_.size() && scenes_[index].has_value();
+}
+
+const std::string& Engine::activeSceneName() const {
+  static const std::string none;
+  return HasScene(active_scene_) ? scenes_[active_scene_]->name : none;
+}
+
+void Engine::LoadScene(int index) {
+  if (!HasScene(index)) {
+    log_.Error("LoadScene: there is no scene " + std::to_string(index) + " in the scene list");
+    return;
+  }
+  pending_load_ = index;
+  if (!in_frame_) CarryOutLoad();
+}
+
+void Engine::CarryOutLoad() {
+  if (!pending_load_) return;
+  int index = *pending_load_;
+  pending_load_.reset();
+  std::vector<SceneObject*> all;
+  for (SceneObject* root : std::vector<SceneObject*>(roots_)) CollectTree(*root, all);
+  RemoveNow(std::move(all), {});
+  Build(index);
+}
+
+void Engine::Build(int index) {
+  active_scene_ = index;
+  ++building_;
+  try {
+    scenes_[index]->builder(*this);
+  } catch (const std::exception& e) {
+    log_.Error("scene " + std::to_string(index) + " ('" + scenes_[index]->name +
+               "') failed to build: " + e.what());
+  }
+  --building_;
+  FlushAwakes();
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& o = *object;
+  o.handle_ = objects_.Insert(&o);
+  owned_.push_back(std::move(object));
+  o.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(&o);
+  o.active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
+  return o;
+}
+
+SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent) {
+  SceneObject& copy = CreateObject(original.name_, parent);
+  copy.tag_ = original.tag_;
+  copy.layer_ = original.layer_;
+  copy.local_position_ = original.local_position_;
+  copy.local_rotation_ = original.local_rotation_;
+  copy.local_scale_ = original.local_scale_;
+  copy.active_self_ = original.active_self_;
+  copy.active_in_hierarchy_ = copy.active_self_ && (parent ? parent->active_in_hierarchy_ : true);
+  for (const auto& c : original.components_) {
+    if (c->clone_ == nullptr) {
+      log_.Error("Instantiate: component " + c->typeName() + " of '" + original.name_ +
+                 "' cannot be copied and was left out");
+      continue;
+    }
+    uint32_t hooks = 0;
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get())) hooks = b->hooks_;
+    copy.AttachComponent(c->clone_(*c), c->typeName(), hooks, c->clone_);
+  }
+  for (const SceneObject* child : original.children_) CopyTree(*child, &copy);
+  return copy;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+  ++building_;
+  SceneObject& copy = CopyTree(original, parent);
+  --building_;
+  FlushAwakes();
+  return copy;
+}
+
+void Engine::CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (SceneObject* child : root.children_) CollectTree(*child, out);
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  std::vector<SceneObject*> tree;
+  CollectTree(object, tree);
+  for (SceneObject* o : tree) o->destroyed_ = true;
+  object.RefreshActive(object.parent_ ? object.parent_->active_in_hierarchy_ : true);
+  destroy_objects_.push_back(&object);
+  if (!in_frame_) RemoveDestroyed();
+}
+
+void Engine::Destroy(Component& component) {
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) b->enabled_ = false;
+  destroy_components_.push_back(&component);
+  if (!in_frame_) RemoveDestroyed();
+}
+
+SceneObject* Engine::FindObject(std::string_view name) const {
+  std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy_) continue;
+    if (o->name_ == name) return const_cast<SceneObject*>(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+void Engine::Register(SceneObject& object, Component& component, uint32_t hooks) {
+  component.handle_ = components_.Insert(&component);
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    b->hooks_ = hooks;
+    if (hooks & kHookUpdate) update_.push_back(b);
+    if (hooks & kHookLateUpdate) late_update_.push_back(b);
+    if (hooks & kHookFixedUpdate) fixed_update_.push_back(b);
+    if (hooks & kHookApplicationQuit) quit_listeners_.push_back(b);
+    if (hooks & kHookApplicationPause) pause_listeners_.push_back(b);
+    awake_pending_.push_back(b);
+  }
+  component.OnAttached();
+  (void)object;
+  if (building_ == 0) FlushAwakes();
+}
+
+void Engine::QueueAwake(Behaviour& b) {
+  if (b.awoken_) return;
+  b.awoken_ = true;
+  if (!b.start_queued_) {
+    b.start_queued_ = true;
+    start_pending_.push_back(&b);
+  }
+  if (b.hooks_ & kHookAwake) RunHook(b, "awake", [&] { b.awake(); });
+}
+
+void Engine::FlushAwakes() {
+  // awake() may add components (and so more pending awakes): take the list first.
+  while (!awake_pending_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(awake_pending_);
+    for (Behaviour* b : batch)
+      if (b->gameObject().activeInHierarchy()) QueueAwake(*b);
+    // Those on inactive objects wake when their object is first activated.
+  }
+}
+
+void Engine::ActiveChanged(SceneObject& object, bool now_active) {
+  for (const auto& c : object.components_) c->OnActiveChanged();
+  if (now_active) {
+    if (building_ > 0) return;  // woken when the builder or copy is complete
+    for (size_t i = 0; i < object.components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))
+        if (!b->awoken_) QueueAwake(*b);
+  } else {
+    // Routines end with their object.
+    for (auto& slot : routines_)
+      if (!slot.dead && slot.owner->object_ == &object) slot.dead = true;
+  }
+}
+
+void Engine::RunStarts() {
+  if (start_pending_.empty()) return;
+  std::vector<Behaviour*> waiting;
+  for (size_t i = 0; i < start_pending_.size(); ++i) {  // start() may queue more
+    Behaviour* b = start_pending_[i];
+    if (!b->isActiveAndEnabled()) {
+      waiting.push_back(b);
+      continue;
+    }
+    b->started_ = true;
+    if (b->hooks_ & kHookStart) RunHook(*b, "start", [&] { b->start(); });
+  }
+  start_pending_.swap(waiting);
+}
+
+void Engine::ReportFailure(Component& component, const char* hook, const std::string& what) {
+  log_.Error(component.gameObject().name() + "/" + component.typeName() + " (" + hook +
+             "): " + what);
+}
+
+void Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
+                              const std::function<void(Behaviour&)>& invoke) {
+  // A hook may add components to the object: index, and only those present now.
+  size_t count = object.components_.size();
+  for (size_t i = 0; i < count && i < object.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+    if (b == nullptr || !(b->hooks_ & bit) || !b->started_ || !b->isActiveAndEnabled()) continue;
+    RunHook(*b, hook, [&] { invoke(*b); });
+  }
+}
+
+namespace {
+
+// Calls `hook` on every behaviour of `list` that may run now. The list may grow during the
+// walk; behaviours added this frame have not started and are skipped.
+template <class F>
+void ForEachRunnable(Engine& engine, const std::vector<Behaviour*>& list, const char* name,
+                     F&& hook) {
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b->isActiveAndEnabled()) continue;
+    engine.RunHook(*b, name, [&] { hook(*b); });
+  }
+}
+
+}  // namespace
+
+void Engine::Step(float unscaled_seconds) {
+  in_frame_ = true;
+  Time& t = time_;
+  if (t.captureFramerate > 0) unscaled_seconds = 1.0f / static_cast<float>(t.captureFramerate);
+  if (unscaled_seconds < 0) unscaled_seconds = 0;
+  t.frameCount += 1;
+  t.unscaledDeltaTime = unscaled_seconds;
+  t.deltaTime = unscaled_seconds * t.timeScale;
+  t.unscaledTime += unscaled_seconds;
+  t.time += t.deltaTime;
+
+  FlushAwakes();
+  RunStarts();
+
+  // Physics in fixed steps of scaled time.
+  physics_time_debt_ += std::min(t.deltaTime, t.maximumDeltaTime);
+  if (t.fixedDeltaTime > 0) {
+    while (physics_time_debt_ >= t.fixedDeltaTime) {
+      physics_time_debt_ -= t.fixedDeltaTime;
+      ForEachRunnable(*this, fixed_update_, "fixedUpdate", [](Behaviour& b) {
+        if (b.started_) b.fixedUpdate();
+      });
+      physics_->Step(t.fixedDeltaTime);
+    }
+  }
+
+  RunPhase(FramePhase::kInput);
+  ForEachRunnable(*this, update_, "update", [](Behaviour& b) {
+    if (b.started_) b.update();
+  });
+  ResumeRoutines(Routine::WaitKind::kSeconds);
+  RunPhase(FramePhase::kAnimation);
+  ForEachRunnable(*this, late_update_, "lateUpdate", [](Behaviour& b) {
+    if (b.started_) b.lateUpdate();
+  });
+  RunPhase(FramePhase::kRender);
+  ResumeRoutines(Routine::WaitKind::kEndOfFrame);
+  SweepRoutines();
+  RunPhase(FramePhase::kFrameEnd);
+  RemoveDestroyed();
+  in_frame_ = false;
+  CarryOutLoad();
+}
+
+void Engine::Quit() {
+  if (quit_requested_) return;
+  quit_requested_ = true;
+  ForEachRunnable(*this, quit_listeners_, "onApplicationQuit",
+                  [](Behaviour& b) { b.onApplicationQuit(); });
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  ForEachRunnable(*this, pause_listeners_, "onApplicationPause",
+                  [paused](Behaviour& b) { b.onApplicationPause(paused); });
+}
+
+void Engine::AddService(std::type_index type, std::unique_ptr<Service> service) {
+  auto it = services_.find(type);
+  if (it != services_.end()) std::erase(service_order_, it->second.get());
+  service_order_.push_back(service.get());
+  services_[type] = std::move(service);
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  for (size_t i = 0; i < service_order_.size(); ++i) service_order_[i]->OnPhase(phase, *this);
+}
+
+// --- routines -------------------------------------------------------------------------------
+
+void Engine::StartRoutine(Behaviour& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  if (!owner.gameObject().activeInHierarchy()) {
+    log_.Error(owner.gameObject().name() + "/" + owner.typeName() +
+               ": a routine cannot start on an inactive object");
+    h.destroy();
+    return;
+  }
+  routines_.push_back(
+      {&owner, h, Routine::WaitKind::kNone, 0, time_.frameCount, false});
+  Resume(routines_.back());
+}
+
+void Engine::Resume(RoutineSlot& slot_ref) {
+  // Resuming may start routines and reallocate the list: keep the index, not the reference.
+  size_t index = static_cast<size_t>(&slot_ref - routines_.data());
+  Routine::Handle h = slot_ref.coroutine;
+  Behaviour* owner = slot_ref.owner;
+  RunHook(*owner, "routine", [&] {
+    h.resume();
+    if (auto error = h.promise().error) {
+      h.promise().error = nullptr;
+      std::rethrow_exception(error);
+    }
+  });
+  RoutineSlot& slot = routines_[index];
+  if (h.done() || h.promise().error) {
+    slot.dead = true;
+    return;
+  }
+  slot.wait = h.promise().wait;
+  slot.frame = time_.frameCount;
+  slot.due = time_.time + h.promise().seconds;
+}
+
+void Engine::ResumeRoutines(Routine::WaitKind phase) {
+  // Routines started or re-armed during this frame wait at least until the next one, except
+  // for the end of the frame, which comes in the frame that asked for it.
+  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+    RoutineSlot& slot = routines_[i];
+    if (slot.dead) continue;
+    bool ready = false;
+    if (phase == Routine::WaitKind::kEndOfFrame) {
+      ready = slot.wait == Routine::WaitKind::kEndOfFrame;
+    } else if (slot.frame < time_.frameCount) {
+      ready = slot.wait == Routine::WaitKind::kNextFrame ||
+              (slot.wait == Routine::WaitKind::kSeconds && time_.time >= slot.due);
+    }
+    if (ready) Resume(slot);
+  }
+}
+
+void Engine::SweepRoutines() {
+  std::erase_if(routines_, [](RoutineSlot& s) {
+    if (!s.dead) return false;
+    s.coroutine.destroy();
+    return true;
+  });
+}
+
+// --- removal --------------------------------------------------------------------------------
+
+void Engine::RemoveDestroyed() {
+  if (destroy_objects_.empty() && destroy_components_.empty()) return;
+  std::vector<SceneObject*> objects;
+  for (SceneObject* o : destroy_objects_) CollectTree(*o, objects);
+  destroy_objects_.clear();
+  std::vector<Component*> components;
+  components.swap(destroy_components_);
+  RemoveNow(std::move(objects), std::move(components));
+}
+
+void Engine::RemoveNow(std::vector<SceneObject*> objects, std::vector<Component*> components) {
+  std::unordered_set<SceneObject*> dead_objects(objects.begin(), objects.end());
+  for (SceneObject* o : objects)
+    for (const auto& c : o->components_) components.push_back(c.get());
+  std::unordered_set<Component*> dead(components.begin(), components.end());
+  if (dead.empty() && dead_objects.empty()) return;
+
+  for (Component* c : dead) c->OnDetached();
+  auto gone = [&](Behaviour* b) { return dead.count(b) > 0; };
+  for (auto* list : {&update_, &late_update_, &fixed_update_, &quit_listeners_, &pause_listeners_,
+                     &awake_pending_, &start_pending_})
+    std::erase_if(*list, gone);
+  for (auto& slot : routines_)
+    if (dead.count(slot.owner)) slot.dead = true;
+  if (!in_frame_) SweepRoutines();
+  for (Component* c : dead) components_.Remove(c->handle_);
+
+  // Components removed on their own (their object lives on).
+  for (Component* c : components) {
+    SceneObject& o = c->gameObject();
+    if (dead_objects.count(&o)) continue;
+    std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  // Whole objects: unlink from the surviving hierarchy, then free.
+  for (SceneObject* o : objects) {
+    if (o->parent_ == nullptr || !dead_objects.count(o->parent_)) o->DetachFromParent();
+    objects_.Remove(o->handle_);
+  }
+  std::erase_if(owned_, [&](const std::unique_ptr<SceneObject>& p) {
+    return dead_objects.count(p.get()) > 0;
+  });
+}
+
+}  // namespace host

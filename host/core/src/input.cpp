@@ -1,0 +1,47 @@
+#include "host/input.h"
+
+#include <algorithm>
+
+namespace host {
+
+void Input::OnPhase(FramePhase phase, Engine&) {
+  if (phase != FramePhase::kInput) return;
+  down_.fill(false);
+  up_.fill(false);
+  for (const KeyEvent& e : events_) {
+    auto i = static_cast<size_t>(e.key);
+    if (e.down && !held_[i]) down_[i] = true;
+    if (!e.down && held_[i]) up_[i] = true;
+    held_[i] = e.down;
+  }
+  events_.clear();
+  mouse_x_ = pending_mouse_x_;
+  pending_mouse_x_ = 0;
+}
+
+float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {
+  float v = 0;
+  if (GetKey(pos1) || GetKey(pos2)) v += 1;
+  if (GetKey(neg1) || GetKey(neg2)) v -= 1;
+  return v;
+}
+
+float Input::GetAxis(std::string_view name) const {
+  float keys = 0;
+  if (name == "Horizontal") keys = KeyAxis(Key::kLeftArrow, Key::kA, Key::kRightArrow, Key::kD);
+  else if (name == "Vertical") keys = KeyAxis(Key::kDownArrow, Key::kS, Key::kUpArrow, Key::kW);
+  else if (name == "Mouse X") return mouse_x_;
+  auto it = analog_.find(name);
+  float analog = it == analog_.end() ? 0.0f : it->second;
+  return std::clamp(analog != 0 ? analog : keys, -1.0f, 1.0f);
+}
+
+bool Input::GetButton(std::string_view name) const {
+  return name == "Jump" && GetKey(Key::kSpace);
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+  return name == "Jump" && GetKeyDown(Key::kSpace);
+}
+
+}  // namespace host

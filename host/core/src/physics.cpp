@@ -1,0 +1,105 @@
+#include "host/physics.h"
+
+#include <algorithm>
+
+#include "host/engine.h"
+
+namespace host {
+
+void Rigidbody::OnAttached() { engine().physics().Add(*this); }
+void Rigidbody::OnDetached() { engine().physics().Remove(*this); }
+void Collider::OnAttached() { engine().physics().Add(*this); }
+void Collider::OnDetached() { engine().physics().Remove(*this); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+bool Collider::takesPart() const { return enabled && gameObject().activeInHierarchy(); }
+
+PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
+    : engine_(engine), backend_(std::move(backend)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Collider& c) {
+  colliders_.push_back(&c);
+  backend_->OnColliderAdded(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  backend_->OnColliderRemoved(c);
+  std::erase(colliders_, &c);
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+  bodies_.push_back(&b);
+  backend_->OnBodyAdded(b);
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+  backend_->OnBodyRemoved(b);
+  std::erase(bodies_, &b);
+}
+
+namespace {
+
+uint64_t Key(const Collider& c) {
+  Handle h = c.handle();
+  return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+
+Vec3 PointVelocity(const Collider& c) {
+  const Rigidbody* body = c.attachedRigidbody();
+  return body ? body->velocity : Vec3{};
+}
+
+}  // namespace
+
+void PhysicsWorld::Step(float dt) {
+  scratch_.clear();
+  backend_->Step(*this, dt, scratch_);
+
+  std::set<std::pair<uint64_t, uint64_t>> now;
+  std::vector<ColliderPair> began;
+  for (const ColliderPair& p : scratch_) {
+    if (!p.a->takesPart() || !p.b->takesPart()) continue;
+    Rigidbody* ra = p.a->attachedRigidbody();
+    Rigidbody* rb = p.b->attachedRigidbody();
+    if (ra == rb) continue;  // both static, or parts of one body
+    uint64_t ka = Key(*p.a), kb = Key(*p.b);
+    auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
+    if (!now.insert(key).second) continue;
+    if (!touching_.count(key)) began.push_back(p);
+  }
+  touching_.swap(now);
+
+  // Deliver to the collider's object and, when it differs, to the object of its body.
+  ComponentTable& table = const_cast<ComponentTable&>(engine_.componentTable());
+  for (const ColliderPair& p : began) {
+    Handle ha = p.a->handle(), hb = p.b->handle();
+    bool trigger = p.a->isTrigger || p.b->isTrigger;
+    for (int side = 0; side < 2; ++side) {
+      // An earlier delivery may have destroyed or deactivated either collider.
+      auto* self = static_cast<Collider*>(table.Get(side == 0 ? ha : hb));
+      auto* other = static_cast<Collider*>(table.Get(side == 0 ? hb : ha));
+      if (self == nullptr || other == nullptr || !self->takesPart() || !other->takesPart()) break;
+      std::vector<SceneObject*> targets{&self->gameObject()};
+      if (Rigidbody* body = self->attachedRigidbody(); body && &body->gameObject() != targets[0])
+        targets.push_back(&body->gameObject());
+      for (SceneObject* target : targets) {
+        if (trigger) {
+          engine_.SendToBehaviours(*target, kHookTriggerEnter, "onTriggerEnter",
+                                   [other](Behaviour& b) { b.onTriggerEnter(*other); });
+        } else {
+          Collision collision{other->gameObject(), *other,
+                              PointVelocity(*other) - PointVelocity(*self)};
+          engine_.SendToBehaviours(*target, kHookCollisionEnter, "onCollisionEnter",
+                                   [&collision](Behaviour& b) { b.onCollisionEnter(collision); });
+        }
+      }
+    }
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,151 @@
+#include "host/scene_object.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "host/engine.h"
+
+namespace host {
+
+std::string ShortTypeName(const char* mangled) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  // Strip namespaces, but not inside template arguments.
+  size_t angle = name.find('<');
+  size_t colon = name.rfind("::", angle);
+  if (colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}
+
+const std::string& InternTypeName(const char* mangled) {
+  static std::map<const char*, std::string> names;
+  auto it = names.find(mangled);
+  if (it == names.end()) it = names.emplace(mangled, ShortTypeName(mangled)).first;
+  return it->second;
+}
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::AttachComponent(std::unique_ptr<Component> component,
+                                  const std::string& type_name, uint32_t hooks,
+                                  Component::Cloner clone) {
+  Component& c = *component;
+  c.object_ = this;
+  c.type_name_ = &type_name;
+  c.clone_ = clone;
+  components_.push_back(std::move(component));
+  engine_->Register(*this, c, hooks);
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  RefreshActive(parent_ == nullptr ? true : parent_->active_in_hierarchy_);
+}
+
+void SceneObject::RefreshActive(bool parent_active) {
+  bool now = parent_active && active_self_ && !destroyed_;
+  if (now != active_in_hierarchy_) {
+    active_in_hierarchy_ = now;
+    engine_->ActiveChanged(*this, now);
+  }
+  for (SceneObject* child : children_) child->RefreshActive(active_in_hierarchy_);
+}
+
+void SceneObject::DetachFromParent() {
+  auto& siblings = parent_ ? parent_->children_ : engine_->roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
+  if (parent == parent_) return;
+  if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
+    engine_->log().Error("SetParent: '" + name_ + "' cannot become a child of its own child '" +
+                         parent->name() + "'");
+    return;
+  }
+  Vec3 world_pos = position();
+  Quat world_rot = rotation();
+  Vec3 world_scale = lossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  (parent ? parent->children_ : engine_->roots_).push_back(this);
+  if (keep_world_pose) {
+    SetPosition(world_pos);
+    SetRotation(world_rot);
+    Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
+    local_scale_ = {ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
+                    ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
+                    ps.z != 0 ? world_scale.z / ps.z : world_scale.z};
+  }
+  RefreshActive(parent ? parent->active_in_hierarchy_ : true);
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (const SceneObject* child : at->children_)
+      if (child->name_ == part) {
+        next = child;
+        break;
+      }
+    if (next == nullptr) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(at);
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+  for (const SceneObject* o = parent_; o != nullptr; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+Vec3 SceneObject::position() const {
+  return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+}
+
+void SceneObject::SetPosition(Vec3 world) {
+  local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat SceneObject::rotation() const {
+  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
+
+void SceneObject::SetRotation(Quat world) {
+  Quat q = world.Normalized();
+  local_rotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
+}
+
+Vec3 SceneObject::lossyScale() const {
+  return parent_ ? host::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+  Vec3 p = local_rotation_ * host::Scale(local_scale_, local) + local_position_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vec3 r = local_rotation_.Inverse() * (p - local_position_);
+  return {local_scale_.x != 0 ? r.x / local_scale_.x : 0,
+          local_scale_.y != 0 ? r.y / local_scale_.y : 0,
+          local_scale_.z != 0 ? r.z / local_scale_.z : 0};
+}
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#include "host/wheel_collider.h"
+
+#include "host/scene_object.h"
+
+namespace host {
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+  if (simulated_) {
+    position = pose_position_;
+    rotation = pose_rotation_;
+    return;
+  }
+  position = gameObject().TransformPoint(center);
+  rotation = gameObject().rotation();
+}
+
+void WheelCollider::ConfigureVehicleSubsteps(float speed_threshold, int steps_below,
+                                             int steps_above) {
+  if (Rigidbody* body = attachedRigidbody())
+    body->wheelSubsteps = {speed_threshold, steps_below, steps_above};
+}
+
+void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation) {
+  rpm_ = rpm;
+  grounded_ = grounded;
+  simulated_ = true;
+  pose_position_ = position;
+  pose_rotation_ = rotation;
+}
+
+}  // namespace host

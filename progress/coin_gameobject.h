@@ -1,0 +1,22 @@
+#pragma once
+
+#include "host/engine.h"
+#include "host/process_state.h"
+#include "host/ui.h"
+
+// The open world's coin counter: pays 100 coins per unit of distance and the 5000-coin bonus.
+class coin_gameobject : public host::Behaviour {
+ public:
+  host::Ref<host::Text> coinText{"coinText"};
+  host::Ref<host::Text> km_text{"km_text"};
+  double zahl = 0;  // the distance, rounded to two decimals
+  int i = 1;        // distance at which the next 100 coins are paid
+
+  // A 5000-coin bonus is due.
+  static inline host::Static<bool> challange1{false};
+
+  void start() override;
+  void update() override;
+  void coin_active();
+  void challange1_active();
+};

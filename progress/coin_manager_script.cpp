@@ -1,0 +1,41 @@
+#include "progress/coin_manager_script.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "progress/car_select.h"
+#include "progress/format.h"
+
+void Coin_manager_script::start() {
+  coin_spe = engine().preferences().GetInt(progress::kBalanceKey);
+  coinText->text = progress::CoinLabel(coin_spe);
+}
+
+void Coin_manager_script::coin_manager() {
+  // One branch per car index; an equal balance suffices; without enough coins nothing at all
+  // happens.
+  int index = car_select::j;
+  if (index < 0 || index > 4) return;
+  if (coin_spe < car_select::car_money_cost) return;
+  coin_spe -= car_select::car_money_cost;
+  host::PreferenceStore& store = engine().preferences();
+  store.SetInt(progress::kBalanceKey, coin_spe);
+  if (index == 1) engine().log().Info(std::to_string(coin_spe) + "coins");
+  coinText->text = progress::CoinLabel(coin_spe);
+
+  host::Static<int>* owned[5] = {&car_select::carbb, &car_select::carb1b, &car_select::carb2b,
+                                 &car_select::carb3b, &car_select::carb4b};
+  *owned[index] = 1;
+  store.SetInt(progress::kCarKeys[index], 1);
+  unlock1->SetActive(false);
+  if (index != 0) buy_it_button->SetActive(false);
+  engine().log().Info("hallo");
+}
+
+int Coin_manager_script::AddCoins(host::PreferenceStore& store, int coins) {
+  long long sum = static_cast<long long>(coin_spe) + coins;
+  sum = std::min<long long>(sum, std::numeric_limits<int>::max());
+  coin_spe = static_cast<int>(sum);
+  store.SetInt(progress::kBalanceKey, coin_spe);
+  return coin_spe;
+}

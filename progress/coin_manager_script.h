@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "host/engine.h"
+#include "host/process_state.h"
+#include "host/ui.h"
+
+// The wallet: the coin balance of the whole game and the purchase of the car the shop shows.
+class Coin_manager_script : public host::Behaviour {
+ public:
+  // The coin balance; the store's "save" once the garage has loaded it.
+  static inline host::Static<int> coin_spe{0};
+
+  host::Ref<host::Text> coinText{"coinText"};
+  host::ObjectRef unlock1{"unlock1"};
+  host::ObjectRef buy_it_button{"buy_it_button"};
+
+  void start() override;
+  // Buys car car_select::j for car_select::car_money_cost when the balance covers it.
+  void coin_manager();
+
+  // Adds `coins` to the balance, stopping at the largest balance the store can hold rather
+  // than wrapping to a negative one, and saves it under "save". Returns the new balance.
+  static int AddCoins(host::PreferenceStore& store, int coins);
+};
+
+// Preference keys of the player's progress.
+namespace progress {
+inline constexpr const char* kBalanceKey = "save";
+// Owned flags of car indices 0 to 4.
+inline constexpr const char* kCarKeys[5] = {"car1", "car2", "car3", "car4", "car5"};
+}  // namespace progress
