@@ -1,10 +1,47 @@
 #pragma once
 
+#include "host/audio_source.h"
 #include "host/engine.h"
+#include "host/handle.h"
 #include "host/process_state.h"
+#include "vehicle/hold_button.h"
 
-// On-screen button: accelerate.
-class TouchButton2 : public host::Behaviour {
+// On-screen button: accelerate. It also plays the engine sound, layered in five speed bands
+// of Speedometer.gkwh: below 40, 40 to 90, 90 to 135, 135 to 180 and from 180 km/h.
+class TouchButton2 : public HoldButton<TouchButton2> {
  public:
+  // Current output of the button: the motor torque while held.
   static inline host::Static<float> hallo1{0.0f};
+
+  // audioSource and audioSource1 always play, pitched by speed; audioSource2 is band 1's,
+  // audioSource3 to audioSource6 are the sounds of bands 2 to 5.
+  host::Ref<host::AudioSource> audioSource{"audioSource"};
+  host::Ref<host::AudioSource> audioSource1{"audioSource1"};
+  host::Ref<host::AudioSource> audioSource2{"audioSource2"};
+  host::Ref<host::AudioSource> audioSource3{"audioSource3"};
+  host::Ref<host::AudioSource> audioSource4{"audioSource4"};
+  host::Ref<host::AudioSource> audioSource5{"audioSource5"};
+  host::Ref<host::AudioSource> audioSource6{"audioSource6"};
+
+  // Entry flags of bands 2 to 5: true until the speed enters the band, set again on leaving it.
+  bool hallo = true;
+  bool hallo3 = true;
+  bool hallo4 = true;
+  bool hallo5 = true;
+
+  // One object per speed band, shown while the speed is in it.
+  host::ObjectRef ash1{"ash1"};
+  host::ObjectRef ash2{"ash2"};
+  host::ObjectRef ash3{"ash3"};
+  host::ObjectRef ash4{"ash4"};
+  host::ObjectRef ash5{"ash5"};
+
+  void start() override;
+
+ private:
+  friend class HoldButton<TouchButton2>;
+  void BeforeRamp();
+  void WhileHeld();
+  void WhileReleased();
+  void AfterClamp();
 };

@@ -215,15 +215,18 @@ void Engine::ReportFailure(Component& component, const char* hook, const std::st
              "): " + what);
 }
 
-void Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
-                              const std::function<void(Behaviour&)>& invoke) {
+size_t Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
+                                const std::function<void(Behaviour&)>& invoke) {
   // A hook may add components to the object: index, and only those present now.
   size_t count = object.components_.size();
+  size_t called = 0;
   for (size_t i = 0; i < count && i < object.components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
     if (b == nullptr || !(b->hooks_ & bit) || !b->started_ || !b->isActiveAndEnabled()) continue;
+    ++called;
     RunHook(*b, hook, [&] { invoke(*b); });
   }
+  return called;
 }
 
 namespace {

@@ -80,10 +80,11 @@ void PhysicsWorld::Step(float dt) {
     Handle ha = p.a->handle(), hb = p.b->handle();
     bool trigger = p.a->isTrigger || p.b->isTrigger;
     for (int side = 0; side < 2; ++side) {
-      // An earlier delivery may have destroyed or deactivated either collider.
+      // Both sides hear of a contact that began, even when the first side's hook deactivated
+      // one of them; a behaviour on an object that is inactive by now hears nothing.
       auto* self = static_cast<Collider*>(table.Get(side == 0 ? ha : hb));
       auto* other = static_cast<Collider*>(table.Get(side == 0 ? hb : ha));
-      if (self == nullptr || other == nullptr || !self->takesPart() || !other->takesPart()) break;
+      if (self == nullptr || other == nullptr) break;
       std::vector<SceneObject*> targets{&self->gameObject()};
       if (Rigidbody* body = self->attachedRigidbody(); body && &body->gameObject() != targets[0])
         targets.push_back(&body->gameObject());

@@ -54,6 +54,8 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   PreferenceStore& preferences() { return *preferences_; }
+  // Replaces the preference store (a persistent one needs the engine's log to report on).
+  void SetPreferences(std::unique_ptr<PreferenceStore> store) { preferences_ = std::move(store); }
   PhysicsWorld& physics() { return *physics_; }
   AudioSystem& audio() { return audio_; }
 
@@ -107,8 +109,9 @@ class Engine {
   // ends the hook with one error line naming the object, the component and the field.
   template <class F>
   void RunHook(Component& component, const char* hook, F&& call);
-  // Calls `invoke` on every active, enabled behaviour of `object` that has the hook `bit`.
-  void SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
+  // Calls `invoke` on every active, enabled behaviour of `object` that has the hook `bit`;
+  // returns how many it called.
+  size_t SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
                         const std::function<void(Behaviour&)>& invoke);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/component.h"
@@ -20,11 +21,19 @@ class Button : public Component {
  public:
   // Calls `operation` on `target` at each click, while the target exists; a click on a gone
   // target writes an error line and skips it.
-  template <class T>
-  void AddListener(T& target, void (T::*operation)()) {
+  template <class T, class Owner>
+  void AddListener(T& target, void (Owner::*operation)()) {
+    static_assert(std::is_base_of_v<Owner, T>, "the operation must be one of the target's");
     Ref<T> ref{"onClick"};
     ref = target;
     listeners_.push_back([ref, operation] { ((*ref).*operation)(); });
+  }
+  // The same for an operation that takes one string: each click calls it with `argument`.
+  template <class T, class Arg>
+  void AddListener(T& target, void (T::*operation)(Arg), std::string argument) {
+    Ref<T> ref{"onClick"};
+    ref = target;
+    listeners_.push_back([ref, operation, argument] { ((*ref).*operation)(argument); });
   }
   // Runs the listeners, as a pointer click on the button does. An inactive button does nothing.
   void Click();

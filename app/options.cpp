@@ -1,0 +1,64 @@
+#include "options.h"
+
+namespace app {
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      std::string prefix = std::string(name) + "=";
+      if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+      if (i + 1 < args.size()) return args[++i];
+      error = std::string(name) + " needs a value";
+      return std::nullopt;
+    };
+    auto is = [&](const char* name) {
+      return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (is("--autoplay")) {
+      auto v = value("--autoplay");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--autoplay needs a name";
+        return std::nullopt;
+      }
+      options.autoplay = *v;
+    } else if (is("--data-dir")) {
+      auto v = value("--data-dir");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+      options.data_dir = *v;
+    } else {
+      error = "unknown option '" + arg + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::string HelpText(const std::vector<std::string>& autoplays) {
+  std::string text =
+      "usage: drive [--autoplay NAME] [--data-dir FOLDER]\n"
+      "\n"
+      "A driving game: a garage with five cars, an open world with timed checkpoint missions,\n"
+      "and a drag race.\n"
+      "\n"
+      "  --autoplay NAME    run one part of the game headless, playing itself, and print the\n"
+      "                     log; the exit status is 0 when the run reached its goal\n"
+      "  --data-dir FOLDER  keep the player's data (coins, owned cars, settings) in FOLDER\n"
+      "                     instead of $XDG_DATA_HOME/drive (or ~/.local/share/drive);\n"
+      "                     autoplays use a fresh temporary store unless this is given\n"
+      "  --help             show this text\n"
+      "\n"
+      "autoplays:\n";
+  for (const std::string& line : autoplays) text += "  " + line + "\n";
+  return text;
+}
+
+}  // namespace app

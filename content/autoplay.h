@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/engine.h"
+
+namespace content {
+
+// A headless run of one part of the game that plays itself: `drive --autoplay NAME`.
+// `run` gets an engine with every scene registered (nothing loaded yet) and the log already
+// printed; it returns the process exit status (0 when the run reached its goal).
+struct Autoplay {
+  std::string name;
+  std::string summary;  // one line for --help
+  std::function<int(host::Engine&)> run;
+};
+
+// Every autoplay of the game, in the order --help lists them.
+const std::vector<Autoplay>& Autoplays();
+
+// Steps `engine` for `frames` frames of 1/60 s.
+void RunFrames(host::Engine& engine, int frames);
+
+}  // namespace content

@@ -1,0 +1,50 @@
+#include "content/course_builder.h"
+
+#include <cmath>
+
+namespace content {
+
+std::vector<host::Vec3> LoopRoute(host::Vec3 centre, float radius, int points) {
+  std::vector<host::Vec3> route;
+  for (int i = 0; i <= points; ++i) {
+    float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(points);
+    route.push_back(centre + host::Vec3{radius * std::sin(a), 0, radius * (1 - std::cos(a))});
+  }
+  return route;
+}
+
+std::vector<GatePlace> PlaceAlong(const std::vector<host::Vec3>& route, int count) {
+  std::vector<float> lengths{0};
+  for (size_t i = 1; i < route.size(); ++i)
+    lengths.push_back(lengths.back() + host::Distance(route[i - 1], route[i]));
+  float total = lengths.back();
+  std::vector<GatePlace> places;
+  size_t segment = 1;
+  for (int k = 0; k < count; ++k) {
+    // Gate k sits at (k + 1) / (count + 1) of the way, so none stands on the start point.
+    float at = total * static_cast<float>(k + 1) / static_cast<float>(count + 1);
+    while (segment + 1 < route.size() && lengths[segment] < at) ++segment;
+    host::Vec3 a = route[segment - 1], b = route[segment];
+    float span = lengths[segment] - lengths[segment - 1];
+    float t = span > 0 ? (at - lengths[segment - 1]) / span : 0;
+    host::Vec3 d = b - a;
+    places.push_back({a + d * t, std::atan2(d.x, d.z) * host::kRadToDeg});
+  }
+  return places;
+}
+
+namespace detail {
+
+host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int number,
+                            const GatePlace& place) {
+  host::SceneObject& gate = engine.CreateObject("gate " + std::to_string(number), &root);
+  gate.SetPosition(place.position);
+  gate.SetEulerAngles({0, place.heading, 0});
+  auto& trigger = gate.AddComponent<host::BoxCollider>();
+  trigger.isTrigger = true;
+  trigger.size = {14, 6, 2};  // across the road, head-high, thin along it
+  return gate;
+}
+
+}  // namespace detail
+}  // namespace content

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "host/component.h"
+#include "host/handle.h"
+#include "host/service.h"
+
+namespace host {
+
+// What a pointer hook is told.
+struct PointerEvent {
+  // 0 is the mouse or the first finger; further fingers count up from 1.
+  int pointerId = 0;
+};
+
+// The standard pointer and touch input module: put it on the object that carries the
+// EventSystem, or that event system receives no pointer input.
+class PointerInputModule : public Component {};
+
+// The scene's event routing (the scene names its object "EventSystem"). It turns the pointer
+// input of the frame into pointer hooks of interface elements:
+// - down goes to the element under the pointer, or to its nearest parent with an onPointerDown
+//   behaviour;
+// - up goes, wherever the pointer is released, to the element where that pointer went down (or
+//   its nearest parent with an onPointerUp behaviour), so a button never stays held;
+// - enter goes to each object that the pointer newly is over: the element and its parents, up to
+//   the first one it was over already, element first.
+// Only the first active EventSystem of the scene routes; each keeps its own pointer state.
+class EventSystem : public Component {
+ public:
+  // Routing of one event of the feed (called by the Pointers service in the input phase).
+  void Down(SceneObject& element, int pointer);
+  void Up(int pointer);
+  void Enter(SceneObject* element, int pointer);
+
+ private:
+  struct PointerState {
+    ObjectRef pressed;                // where the pointer went down
+    std::vector<ObjectRef> over;      // the element it is over and that element's parents
+  };
+  std::map<int, PointerState> pointers_;
+};
+
+// The pointer feed: devices (touch screen, mouse) and tests say between frames what the
+// pointers did; the frame's input phase, before update(), hands every event fed since the
+// previous frame in order to the scene's event system. So a press and a release between two
+// frames both arrive before the next update(). Events of a scene without an event system, or of
+// an element that is gone by then, are dropped.
+class Pointers : public Service {
+ public:
+  // Pointer `pointer` pressed on `element` (it is over the element from now on).
+  void Down(SceneObject& element, int pointer = 0);
+  // Pointer `pointer` released.
+  void Up(int pointer = 0);
+  // Pointer `pointer` moved onto `element`.
+  void Enter(SceneObject& element, int pointer = 0);
+  // Pointer `pointer` is over no element any more (a lifted finger, a cursor off the window).
+  void Leave(int pointer = 0);
+
+  void OnPhase(FramePhase phase, Engine& engine) override;
+
+ private:
+  enum class Kind { kDown, kUp, kEnter, kLeave };
+  struct Event {
+    Kind kind;
+    ObjectRef element;
+    int pointer;
+  };
+  std::vector<Event> events_;
+};
+
+}  // namespace host
