@@ -1,5 +1,8 @@
 #include "content/autoplay.h"
 
+#include "content/autoplay_drag.h"
+#include "content/autoplay_drive.h"
+#include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
 
 namespace content {
@@ -8,6 +11,12 @@ const std::vector<Autoplay>& Autoplays() {
   static const std::vector<Autoplay> autoplays = {
       {"mission", "the waterfront mission: marker, start, every gate, completion",
        RunMissionAutoplay},
+      {"drag", "the drag race: countdown, six gears, one nitro, the flag, braking to rest",
+       RunDragAutoplay},
+      {"garage", "the car shop: buy car 1 with 200000 coins and drive it into the open world",
+       RunGarageAutoplay},
+      {"drive", "the driving buttons: accelerate, steer left and right, brake to rest, reverse",
+       RunDriveAutoplay},
   };
   return autoplays;
 }

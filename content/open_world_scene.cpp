@@ -74,12 +74,14 @@ Screens BuildScreens(Engine& engine) {
   for (int i = 0; i < 5; ++i) s.grids[i] = &engine.CreateObject(grid_names[i], s.mission);
   s.complete = &Hidden(engine, "Complete", s.mission);
   s.game_over = &Hidden(engine, "GameOver", s.mission);
+  // Each map's start button sits on its part of the screen; the race arena's entry shows
+  // grid_w2 rather than its `back`, so its buttons sit there.
   for (int i = 0; i < 5; ++i) {
     s.backs[i] = &Hidden(engine, (std::string("Back ") + kMapNames[i]).c_str(), s.mission);
-    s.start_buttons[i] = &engine.CreateObject("Start", s.backs[i]);
+    s.start_buttons[i] = &engine.CreateObject("Start", i == 4 ? s.grids[3] : s.backs[i]);
     s.start_buttons[i]->AddComponent<host::Button>();
   }
-  s.count_up_button = &engine.CreateObject("StartCountUp", s.backs[4]);
+  s.count_up_button = &engine.CreateObject("StartCountUp", s.grids[3]);
   s.count_up_button->AddComponent<host::Button>();
   s.camera = &engine.CreateObject("CameraEtc");
 

@@ -21,7 +21,7 @@ const CarOffer kOffers[kCars] = {
     {&car_select::car1, &car_select::carb1, &car_select::carb1b, "Cost : 120000", 120000},
     {&car_select::car2, &car_select::carb2, &car_select::carb2b, "Cost : 180000", 180000},
     {&car_select::car3, &car_select::carb3, &car_select::carb3b, "Cost : 200000", 200000},
-    // The last car is never for sale; its price only keeps the buy button from ever paying.
+    // Never offered: its price box and lock overlay stay hidden, owned or not.
     {&car_select::car4, &car_select::carb4, &car_select::carb4b, "Cost : --", 1000000},
 };
 

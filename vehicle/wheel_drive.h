@@ -1,12 +1,43 @@
 #pragma once
 
-#include "host/engine.h"
-#include "host/process_state.h"
+#include <vector>
 
-// Drives the open-world car from the input and the on-screen buttons.
+#include "host/engine.h"
+#include "host/handle.h"
+#include "host/process_state.h"
+#include "host/wheel_collider.h"
+
+// Which wheels the motor drives.
+enum class DriveType { RearWheelDrive = 0, FrontWheelDrive = 1, AllWheelDrive = 2 };
+
+// Drives the open-world car from the input and the on-screen buttons: one steer angle, one
+// motor torque and one hand-brake torque per frame, given to each wheel collider of the car by
+// where it sits (front wheels have local z > 0, rear wheels z < 0) and by the drive type.
 class WheelDrive : public host::Behaviour {
  public:
+  // Steer angle (degrees) at full "Horizontal" input.
+  float maxAngle = 30;
+  // Motor torque at full "Vertical" input.
+  float maxTorque = 300;
+  // Hand-brake torque while key X is held.
+  float brakeTorque = 30000;
+  // Optional visible wheel: one copy is attached to every wheel collider and kept on its pose.
+  host::ObjectRef wheelShape{"wheelShape"};
+  // Wheel sub-stepping of the car's body: stepsBelow under criticalSpeed, stepsAbove over it.
+  float criticalSpeed = 5;
+  int stepsBelow = 5;
+  int stepsAbove = 1;
+  DriveType driveType = DriveType::RearWheelDrive;
+  // The car's wheels, collected when first enabled.
+  std::vector<host::Ref<host::WheelCollider>> m_Wheels;
+
   // Which on-screen button overrides throttle (1, 2), steering (3, 4) or hand brake (5).
   static inline host::Static<bool> bool1{false}, bool2{false}, bool3{false}, bool4{false},
       bool5{false};
+
+  // The car object whose roll the reset button asks to clear.
+  host::ObjectRef car_level_restart{"car_level_restart"};
+
+  void start() override;
+  void update() override;
 };

@@ -8,13 +8,12 @@
 
 namespace host::bench {
 
-// Deterministic 32-bit hash of a pixel position, for texture noise.
+// Deterministic hash of a pixel position (splitmix64 finaliser), for texture noise.
 inline std::uint32_t HashXy(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
-  std::uint32_t h = x * 0x9E3779B1u ^ (y + salt) * 0x85EBCA77u;
-  h ^= h >> 15;
-  h *= 0xC2B2AE3Du;
-  h ^= h >> 13;
-  return h;
+  std::uint64_t z = (static_cast<std::uint64_t>(x) << 32 | y) + salt * 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
 inline std::uint8_t ClampByte(float v) {

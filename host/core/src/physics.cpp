@@ -1,6 +1,7 @@
 #include "host/physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/engine.h"
 
@@ -11,6 +12,34 @@ void Rigidbody::OnDetached() { engine().physics().Remove(*this); }
 void Collider::OnAttached() { engine().physics().Add(*this); }
 void Collider::OnDetached() { engine().physics().Remove(*this); }
 
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  pending_.force[static_cast<int>(mode)] += force;
+  pending_.any = true;
+}
+
+void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  pending_.torque[static_cast<int>(mode)] += torque;
+  pending_.any = true;
+}
+
+void Rigidbody::Sleep() {
+  velocity = {};
+  angularVelocity = {};
+  pending_.sleepRequest = -1;
+  pending_.any = true;
+}
+
+void Rigidbody::WakeUp() {
+  pending_.sleepRequest = 1;
+  pending_.any = true;
+}
+
+Rigidbody::PendingMotion Rigidbody::TakePendingMotion() {
+  PendingMotion taken = pending_;
+  pending_ = {};
+  return taken;
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   return gameObject().GetComponentInParent<Rigidbody>();
 }
@@ -18,7 +47,9 @@ Rigidbody* Collider::attachedRigidbody() const {
 bool Collider::takesPart() const { return enabled && gameObject().activeInHierarchy(); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {}
+    : engine_(engine), backend_(std::move(backend)) {
+  for (uint32_t& m : layer_masks_) m = kAllLayers;
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -67,6 +98,7 @@ void PhysicsWorld::Step(float dt) {
     Rigidbody* ra = p.a->attachedRigidbody();
     Rigidbody* rb = p.b->attachedRigidbody();
     if (ra == rb) continue;  // both static, or parts of one body
+    if (GetIgnoreLayerCollision(p.a->gameObject().layer(), p.b->gameObject().layer())) continue;
     uint64_t ka = Key(*p.a), kb = Key(*p.b);
     auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
     if (!now.insert(key).second) continue;
@@ -101,6 +133,44 @@ void PhysicsWorld::Step(float dt) {
       }
     }
   }
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers) {
+  Vec3 dir = Normalized(direction);
+  if (dir == Vec3{} || !(maxDistance > 0)) return false;
+  CastQuery query{origin, dir, maxDistance, layerMask, triggers, {}, Quat::Identity()};
+  return backend_->Raycast(*this, query, hit);
+}
+
+bool PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit,
+                           Quat orientation, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers) {
+  Vec3 dir = Normalized(direction);
+  if (dir == Vec3{} || !(maxDistance > 0)) return false;
+  Vec3 half{std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z)};
+  CastQuery query{center, dir, maxDistance, layerMask, triggers, half, orientation.Normalized()};
+  return backend_->BoxCast(*this, query, hit);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return;
+  if (ignore) {
+    layer_masks_[layer1] &= ~LayerBit(layer2);
+    layer_masks_[layer2] &= ~LayerBit(layer1);
+  } else {
+    layer_masks_[layer1] |= LayerBit(layer2);
+    layer_masks_[layer2] |= LayerBit(layer1);
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return false;
+  return (layer_masks_[layer1] & LayerBit(layer2)) == 0;
+}
+
+uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+  return LayerBit(layer) ? layer_masks_[layer] : kAllLayers;
 }
 
 }  // namespace host

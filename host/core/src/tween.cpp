@@ -48,8 +48,7 @@ const TweenPath* Tweener::FindPath(std::string_view name) const {
 
 const std::vector<Vec3>& Tweener::GetPath(std::string_view name) const {
   if (const TweenPath* path = FindPath(name)) return path->nodes;
-  throw std::out_of_range("there is no tween path named '" + std::string(name) +
-                          "' in the scene");
+  throw std::out_of_range("there is no tween path named '" + std::string(name) + "' in the scene");
 }
 
 void Tweener::MoveTo(SceneObject& object, const TweenOptions& options) {
@@ -96,7 +95,8 @@ void Tweener::OnPhase(FramePhase phase, Engine& engine) {
     m.elapsed += time.deltaTime;
     float done = m.duration > 0 ? std::min(m.elapsed / m.duration, 1.0f) : 1.0f;
     // Land exactly on the last node rather than wherever float sums end up.
-    object->SetPosition(done >= 1 ? m.points.back() : PointAlong(m.points, done * LengthOf(m.points)));
+    object->SetPosition(done >= 1 ? m.points.back()
+                                  : PointAlong(m.points, done * LengthOf(m.points)));
     return done >= 1;
   });
 }

@@ -1,5 +1,6 @@
 #include "host/wheel_collider.h"
 
+#include "host/engine.h"
 #include "host/scene_object.h"
 
 namespace host {
@@ -26,6 +27,21 @@ void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat r
   simulated_ = true;
   pose_position_ = position;
   pose_rotation_ = rotation;
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_ || hit_collider_.null()) return false;
+  auto* ground = static_cast<Collider*>(engine().componentTable().Get(hit_collider_));
+  if (ground == nullptr) return false;
+  hit = hit_;
+  hit.collider = ground;
+  return true;
+}
+
+void WheelCollider::SetGroundHit(const WheelHit* hit) {
+  hit_ = hit ? *hit : WheelHit{};
+  hit_collider_ = hit && hit->collider ? hit->collider->handle() : Handle{};
+  hit_.collider = nullptr;
 }
 
 }  // namespace host

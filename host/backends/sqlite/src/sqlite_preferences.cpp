@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // renameat2, RENAME_NOREPLACE
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -37,7 +38,13 @@ constexpr std::string_view kTableIndex = "sqlite_autoindex_prefs_1";
 // The files SQLite may keep beside the database: they belong to it and move with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+  // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on "'" + s + "'".
+  std::string quoted = "'";
+  quoted += path.native();
+  quoted += '\'';
+  return quoted;
+}
 
 // Statement with its lifetime tied to scope.
 class Statement {
@@ -65,14 +72,34 @@ class Statement {
   int rc_ = SQLITE_OK;
 };
 
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  return fs::path(path.string() + std::string(suffix));
+}
+
+// SQLite takes some short files that aren't databases (one byte, say) for empty ones and would
+// write over them, so look at the header first. Not while the journal holds pages: then the
+// file's own first page may be half-written by a checkpoint that a power cut interrupted, and
+// SQLite rebuilds it from the journal.
+bool HasForeignHeader(const fs::path& file) {
+  auto starts_with = [](const fs::path& path, std::string_view magic) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(magic.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in && head == magic;
+  };
+  std::error_code ec;
+  if (auto size = fs::file_size(file, ec); ec || size == 0) return false;
+  if (!std::ifstream(file, std::ios::binary).is_open()) return false;  // SQLite will say why
+  // A WAL file starts with 0x377f0682 or 0x377f0683, big-endian.
+  const fs::path wal = WithSuffix(file, "-wal");
+  if (starts_with(wal, "\x37\x7f\x06\x82") || starts_with(wal, "\x37\x7f\x06\x83")) return false;
+  return !starts_with(file, std::string_view("SQLite format 3\0", 16));
+}
+
 bool Exists(const fs::path& path) {
   std::error_code ec;
   // A name we can't even look at counts as taken.
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-  return fs::path(path.string() + std::string(suffix));
 }
 
 // Renames `from` to `to` unless `to` exists; returns 0 or the errno.
@@ -127,7 +154,7 @@ struct SqlitePreferences::Database {
 
   sqlite3* db = nullptr;
   sqlite3_stmt* put = nullptr;
-  std::string why;  // for kDamaged and kUnusable
+  std::string why;         // for kDamaged and kUnusable
   bool read_only = false;  // kUnusable only because we can't write: the values are good
 
   ~Database() {
@@ -138,19 +165,19 @@ struct SqlitePreferences::Database {
   // Opens `file`, checks it and reads every value into `values`.
   Verdict Open(const fs::path& file, std::chrono::milliseconds busy_timeout,
                std::map<std::string, Value>& values) {
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    if (HasForeignHeader(file)) return Damaged("not an SQLite file");
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failed(rc);
+    // Until the file proves to be ours, closing must leave it and its journal as found:
+    // SQLite would otherwise checkpoint the journal into it and delete the journal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, static_cast<int>(busy_timeout.count()));
     // FULL syncs the journal on every commit: a write is durable when SetInt returns.
     if (rc = Exec("PRAGMA synchronous = FULL"); rc != SQLITE_OK) return Failed(rc);
 
     Verdict verdict = Inspect(values);
-    if (verdict == Verdict::kDamaged || verdict == Verdict::kUnusable) {
-      // Closing would checkpoint the journal into the file and delete it; leave both as found.
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      return verdict;
-    }
+    if (verdict == Verdict::kDamaged || verdict == Verdict::kUnusable) return verdict;
     if (sqlite3_db_readonly(db, "main") == 1) {
       why = "the file is read-only";
       read_only = true;
@@ -164,22 +191,26 @@ struct SqlitePreferences::Database {
     if (verdict == Verdict::kFresh) {
       std::string create = "BEGIN IMMEDIATE; " + std::string(kTableSql) +
                            "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                           "; COMMIT";
+                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
       if (rc = Exec(create); rc != SQLITE_OK) {
         Failed(rc);
         Exec("ROLLBACK");
         return Verdict::kUnusable;
       }
     }
-    constexpr std::string_view kPut = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)";
+    constexpr std::string_view kPut =
+        "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)";
     rc = sqlite3_prepare_v3(db, kPut.data(), static_cast<int>(kPut.size()),
                             SQLITE_PREPARE_PERSISTENT, &put, nullptr);
     if (rc != SQLITE_OK) return Failed(rc);
+    // Ours: a clean close may fold the journal back into the file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return verdict;
   }
 
-  int Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+  int Exec(const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
 
   // Only SQLite's own word that the file is bad counts as damage; anything else (busy, I/O,
   // permissions) may pass, and moving a good store aside for it would lose the player's data.
@@ -215,7 +246,8 @@ struct SqlitePreferences::Database {
     {
       Statement schema(db, "SELECT name, sql FROM sqlite_master ORDER BY name");
       int rc;
-      while ((rc = schema.Step()) == SQLITE_ROW) objects.emplace_back(schema.Text(0), schema.Text(1));
+      while ((rc = schema.Step()) == SQLITE_ROW)
+        objects.emplace_back(schema.Text(0), schema.Text(1));
       if (rc != SQLITE_DONE) return Failed(rc);
     }
     // An empty file, or one left by a crash before the first commit.
@@ -229,7 +261,8 @@ struct SqlitePreferences::Database {
     }
     if (version != kSchemaVersion)
       return Damaged("preferences of unknown version " + std::to_string(version));
-    bool ours = objects.size() == 2 && objects[0] == std::pair{std::string("prefs"), std::string(kTableSql)} &&
+    bool ours = objects.size() == 2 &&
+                objects[0] == std::pair{std::string("prefs"), std::string(kTableSql)} &&
                 objects[1].first == kTableIndex;
     if (!ours) return Damaged("not the tables of a preferences file");
 
@@ -282,7 +315,8 @@ void SqlitePreferences::Open(std::chrono::milliseconds busy_timeout) {
   // A relative path would land wherever the game was started from (an empty data folder
   // when HOME is unset, say): better no saving than saving somewhere no one looks.
   if (!file_.is_absolute()) {
-    log_.Error("Preferences: " + Quoted(file_) + " is not an absolute path" + std::string(kInMemory));
+    log_.Error("Preferences: " + Quoted(file_) + " is not an absolute path" +
+               std::string(kInMemory));
     return;
   }
   std::error_code ec;
@@ -340,7 +374,7 @@ SqlitePreferences::~SqlitePreferences() {
 int SqlitePreferences::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
-                                                                         : fallback;
+                                                                        : fallback;
 }
 
 float SqlitePreferences::GetFloat(const std::string& key, float fallback) const {

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/casts.h"
 #include "host/component.h"
+#include "host/layers.h"
 #include "host/math.h"
 
 namespace host {
@@ -19,6 +21,14 @@ struct VehicleSubsteps {
   float speedThreshold = 5;  // units per second
   int stepsBelow = 5;        // wheel sub-steps per physics step below the threshold
   int stepsAbove = 1;        // and above it
+};
+
+// How AddForce and AddTorque read their vector.
+enum class ForceMode {
+  kForce,           // N (or N·m), spread over the next physics step
+  kAcceleration,    // units/s² (or rad/s²) over the next step, whatever the mass
+  kImpulse,         // N·s (or N·m·s), at once
+  kVelocityChange,  // units/s (or rad/s), at once, whatever the mass
 };
 
 // A body that physics moves. Its object's transform is its pose; setting the transform moves
@@ -35,9 +45,36 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;      // angular damping per second
   VehicleSubsteps wheelSubsteps;  // for the wheel colliders of this body
 
+  // Pushes the body at its centre of mass in the next physics step (see ForceMode); forces add
+  // up until the step takes them. Typical: AddForce({0, 0, 3000}) pushes a car forward.
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::kForce);
+  // Turns the body about its centre of mass, world axes.
+  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::kForce);
+
+  // A body at rest is put to sleep by the simulating backend and costs nothing until something
+  // touches it, pushes it or moves it. The kinematic backend never sleeps.
+  bool IsSleeping() const { return sleeping_; }
+  // Stops the body (velocities 0) and lets it sleep from the next step.
+  void Sleep();
+  void WakeUp();
+
+  // For physics backends: the forces and requests gathered since the last step, taken once.
+  struct PendingMotion {
+    Vec3 force[4];   // by ForceMode
+    Vec3 torque[4];  // by ForceMode
+    int sleepRequest = 0;  // -1 sleep, +1 wake up, 0 nothing asked
+    bool any = false;
+  };
+  PendingMotion TakePendingMotion();
+  void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
+
  protected:
   void OnAttached() override;
   void OnDetached() override;
+
+ private:
+  PendingMotion pending_;
+  bool sleeping_ = false;
 };
 
 // A volume that touches others. A trigger reports entries and pushes nothing.
@@ -92,6 +129,13 @@ class PhysicsBackend {
   virtual void OnColliderRemoved(Collider&) {}
   virtual void OnBodyAdded(Rigidbody&) {}
   virtual void OnBodyRemoved(Rigidbody&) {}
+  // The first collider along the cast that `query.Accepts`, or false. The default hits nothing.
+  virtual bool Raycast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, RaycastHit& /*hit*/) {
+    return false;
+  }
+  virtual bool BoxCast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, RaycastHit& /*hit*/) {
+    return false;
+  }
 };
 
 // The scene's physics: the registry of bodies and colliders, the backend that moves them and
@@ -110,6 +154,25 @@ class PhysicsWorld {
   // least one rigidbody; colliders of the same body never touch each other.
   void Step(float dt);
 
+  // Casts against the scene as it stands now (objects moved since the last step included).
+  // A ray from `origin` along `direction` (any length but zero) up to `maxDistance` units; the
+  // hit nearest the origin among colliders on `layerMask` wins. Example: a ray straight down
+  // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0).
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kUnlimited,
+               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
+  // A box of `halfExtents` (rotated by `orientation`) swept from `center` along `direction`;
+  // the distance is how far the box travels until it first touches something.
+  bool BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit,
+               Quat orientation = Quat::Identity(), float maxDistance = kUnlimited,
+               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
+
+  // Layers that ignore each other neither touch nor push (and wheels do not stand on them).
+  // Every pair of layers collides until told otherwise.
+  void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+  // The mask of the layers that `layer` collides with.
+  uint32_t LayerCollisionMask(int layer) const;
+
  private:
   friend class Collider;
   friend class Rigidbody;
@@ -122,6 +185,7 @@ class PhysicsWorld {
   std::unique_ptr<PhysicsBackend> backend_;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  uint32_t layer_masks_[kLayerCount];  // bit j of entry i: layer i collides with layer j
   std::set<std::pair<uint64_t, uint64_t>> touching_;  // pairs of collider handles
   std::vector<ColliderPair> scratch_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/handle.h"
 #include "host/math.h"
 #include "host/physics.h"
 
@@ -13,6 +14,18 @@ struct WheelFrictionCurve {
   float asymptoteSlip = 0.8f;
   float asymptoteValue = 0.5f;
   float stiffness = 1.0f;
+};
+
+// Where a wheel touches the ground, as the simulating backend found it in the last step.
+struct WheelHit {
+  Vec3 point;                    // contact on the ground, world
+  Vec3 normal;                   // ground normal there
+  Vec3 forwardDir;               // the tyre's rolling direction along the ground
+  Vec3 sidewaysDir;              // and across it (to the wheel's right)
+  float force = 0;               // suspension load, N
+  float forwardSlip = 0;         // (wheel surface speed - ground speed) / ground speed, about
+  float sidewaysSlip = 0;        // sideways speed / rolling speed: tangent of the slip angle
+  Collider* collider = nullptr;  // the ground collider
 };
 
 // A wheel of the rigid body on this object or its nearest parent. The wheel sits at the
@@ -48,10 +61,18 @@ class WheelCollider : public Collider {
   // sub-steps under `speed_threshold` (units per second), `steps_above` over it.
   void ConfigureVehicleSubsteps(float speed_threshold, int steps_below, int steps_above);
 
+  // The ground contact of the last physics step; false while the wheel is in the air (or no
+  // backend simulates wheels).
+  bool GetGroundHit(WheelHit& hit) const;
+
   // Written by the physics backend after each step.
   void SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation);
+  // Also written by the backend: the contact, or nullptr in the air.
+  void SetGroundHit(const WheelHit* hit);
 
  private:
+  WheelHit hit_;
+  Handle hit_collider_;  // the ground may be destroyed before the next step
   float rpm_ = 0;
   bool grounded_ = false;
   bool simulated_ = false;

@@ -1,0 +1,255 @@
+#include "content/autoplay_drive.h"
+
+#include <array>
+#include <string>
+
+#include "content/autoplay.h"
+#include "dragrace/speedometer.h"
+#include "host/audio_source.h"
+#include "host/physics.h"
+#include "host/pointer.h"
+#include "host/ui.h"
+#include "host/wheel_collider.h"
+#include "progress/format.h"
+#include "vehicle/drift_camera.h"
+#include "vehicle/graph_overlay.h"
+#include "vehicle/touch_button.h"
+#include "vehicle/touch_button1.h"
+#include "vehicle/touch_button2.h"
+#include "vehicle/touch_button3.h"
+#include "vehicle/touch_button4.h"
+#include "vehicle/wheel_drive.h"
+
+namespace content {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+// Braking from the top speed of this run takes well under half a minute.
+constexpr int kRestLimitFrames = 30 * kFramesPerSecond;
+
+// The buttons of the driving screen, as bits of what a phase holds.
+enum Held { kNone = 0, kLeft = 1, kRight = 2, kGas = 4, kBrake = 8, kHand = 16 };
+constexpr int kButtons = 5;
+
+// Publishes the car body's speed (m/s) where the speedometer reads it, as the open world's
+// speed meter does.
+class BodySpeed : public host::Behaviour {
+ public:
+  host::Ref<host::Rigidbody> body{"body"};
+  void update() override { GraphOverlay::hallo_speed = host::Length(body->velocity); }
+};
+
+struct Phase {
+  const char* say;
+  int held;
+  float seconds;  // for a phase that brakes to rest: at most kRestLimitFrames
+  bool until_rest;
+  // What the wheels must be given at the end of the phase.
+  float front_steer, rear_motor, rear_brake;
+};
+
+constexpr Phase kPhases[] = {
+    {"accelerate", kGas, 3, false, 0, 1450, 0},
+    {"accelerate and steer left", kGas | kLeft, 2, false, -50, 1450, 0},
+    {"accelerate and steer right", kGas | kRight, 2, false, 50, 1450, 0},
+    {"brake to rest", kBrake, 0, true, 0, -900, 0},
+    {"reverse", kBrake, 2, false, 0, -900, 0},
+    {"hand brake", kHand, 1, false, 0, 0, 50000},
+    {"let go", kNone, 1, false, 0, 0, 0},
+};
+
+std::string Whole(double value) { return progress::WholeNumberText(value); }
+
+class DriveDriver {
+ public:
+  explicit DriveDriver(host::Engine& engine) : engine_(engine) {}
+
+  void Build() {
+    host::SceneObject& ground = engine_.CreateObject("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<host::BoxCollider>().size = {400, 1, 400};
+
+    // Templates live under an inactive root: copies of them are active where they are put.
+    host::SceneObject& templates = engine_.CreateObject("Templates");
+    templates.SetActive(false);
+    host::SceneObject& shape = engine_.CreateObject("Wheel shape", &templates);
+    engine_.CreateObject("Tyre", &shape);
+
+    car_ = &engine_.CreateObject("SportsCar (2)");
+    car_->SetPosition({0, 0.5f, 0});
+    host::Rigidbody& body = car_->AddComponent<host::Rigidbody>();
+    body.mass = 1200;
+    body.centerOfMass = {0, -0.2f, 0};
+    host::BoxCollider& hull = car_->AddComponent<host::BoxCollider>();
+    hull.center = {0, 0.35f, 0};
+    hull.size = {1.8f, 0.5f, 4.2f};
+    const std::array<std::pair<const char*, host::Vec3>, 4> wheels = {{
+        {"Wheel FL", {-0.8f, 0, 1.3f}},
+        {"Wheel FR", {0.8f, 0, 1.3f}},
+        {"Wheel RL", {-0.8f, 0, -1.3f}},
+        {"Wheel RR", {0.8f, 0, -1.3f}},
+    }};
+    for (const auto& [name, where] : wheels) {
+      host::SceneObject& w = engine_.CreateObject(name, car_);
+      w.SetLocalPosition(where);
+      wheels_[wheel_count_++] = &w.AddComponent<host::WheelCollider>();
+    }
+
+    // The speed chain of the open world: body speed, then the speedometer's km/h.
+    car_->AddComponent<BodySpeed>().body = body;
+    host::SceneObject& gauge = engine_.CreateObject("Speedometer");
+    Speedometer& speedometer = gauge.AddComponent<Speedometer>();
+    speedometer.arrow = engine_.CreateObject("Needle", &gauge);
+    speedometer.kmh = engine_.CreateObject("Kmh", &gauge).AddComponent<host::Text>();
+
+    host::SceneObject& es = engine_.CreateObject("EventSystem");
+    es.AddComponent<host::EventSystem>();
+    es.AddComponent<host::PointerInputModule>();
+    BuildButtons();
+
+    WheelDrive& drive = car_->AddComponent<WheelDrive>();
+    drive.wheelShape = shape;
+    drive.car_level_restart = *car_;
+  }
+
+  bool Play() {
+    Say("a car on four wheel colliders, rear-wheel drive, and the five driving buttons");
+    content::RunFrames(engine_, 1);
+    bool ok = true;
+    for (const Phase& phase : kPhases) {
+      Say(std::string(phase.say));
+      Hold(phase.held);
+      if (phase.until_rest) {
+        int frames = 0;
+        while (!TouchButton3::is_down && frames < kRestLimitFrames) frames += Frame();
+        if (!TouchButton3::is_down) {
+          engine_.log().Error("autoplay: the car did not come to rest");
+          return false;
+        }
+        Say("at rest after " + progress::ShortDecimalText(progress::RoundHalfEven(
+                                   frames / static_cast<double>(kFramesPerSecond), 2)) +
+            " s");
+      } else {
+        for (int i = 0; i < phase.seconds * kFramesPerSecond; ++i) Frame();
+      }
+      ok = Check(phase) && ok;
+    }
+    return ok;
+  }
+
+ private:
+  void BuildButtons() {
+    host::SceneObject& canvas = engine_.CreateObject("Canvas");
+    buttons_[0] = &engine_.CreateObject("Steer left", &canvas);
+    buttons_[0]->AddComponent<TouchButton>();
+    buttons_[1] = &engine_.CreateObject("Steer right", &canvas);
+    buttons_[1]->AddComponent<TouchButton1>();
+
+    buttons_[2] = &engine_.CreateObject("Accelerate", &canvas);
+    TouchButton2& gas = buttons_[2]->AddComponent<TouchButton2>();
+    host::SceneObject& sound = engine_.CreateObject("Engine sound", car_);
+    host::Ref<host::AudioSource>* sources[] = {&gas.audioSource,  &gas.audioSource1,
+                                               &gas.audioSource2, &gas.audioSource3,
+                                               &gas.audioSource4, &gas.audioSource5,
+                                               &gas.audioSource6};
+    for (int i = 0; i < 7; ++i) {
+      host::AudioSource& source = sound.AddComponent<host::AudioSource>();
+      source.clip = {"engine " + std::to_string(i), 0};
+      source.loop = true;
+      source.Play();
+      *sources[i] = source;
+    }
+    host::SceneObject& exhaust = engine_.CreateObject("Exhaust", car_);
+    host::ObjectRef* bands[] = {&gas.ash1, &gas.ash2, &gas.ash3, &gas.ash4, &gas.ash5};
+    for (int i = 0; i < 5; ++i)
+      *bands[i] = engine_.CreateObject("ash" + std::to_string(i + 1), &exhaust);
+
+    buttons_[3] = &engine_.CreateObject("Brake", &canvas);
+    TouchButton3& brake = buttons_[3]->AddComponent<TouchButton3>();
+    brake.GO1 = engine_.CreateObject("Brake light left", car_);
+    brake.GO2 = engine_.CreateObject("Brake light right", car_);
+
+    buttons_[4] = &engine_.CreateObject("Handbrake", &canvas);
+    TouchButton4& hand = buttons_[4]->AddComponent<TouchButton4>();
+    hand.GO = engine_.CreateObject("Handbrake light left", car_);
+    hand.GO1 = engine_.CreateObject("Handbrake light right", car_);
+  }
+
+  // One finger per button, so buttons are held together.
+  void Hold(int held) {
+    host::Pointers& pointers = engine_.Get<host::Pointers>();
+    for (int i = 0; i < kButtons; ++i) {
+      bool now = held & (1 << i), before = held_ & (1 << i);
+      if (before && !now) pointers.Up(i + 1);
+      if (now && !before) pointers.Down(*buttons_[i], i + 1);
+    }
+    held_ = held;
+  }
+
+  int Frame() {
+    content::RunFrames(engine_, 1);
+    ++frame_;
+    if (DriftCamera::back_licht_steurung) {
+      // No chase camera rides along here: note its request and lower it as the camera would.
+      side_view_ = !side_view_;
+      Say(std::string("chase camera asked for the ") + (side_view_ ? "side view" : "follow view"));
+      DriftCamera::back_licht_steurung = false;
+    }
+    if (frame_ % kFramesPerSecond == 0) Report();
+    return 1;
+  }
+
+  void Report() {
+    const host::WheelCollider& front = *wheels_[0];
+    const host::WheelCollider& rear = *wheels_[2];
+    Say(Whole(frame_ / kFramesPerSecond) + " s: " + Whole(Speedometer::kmhb1) +
+        " km/h; front wheels steer " + Whole(front.steerAngle) + ", motor " +
+        Whole(front.motorTorque) + ", brake " + Whole(front.brakeTorque) + "; rear wheels motor " +
+        Whole(rear.motorTorque) + ", brake " + Whole(rear.brakeTorque) + ", " +
+        Whole(rear.rpm()) + " rpm");
+  }
+
+  bool Check(const Phase& phase) {
+    bool ok = true;
+    for (int i = 0; i < wheel_count_; ++i) {
+      const host::WheelCollider& w = *wheels_[i];
+      const bool front = w.gameObject().localPosition().z > 0;
+      const float steer = front ? phase.front_steer : 0;
+      const float motor = front ? 0 : phase.rear_motor;
+      const float brake = front ? 0 : phase.rear_brake;
+      if (w.steerAngle != steer || w.motorTorque != motor || w.brakeTorque != brake) {
+        engine_.log().Error("autoplay: after '" + std::string(phase.say) + "' " +
+                            w.gameObject().name() + " has steer " + Whole(w.steerAngle) +
+                            ", motor " + Whole(w.motorTorque) + ", brake " +
+                            Whole(w.brakeTorque) + " instead of " + Whole(steer) + ", " +
+                            Whole(motor) + ", " + Whole(brake));
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+  void Say(const std::string& line) { engine_.log().Info("autoplay: " + line); }
+
+  host::Engine& engine_;
+  host::SceneObject* car_ = nullptr;
+  std::array<host::WheelCollider*, 4> wheels_{};
+  int wheel_count_ = 0;
+  std::array<host::SceneObject*, kButtons> buttons_{};
+  int held_ = kNone;
+  long frame_ = 0;
+  bool side_view_ = false;
+};
+
+}  // namespace
+
+int RunDriveAutoplay(host::Engine& engine) {
+  DriveDriver driver(engine);
+  driver.Build();
+  const bool ok = driver.Play();
+  engine.log().Info(ok ? "autoplay: the wheels got what every button asked for"
+                       : "autoplay: the wheels did not get what the buttons asked for");
+  return ok ? 0 : 1;
+}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#include "dragrace/countdown.h"
+
+#include <string>
+
+#include "dragrace/car_controller_player.h"
+
+void Countdown::start() {
+  // Only the race step waits; the gear and nitro buttons stay live.
+  carController->set_enabled(false);
+}
+
+void Countdown::update() {
+  time -= engine().time().deltaTime;
+  // At most one step per frame, however long the frame.
+  if (time <= static_cast<float>(count)) {
+    count -= 1;
+    countdownText->text = std::to_string(count);
+    if (count == 0) {
+      countdownText->gameObject().SetActive(false);
+      carController->set_enabled(true);
+    }
+  }
+}

@@ -1,0 +1,23 @@
+#include "dragrace/game_controller.h"
+
+#include "host/input.h"
+
+namespace {
+
+constexpr int kGarageScene = 0;
+
+}  // namespace
+
+void GameController::update() {
+  auto& input = engine().Get<host::Input>();
+  // Escape is the device's back key.
+  if (input.GetKeyDown(host::Key::kEscape)) engine().Quit();
+  if (input.GetKeyDown(host::Key::kR)) engine().LoadScene(kGarageScene);
+}
+
+void GameController::ShowGameOverPanel() {
+  gameOverPanel->SetActive(true);
+  resultText->text = "FINISH";
+}
+
+void GameController::Restart() { engine().LoadScene(currentScene); }

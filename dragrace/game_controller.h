@@ -1,0 +1,19 @@
+#pragma once
+
+#include "host/engine.h"
+#include "host/ui.h"
+
+// The drag race's result panel, its restart, and the back (Escape) and R keys.
+class GameController : public host::Behaviour {
+ public:
+  host::ObjectRef gameOverPanel{"gameOverPanel"};
+  host::Ref<host::Text> resultText{"resultText"};
+  // Scene index of the race itself, for Restart.
+  int currentScene = 0;
+
+  void update() override;
+
+  void ShowGameOverPanel();
+  // Reloads the race; bound to the result panel's button.
+  void Restart();
+};

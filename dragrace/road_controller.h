@@ -1,0 +1,27 @@
+#pragma once
+
+#include "host/engine.h"
+
+// Lays the drag race's endless straight road along +x ahead of the car, and the finish flag.
+class RoadController : public host::Behaviour {
+ public:
+  static constexpr int START_ROAD_PARTS = 2;
+
+  host::ObjectRef roadPrefab{"roadPrefab"};
+  host::ObjectRef lastRoadPart{"lastRoadPart"};
+  host::ObjectRef playerCar{"playerCar"};
+  bool isNeedFinishFlag = false;
+  host::ObjectRef finishFlag{"finishFlag"};
+  float FinishFlagDistance = 400;
+  float distanceToSpawn = 17;
+  float ObjectHandicap = 30;
+  bool isFlagSpawned = false;
+
+  void start() override;
+  void update() override;
+
+  // Lays one road part after the last one.
+  void SpawnRoad();
+  // Places the finish flag level with the last road part.
+  void SpawnFlag();
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "host/engine.h"
+
+// Lets the race camera ride along with the car once the car reaches x = 0.
+class SimpleCameraController : public host::Behaviour {
+ public:
+  host::ObjectRef player{"player"};
+
+  void update() override;
+};

@@ -1,0 +1,30 @@
+#include "dragrace/speedometer.h"
+
+#include "dragrace/needle.h"
+#include "progress/format.h"
+#include "vehicle/graph_overlay.h"
+
+float Speedometer::NeedleAngle(float speed) {
+  return dragrace::Lerp(minAngle, maxAngle, dragrace::InverseLerp(0.0f, MAX_SPEED, speed));
+}
+
+void Speedometer::ShowArrowAngle(float currentSpeed) {
+  host::SceneObject* needle = arrow.get();
+  if (needle == nullptr) return;
+  dragrace::SetNeedleAngle(*needle, NeedleAngle(currentSpeed));
+}
+
+void Speedometer::update() {
+  host::SceneObject* needle = arrow.get();
+  if (needle == nullptr) return;
+  zahlen = 0.2777778f;
+  // The meter publishes m/s; from here on the shared value holds km/h.
+  GraphOverlay::hallo_speed = GraphOverlay::hallo_speed / zahlen;
+  float kmPerHour = GraphOverlay::hallo_speed;
+  float angle = NeedleAngle(kmPerHour);
+  gkwh = kmPerHour;
+  kmhb = progress::RoundHalfEven(gkwh);
+  kmh->text = progress::WholeNumberText(kmhb);
+  kmhb1 = kmhb;
+  dragrace::SetNeedleAngle(*needle, angle);
+}

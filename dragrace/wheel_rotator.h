@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "host/engine.h"
+
+class CarControllerPlayer;
+
+// Spins the drag car's wheels by its speed.
+class WheelRotator : public host::Behaviour {
+ public:
+  std::vector<host::ObjectRef> wheels;
+  // The race controller on the same object, found when first enabled.
+  host::Ref<CarControllerPlayer> car{"car"};
+
+  void start() override;
+  void update() override;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/image/png_encoder.h"
+#include "host/image/rgb_image.h"
+
+namespace host {
+
+struct ImageWriterOptions {
+  // Worker threads, each with its own PngEncoder; 0 = DefaultWorkerCount().
+  int workers = 0;
+  // Images waiting for a worker before Submit blocks; 0 = as many as there are workers. Memory
+  // stays under (queue_capacity + workers) images plus ~2 images of scratch a worker.
+  int queue_capacity = 0;
+  PngOptions png = {};
+  // Replaces "encode as PNG and write atomically" when set (tests use it to hold workers).
+  // Called on the worker threads, several at once; a throw counts as a failed write.
+  std::function<void(const std::filesystem::path&, const RgbImage&)> write = nullptr;
+};
+
+// Encodes and writes images on a bounded pool of threads, for screenshots and frame captures:
+//
+//   ImageWriter writer;                       // hardware threads, at most 8
+//   for (...) writer.Submit(path, frame);     // blocks while the queue is full
+//   writer.Finish();                          // throws the first failure
+//
+// Guarantees: every accepted image is written with WritePng's guarantees (whole file under
+// its final name or none), unless a write failed first. Jobs start in submission order; with
+// more than one worker they may finish in any order, with one worker in order. The first
+// failure (first to happen, not first submitted) is sticky: waiting jobs are dropped, jobs in
+// progress run to their end, and every later Submit and Finish throws ImageError with that
+// failure's message, which names the path. Submit and Finish may be called from several
+// threads.
+class ImageWriter {
+ public:
+  // Starts the workers; throws ImageError for a negative count or capacity or a bad PNG level.
+  explicit ImageWriter(ImageWriterOptions options = {});
+  // Writes what is still queued (unless a write failed), then joins the workers. Failures are
+  // not reported here: call Finish to see them.
+  ~ImageWriter();
+  ImageWriter(const ImageWriter&) = delete;
+  ImageWriter& operator=(const ImageWriter&) = delete;
+
+  // Queues "encode `image` and write it to `path`", blocking while queue_capacity() jobs wait.
+  // Throws ImageError at once for an empty image or path (the writer stays usable), or with the
+  // first earlier failure (the image is not queued).
+  void Submit(std::filesystem::path path, RgbImage image);
+  // Waits until every accepted job is done; throws ImageError with the first failure, if any.
+  void Finish();
+  // A width x height image to fill and Submit. It reuses the buffer of a written frame when one
+  // is free, which spares a 4K frame ~15 ms of page faults; its pixels are then an old frame's,
+  // so overwrite them all. Throws ImageError unless both sizes are positive.
+  RgbImage NewImage(int width, int height);
+
+  // Number of worker threads, e.g. 8.
+  int workers() const { return static_cast<int>(threads_.size()); }
+  // Jobs that may wait for a worker before Submit blocks.
+  int queue_capacity() const { return capacity_; }
+  // hardware_concurrency, at least 1 and at most 8: each 4K worker holds ~60 MB and the game
+  // needs cores of its own.
+  static int DefaultWorkerCount();
+
+ private:
+  struct Job {
+    std::filesystem::path path;
+    RgbImage image;
+  };
+  void Run(PngEncoder encoder);
+
+  const std::function<void(const std::filesystem::path&, const RgbImage&)> write_;
+  int capacity_ = 0;
+  std::mutex mutex_;
+  std::condition_variable job_ready_;   // a job was queued, or the writer stops
+  std::condition_variable slot_free_;   // the queue shrank, or a write failed
+  std::condition_variable idle_;        // no job waiting or running
+  std::deque<Job> queue_;
+  int running_ = 0;
+  bool stopping_ = false;
+  std::string failure_;  // the first failure's message; empty while all went well
+  // Pixel buffers of written frames, for NewImage; at most queue_capacity() + workers().
+  std::vector<std::vector<std::uint8_t>> free_buffers_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace host

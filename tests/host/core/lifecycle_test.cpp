@@ -1,0 +1,247 @@
+#include <string>
+#include <vector>
+
+#include "host/physics.h"
+#include "host_fixture.h"
+
+namespace {
+
+// Records every hook call as "name:hook".
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public host::Behaviour {
+ public:
+  std::string id = "r";
+  void awake() override { Note("awake"); }
+  void start() override { Note("start"); }
+  void update() override { Note("update"); }
+  void lateUpdate() override { Note("lateUpdate"); }
+  void fixedUpdate() override { Note("fixedUpdate"); }
+  void onTriggerEnter(host::Collider& other) override {
+    Note("trigger " + other.gameObject().name());
+  }
+  void onCollisionEnter(const host::Collision& c) override {
+    Note("collision " + c.gameObject.name());
+  }
+
+ private:
+  void Note(const std::string& hook) { g_calls->push_back(id + ":" + hook); }
+};
+
+// Only update(): the host must not call the other hooks.
+class UpdateOnly : public host::Behaviour {
+ public:
+  int updates = 0;
+  void update() override { ++updates; }
+};
+
+class LifecycleTest : public test::HostTest {
+ protected:
+  LifecycleTest() { g_calls = &calls; }
+  ~LifecycleTest() override { g_calls = nullptr; }
+  std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, SceneContentWakesAfterTheBuilderAndStartsInTheFirstFrame) {
+  engine->RegisterScene(0, "test", [](host::Engine& e) {
+    auto& a = e.CreateObject("a").AddComponent<Recorder>();
+    a.id = "a";  // filled after AddComponent: awake must still see it
+    auto& b = e.CreateObject("b").AddComponent<Recorder>();
+    b.id = "b";
+  });
+  engine->LoadScene(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:awake", "b:awake"}));
+  calls.clear();
+  engine->time().fixedDeltaTime = 0.02f;
+  Frames(1, 0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:start", "b:start", "a:fixedUpdate",
+                                             "b:fixedUpdate", "a:update", "b:update",
+                                             "a:lateUpdate", "b:lateUpdate"}));
+  EXPECT_EQ(engine->time().frameCount, 1);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitAndDisabledBehavioursGetNoCalls) {
+  auto& parent = Object("parent");
+  parent.SetActive(false);
+  auto& child = Object("child", &parent);
+  child.AddComponent<Recorder>().id = "c";
+  Frames(2);
+  EXPECT_TRUE(calls.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c:awake"}));
+  Frames(1);
+  EXPECT_EQ(calls.at(1), "c:start");
+
+  auto& other = Object("other");
+  auto& counter = other.AddComponent<UpdateOnly>();
+  Frames(2);
+  counter.set_enabled(false);
+  Frames(3);
+  EXPECT_EQ(counter.updates, 2);
+  counter.set_enabled(true);
+  other.SetActive(false);
+  Frames(1);
+  EXPECT_EQ(counter.updates, 2);
+}
+
+TEST_F(LifecycleTest, TimeScaleAndCaptureRate) {
+  engine->time().timeScale = 0;
+  Frames(1, 0.5f);
+  EXPECT_EQ(engine->time().deltaTime, 0.0f);
+  EXPECT_EQ(engine->time().unscaledDeltaTime, 0.5f);
+  engine->time().timeScale = 2;
+  engine->time().captureFramerate = 25;
+  Frames(1, 3.0f);
+  EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime, 0.04f);
+  EXPECT_FLOAT_EQ(engine->time().deltaTime, 0.08f);
+}
+
+TEST_F(LifecycleTest, LoadHappensAtTheEndOfTheFrameAndStaticsSurvive) {
+  static host::Static<int> counter{7};
+  engine->RegisterScene(1, "one", [](host::Engine& e) { e.CreateObject("in one"); });
+  engine->RegisterScene(2, "two", [](host::Engine& e) { e.CreateObject("in two"); });
+  engine->LoadScene(1);
+  host::ObjectRef old{"old"};
+  old = *engine->FindObject("in one");
+  counter = 9;
+
+  class Loader : public host::Behaviour {
+   public:
+    void update() override {
+      engine().LoadScene(2);
+      seen_during_frame = engine().FindObject("in one") != nullptr;
+    }
+    bool seen_during_frame = false;
+  };
+  auto& loader = engine->FindObject("in one")->AddComponent<Loader>();
+  Frames(1);  // start
+  bool seen = loader.seen_during_frame;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(engine->activeSceneIndex(), 2);
+  EXPECT_EQ(old.get(), nullptr);
+  EXPECT_NE(engine->FindObject("in two"), nullptr);
+  EXPECT_EQ(counter, 9);
+  host::ResetProcessState();
+  EXPECT_EQ(counter, 7);
+
+  engine->LoadScene(5);
+  EXPECT_EQ(Errors().back(), "LoadScene: there is no scene 5 in the scene list");
+}
+
+TEST_F(LifecycleTest, EmptyOrDeadReferenceEndsTheHookWithOneErrorLine) {
+  class UsesLabel : public host::Behaviour {
+   public:
+    host::ObjectRef panel{"panel"};
+    int reached = 0;
+    void update() override {
+      panel->SetActive(true);
+      ++reached;
+    }
+  };
+  auto& user = Object("car").AddComponent<UsesLabel>();
+  Frames(1);
+  EXPECT_EQ(user.reached, 0);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0],
+            "car/UsesLabel (update): field 'panel' is empty; assign it in the scene");
+
+  auto& panel = Object("panel");
+  user.panel = panel;
+  Frames(1);
+  EXPECT_EQ(user.reached, 1);
+  engine->Destroy(panel);
+  log->Clear();
+  Frames(1);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0],
+            "car/UsesLabel (update): field 'panel' points at an object that no longer exists");
+}
+
+TEST_F(LifecycleTest, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
+  class SelfDestruct : public host::Behaviour {
+   public:
+    void update() override {
+      engine().Destroy(gameObject());
+      // Still there until the frame ends, but no longer active.
+      if (engine().objectTable().Get(gameObject().handle()) == nullptr ||
+          gameObject().activeInHierarchy())
+        engine().log().Error("destroyed too early or still active");
+    }
+  };
+  auto& o = Object("bomb");
+  Object("child", &o).AddComponent<UpdateOnly>();
+  o.AddComponent<SelfDestruct>();
+  host::ObjectRef ref(o);
+  Frames(1);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(engine->FindObject("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, ContactsBeginOncePerOverlapForBothObjects) {
+  auto& car = Object("car");
+  car.AddComponent<host::Rigidbody>();
+  car.AddComponent<host::BoxCollider>().size = {2, 2, 4};
+  car.AddComponent<Recorder>().id = "car";
+  auto& gate = Object("gate");
+  gate.SetPosition({0, 0, 10});
+  auto& trigger = gate.AddComponent<host::BoxCollider>();
+  trigger.isTrigger = true;
+  gate.AddComponent<Recorder>().id = "gate";
+  auto& wall = Object("wall");
+  wall.SetPosition({0, 0, -10});
+  wall.AddComponent<host::SphereCollider>().radius = 1;
+  wall.AddComponent<Recorder>().id = "wall";
+  Frames(1);
+  calls.clear();
+
+  auto contacts = [&] {
+    std::vector<std::string> out;
+    for (auto& c : calls)
+      if (c.find("trigger") != std::string::npos || c.find("collision") != std::string::npos)
+        out.push_back(c);
+    return out;
+  };
+  car.SetPosition({0, 0, 9.5f});
+  Frames(4, 0.02f);  // still inside after the first step: one entry only
+  EXPECT_EQ(contacts(), (std::vector<std::string>{"car:trigger gate", "gate:trigger car"}));
+  calls.clear();
+  car.SetPosition({0, 0, -9});
+  Frames(1, 0.02f);
+  EXPECT_EQ(contacts(), (std::vector<std::string>{"car:collision wall", "wall:collision car"}));
+
+  // An inactive object takes part in nothing; active again while overlapping begins anew.
+  calls.clear();
+  car.SetPosition({0, 0, 10});
+  gate.SetActive(false);
+  Frames(2, 0.02f);
+  EXPECT_TRUE(contacts().empty());
+  gate.SetActive(true);
+  Frames(1, 0.02f);
+  EXPECT_EQ(contacts().size(), 2u);
+}
+
+TEST_F(LifecycleTest, KinematicBodiesMoveByTheirVelocity) {
+  auto& car = Object("car");
+  car.AddComponent<host::Rigidbody>().velocity = {0, 0, 10};
+  Frames(10, 0.02f);
+  EXPECT_NEAR(car.position().z, 2.0f, 1e-4f);
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesComponentsAndWakesTheCopy) {
+  auto& templ = Object("wheel shape");
+  templ.AddComponent<Recorder>().id = "copy";
+  templ.SetActive(false);
+  auto& parent = Object("wheel");
+  parent.SetPosition({1, 2, 3});
+  calls.clear();
+  host::SceneObject& copy = engine->Instantiate(templ, &parent);
+  EXPECT_TRUE(calls.empty());  // the template is inactive, and so is its copy
+  copy.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"copy:awake"}));
+  EXPECT_EQ(copy.parent(), &parent);
+  EXPECT_EQ(copy.name(), "wheel shape");
+  EXPECT_NE(copy.GetComponent<Recorder>(), templ.GetComponent<Recorder>());
+}
+
+}  // namespace

@@ -1,2 +1,0 @@
-#include "host_fixture.h"
-TEST(Smoke, Builds) {}
