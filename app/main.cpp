@@ -1,5 +1,6 @@
 // The `drive` executable: picks the backends and runs the game's scene list.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -59,10 +60,30 @@ int main(int argc, char** argv) {
   services.physics = std::make_unique<host::KinematicPhysics>();
   host::Engine engine(std::move(services));
   PrintLog(engine.log());
-  if (!options->data_dir.empty()) {
-    std::filesystem::path file = std::filesystem::path(options->data_dir) / kStoreFile;
-    engine.SetPreferences(std::make_unique<host::SqlitePreferences>(file, engine.log()));
+  // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
+  // spend or pay the player's coins.
+  std::filesystem::path folder = options->data_dir;
+  bool temporary = folder.empty();
+  if (temporary) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drive-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::cerr << "drive: cannot create a temporary data folder in "
+                << std::filesystem::temp_directory_path() << std::endl;
+      return 1;
+    }
+    folder = pattern;
   }
-  content::RegisterScenes(engine);
-  return autoplay->run(engine);
+  int status;
+  {
+    engine.SetPreferences(
+        std::make_unique<host::SqlitePreferences>(folder / kStoreFile, engine.log()));
+    content::RegisterScenes(engine);
+    status = autoplay->run(engine);
+    engine.SetPreferences(nullptr);  // closes the store before its folder goes
+  }
+  if (temporary) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  return status;
 }

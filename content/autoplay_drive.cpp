@@ -126,8 +126,9 @@ class DriveDriver {
           engine_.log().Error("autoplay: the car did not come to rest");
           return false;
         }
-        Say("at rest after " + progress::ShortDecimalText(progress::RoundHalfEven(
-                                   frames / static_cast<double>(kFramesPerSecond), 2)) +
+        Say("at rest after " +
+            progress::ShortDecimalText(
+                progress::RoundHalfEven(frames / static_cast<double>(kFramesPerSecond), 2)) +
             " s");
       } else {
         for (int i = 0; i < phase.seconds * kFramesPerSecond; ++i) Frame();
@@ -148,10 +149,9 @@ class DriveDriver {
     buttons_[2] = &engine_.CreateObject("Accelerate", &canvas);
     TouchButton2& gas = buttons_[2]->AddComponent<TouchButton2>();
     host::SceneObject& sound = engine_.CreateObject("Engine sound", car_);
-    host::Ref<host::AudioSource>* sources[] = {&gas.audioSource,  &gas.audioSource1,
-                                               &gas.audioSource2, &gas.audioSource3,
-                                               &gas.audioSource4, &gas.audioSource5,
-                                               &gas.audioSource6};
+    host::Ref<host::AudioSource>* sources[] = {
+        &gas.audioSource,  &gas.audioSource1, &gas.audioSource2, &gas.audioSource3,
+        &gas.audioSource4, &gas.audioSource5, &gas.audioSource6};
     for (int i = 0; i < 7; ++i) {
       host::AudioSource& source = sound.AddComponent<host::AudioSource>();
       source.clip = {"engine " + std::to_string(i), 0};
@@ -205,8 +205,8 @@ class DriveDriver {
     Say(Whole(frame_ / kFramesPerSecond) + " s: " + Whole(Speedometer::kmhb1) +
         " km/h; front wheels steer " + Whole(front.steerAngle) + ", motor " +
         Whole(front.motorTorque) + ", brake " + Whole(front.brakeTorque) + "; rear wheels motor " +
-        Whole(rear.motorTorque) + ", brake " + Whole(rear.brakeTorque) + ", " +
-        Whole(rear.rpm()) + " rpm");
+        Whole(rear.motorTorque) + ", brake " + Whole(rear.brakeTorque) + ", " + Whole(rear.rpm()) +
+        " rpm");
   }
 
   bool Check(const Phase& phase) {
@@ -220,9 +220,9 @@ class DriveDriver {
       if (w.steerAngle != steer || w.motorTorque != motor || w.brakeTorque != brake) {
         engine_.log().Error("autoplay: after '" + std::string(phase.say) + "' " +
                             w.gameObject().name() + " has steer " + Whole(w.steerAngle) +
-                            ", motor " + Whole(w.motorTorque) + ", brake " +
-                            Whole(w.brakeTorque) + " instead of " + Whole(steer) + ", " +
-                            Whole(motor) + ", " + Whole(brake));
+                            ", motor " + Whole(w.motorTorque) + ", brake " + Whole(w.brakeTorque) +
+                            " instead of " + Whole(steer) + ", " + Whole(motor) + ", " +
+                            Whole(brake));
         ok = false;
       }
     }

@@ -65,8 +65,8 @@ host::Button& ButtonOn(SceneObject& object, T& target, void (T::*operation)()) {
 }
 
 template <class T>
-host::Button& Button(Engine& engine, const char* name, SceneObject& parent, T& target,
-                     void (T::*operation)()) {
+host::Button& AddButton(Engine& engine, const char* name, SceneObject& parent, T& target,
+                        void (T::*operation)()) {
   return ButtonOn(engine.CreateObject(name, &parent), target, operation);
 }
 
@@ -119,11 +119,11 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   ui.back = back;
 
   SceneObject& bottom = Panel(engine, "BottomBar", canvas, {400, -800, 0});
-  Button(engine, "DriveButton", bottom, menu, &MenuManager::CustomizeButton);
-  Button(engine, "TrafficButton", bottom, menu, &MenuManager::Options);
-  Button(engine, "RaceButton", bottom, menu, &MenuManager::LevelSelect);
-  Button(engine, "SingleplayerButton", bottom, menu, &MenuManager::Singleplayer);
-  Button(engine, "MultiplayerButton", bottom, menu, &MenuManager::Multiplayer);
+  AddButton(engine, "DriveButton", bottom, menu, &MenuManager::CustomizeButton);
+  AddButton(engine, "TrafficButton", bottom, menu, &MenuManager::Options);
+  AddButton(engine, "RaceButton", bottom, menu, &MenuManager::LevelSelect);
+  AddButton(engine, "SingleplayerButton", bottom, menu, &MenuManager::Singleplayer);
+  AddButton(engine, "MultiplayerButton", bottom, menu, &MenuManager::Multiplayer);
   ui.bottomBar = bottom;
 
   SceneObject& right = Panel(engine, "ArrowRight", canvas, {1200, 0, 0});
@@ -134,9 +134,9 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   ui.arrowLeft = left;
 
   SceneObject& types = Panel(engine, "CustomTypes", canvas, {700, 100, 0});
-  Button(engine, "TireButton", types, menu, &MenuManager::TirePanelButton);
-  Button(engine, "PaintButton", types, menu, &MenuManager::PaintPanelButton);
-  Button(engine, "SuspensionButton", types, menu, &MenuManager::SusPanelButton);
+  AddButton(engine, "TireButton", types, menu, &MenuManager::TirePanelButton);
+  AddButton(engine, "PaintButton", types, menu, &MenuManager::PaintPanelButton);
+  AddButton(engine, "SuspensionButton", types, menu, &MenuManager::SusPanelButton);
   ui.customTypes = types;
   ui.tirePanel = Panel(engine, "TirePanel", canvas, kBelowLeft);
   ui.paintPanel = Panel(engine, "PaintPanel", canvas, kBelowLeft);

@@ -29,8 +29,8 @@ void Tachometer::ShowArrowAngle(float maxTransferSpeed, float currentSpeed) {
   if (needle == nullptr) return;
   float a = SweepAngle(maxTransferSpeed, currentSpeed);
   float angle = a;
-  if (!(maxTransferSpeed > currentSpeed))
-    angle = a - engine().Get<host::Random>().Range(-1.0f, 2.0f);
+  // At the limiter the needle trembles.
+  if (currentSpeed >= maxTransferSpeed) angle = a - engine().Get<host::Random>().Range(-1.0f, 2.0f);
   dragrace::SetNeedleAngle(*needle, angle);
   if (AtMost180(a) >= maxAngle + kSlippageMargin && car)
     car->soundController->slippageSound->Play();

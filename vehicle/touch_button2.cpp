@@ -25,8 +25,7 @@ const SoundBand kBands[] = {
     {40, 90, &TouchButton2::hallo, &TouchButton2::ash2, &TouchButton2::audioSource3, 0.85f},
     {90, 135, &TouchButton2::hallo3, &TouchButton2::ash3, &TouchButton2::audioSource4, 0.9f},
     {135, 180, &TouchButton2::hallo4, &TouchButton2::ash4, &TouchButton2::audioSource5, 0.95f},
-    {180, kNoLimit, &TouchButton2::hallo5, &TouchButton2::ash5, &TouchButton2::audioSource6,
-     1.0f},
+    {180, kNoLimit, &TouchButton2::hallo5, &TouchButton2::ash5, &TouchButton2::audioSource6, 1.0f},
 };
 
 }  // namespace

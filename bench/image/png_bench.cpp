@@ -30,8 +30,8 @@ const host::RgbImage& Frame() {
 }
 
 void ReportEncoder(benchmark::State& state, std::size_t bytes) {
-  state.counters["MP/s"] = benchmark::Counter(
-      kMegapixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["MP/s"] = benchmark::Counter(kMegapixels * static_cast<double>(state.iterations()),
+                                              benchmark::Counter::kIsRate);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
@@ -56,7 +56,7 @@ void BM_HostPngFixedFilter(benchmark::State& state) {
     encoder.Encode(Frame(), png);
     benchmark::DoNotOptimize(png.data());
   }
-  state.SetLabel(filter == host::PngFilterChoice::kNone    ? "None"
+  state.SetLabel(filter == host::PngFilterChoice::kNone  ? "None"
                  : filter == host::PngFilterChoice::kSub ? "Sub"
                  : filter == host::PngFilterChoice::kUp  ? "Up"
                                                          : "Paeth");
@@ -83,8 +83,8 @@ void BM_Spng(benchmark::State& state) {
     ihdr.bit_depth = 8;
     ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
     spng_set_ihdr(ctx.get(), &ihdr);
-    if (spng_encode_image(ctx.get(), Frame().pixels().data(), Frame().pixels().size(),
-                          SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+    if (spng_encode_image(ctx.get(), Frame().pixels().data(), Frame().pixels().size(), SPNG_FMT_PNG,
+                          SPNG_ENCODE_FINALIZE) != 0) {
       state.SkipWithError("spng_encode_image failed");
       return;
     }
@@ -123,8 +123,8 @@ BENCHMARK(BM_StbImageWrite)->Unit(benchmark::kMillisecond);
 // and waits for every file, so filling and draining the pool weigh little.
 void BM_ImageWriter(benchmark::State& state) {
   constexpr int kFramesPerIteration = 48;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("png_bench_" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("png_bench_" + std::to_string(::getpid()));
   host::ImageWriter writer({.workers = static_cast<int>(state.range(0))});
   const auto& pixels = Frame().pixels();
   for (auto _ : state) {
@@ -135,9 +135,8 @@ void BM_ImageWriter(benchmark::State& state) {
     }
     writer.Finish();
   }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kFramesPerIteration),
-                         benchmark::Counter::kIsRate);
+  state.counters["fps"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kFramesPerIteration), benchmark::Counter::kIsRate);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ImageWriter)

@@ -9,8 +9,10 @@
 namespace host::bench {
 
 // Deterministic hash of a pixel position (splitmix64 finaliser), for texture noise.
-inline std::uint32_t HashXy(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
-  std::uint64_t z = (static_cast<std::uint64_t>(x) << 32 | y) + salt * 0x9E3779B97F4A7C15ull;
+inline std::uint32_t HashXy(int x, int y, std::uint32_t salt) {
+  std::uint64_t z = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
+                     static_cast<std::uint32_t>(y)) +
+                    salt * 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
@@ -26,10 +28,7 @@ inline float ValueNoise(int x, int y, int period) {
   const float fx = static_cast<float>(x % period) / static_cast<float>(period);
   const float fy = static_cast<float>(y % period) / static_cast<float>(period);
   auto texel = [](int tx, int ty) {
-    return static_cast<float>(HashXy(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), 99) %
-                              1024) /
-               511.5f -
-           1.0f;
+    return static_cast<float>(HashXy(tx, ty, 99) % 1024) / 511.5f - 1.0f;
   };
   const float top = texel(cx, cy) + fx * (texel(cx + 1, cy) - texel(cx, cy));
   const float bottom = texel(cx, cy + 1) + fx * (texel(cx + 1, cy + 1) - texel(cx, cy + 1));
@@ -37,8 +36,9 @@ inline float ValueNoise(int x, int y, int period) {
 }
 
 // A frame shaped like the game's output, so encoder numbers mean something: a sky gradient
-// with a sun glow, a skyline of flat buildings with lit windows, a road and grass whose
-// texture noise grows towards the camera, lane dashes, and flat HUD panels.
+// with a sun glow, a skyline of flat buildings with lit windows, a road with asphalt grain and
+// grass with a magnified texture (both stronger towards the camera), lane dashes, and flat HUD
+// panels.
 inline RgbImage MakeRenderedFrame(int width, int height) {
   RgbImage image(width, height);
   const float w = static_cast<float>(width);
@@ -77,11 +77,8 @@ inline RgbImage MakeRenderedFrame(int width, int height) {
         const bool window = (x - x0) % 24 >= 6 && (x - x0) % 24 < 18 && (y - top) % 32 >= 8 &&
                             (y - top) % 32 < 24 && x - x0 > 8 && x0 + bw - x > 8;
         if (window) {
-          const bool lit = HashXy(static_cast<std::uint32_t>((x - x0) / 24),
-                                  static_cast<std::uint32_t>((y - top) / 32),
-                                  static_cast<std::uint32_t>(x0)) %
-                               3 ==
-                           0;
+          const bool lit =
+              HashXy((x - x0) / 24, (y - top) / 32, static_cast<std::uint32_t>(x0)) % 3 == 0;
           image.Set(x, y, lit ? 250 : 30, lit ? 220 : 40, lit ? 120 : 60);
         } else {
           const std::uint8_t v = x < lit_edge ? base : static_cast<std::uint8_t>(base * 2 / 3);
@@ -102,13 +99,14 @@ inline RgbImage MakeRenderedFrame(int width, int height) {
     const int grass_amp = 2 + static_cast<int>(14 * s);
     for (int x = 0; x < width; ++x) {
       const float from_centre = std::fabs(static_cast<float>(x) - 0.5f * w);
-      const std::uint32_t n = HashXy(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 7);
+      const std::uint32_t n = HashXy(x, y, 7);
       if (from_centre < half_road) {
         if (dash && from_centre < 0.006f * w * (0.2f + s)) {
           image.Set(x, y, 235, 235, 225);
           continue;
         }
-        const float v = 78 + 20 * s + static_cast<float>(static_cast<int>(n % (2 * road_amp + 1)) - road_amp);
+        const float v =
+            78 + 20 * s + static_cast<float>(static_cast<int>(n % (2 * road_amp + 1)) - road_amp);
         image.Set(x, y, ClampByte(v), ClampByte(v), ClampByte(v + 6));
       } else {
         // Magnified grass texture: texels four pixels apart, bilinearly filtered, plus grain.

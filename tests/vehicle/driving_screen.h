@@ -30,9 +30,8 @@ class DrivingScreen : public HostTest {
 
     gas = &Object("gas", &canvas);
     TouchButton2& b2 = gas->AddComponent<TouchButton2>();
-    host::Ref<host::AudioSource>* sources[] = {&b2.audioSource,  &b2.audioSource1,
-                                               &b2.audioSource2, &b2.audioSource3,
-                                               &b2.audioSource4, &b2.audioSource5,
+    host::Ref<host::AudioSource>* sources[] = {&b2.audioSource,  &b2.audioSource1, &b2.audioSource2,
+                                               &b2.audioSource3, &b2.audioSource4, &b2.audioSource5,
                                                &b2.audioSource6};
     for (size_t i = 0; i < 7; ++i) {
       engine_sound[i] = &gas->AddComponent<host::AudioSource>();

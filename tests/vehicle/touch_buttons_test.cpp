@@ -129,8 +129,8 @@ struct BandCase {
 };
 
 TEST_F(TouchButtons, EngineSoundHasExactlyOneBandAtAnySpeed) {
-  const BandCase cases[] = {{0, 1},     {39.99f, 1}, {40, 2},  {89.99f, 2}, {90, 3},
-                            {134.9f, 3}, {135, 4},   {179.9f, 4}, {180, 5}, {260, 5}};
+  const BandCase cases[] = {{0, 1},      {39.99f, 1}, {40, 2},     {89.99f, 2}, {90, 3},
+                            {134.9f, 3}, {135, 4},    {179.9f, 4}, {180, 5},    {260, 5}};
   const float lower[] = {0, 40, 90, 135, 180};
   const float entry[] = {0.8f, 0.85f, 0.9f, 0.95f, 1.0f};
   for (const BandCase& c : cases) {
@@ -146,8 +146,7 @@ TEST_F(TouchButtons, EngineSoundHasExactlyOneBandAtAnySpeed) {
       if (band == 1) continue;
       const host::AudioSource& source = *engine_sound[band + 1];
       EXPECT_EQ(source.volume(), band == c.band ? 1.0f : 0.0f) << "band " << band;
-      const float pitch =
-          band == c.band ? (c.kmh - lower[band - 1]) / 100 + entry[band - 1] : 0.8f;
+      const float pitch = band == c.band ? (c.kmh - lower[band - 1]) / 100 + entry[band - 1] : 0.8f;
       EXPECT_NEAR(source.pitch(), pitch, 1e-5f) << "band " << band;
     }
   }

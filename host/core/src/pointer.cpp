@@ -12,8 +12,7 @@ namespace {
 void Bubble(Engine& engine, SceneObject& element, uint32_t bit, const char* hook,
             const PointerEvent& event, void (Behaviour::*call)(const PointerEvent&)) {
   for (SceneObject* o = &element; o != nullptr; o = o->parent())
-    if (engine.SendToBehaviours(*o, bit, hook, [&](Behaviour& b) { (b.*call)(event); }) > 0)
-      return;
+    if (engine.SendToBehaviours(*o, bit, hook, [&](Behaviour& b) { (b.*call)(event); }) > 0) return;
 }
 
 }  // namespace

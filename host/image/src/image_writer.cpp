@@ -32,12 +32,12 @@ int ImageWriter::DefaultWorkerCount() {
 
 ImageWriter::ImageWriter(ImageWriterOptions options) : write_(std::move(options.write)) {
   const PngOptions png = CheckedOptions(options);
-  const int workers = options.workers > 0 ? options.workers : DefaultWorkerCount();
-  capacity_ = options.queue_capacity > 0 ? options.queue_capacity : workers;
+  workers_ = options.workers > 0 ? options.workers : DefaultWorkerCount();
+  capacity_ = options.queue_capacity > 0 ? options.queue_capacity : workers_;
   // Encoders are made here so a bad PNG option throws to the caller, not on a worker.
   std::vector<PngEncoder> encoders;
-  for (int i = 0; i < workers; ++i) encoders.emplace_back(png);
-  threads_.reserve(static_cast<std::size_t>(workers));
+  for (int i = 0; i < workers_; ++i) encoders.emplace_back(png);
+  threads_.reserve(static_cast<std::size_t>(workers_));
   try {
     for (PngEncoder& encoder : encoders) {
       threads_.emplace_back(&ImageWriter::Run, this, std::move(encoder));
@@ -65,7 +65,9 @@ ImageWriter::~ImageWriter() {
 
 void ImageWriter::Submit(std::filesystem::path path, RgbImage image) {
   if (path.empty()) throw ImageError("image writer got an image without a path");
-  if (image.empty()) throw ImageError("image writer got an empty image for '" + path.string() + "'");
+  if (image.empty()) {
+    throw ImageError("image writer got an empty image for '" + path.string() + "'");
+  }
   {
     std::unique_lock lock(mutex_);
     slot_free_.wait(lock, [this] {
@@ -85,8 +87,8 @@ void ImageWriter::Finish() {
 
 RgbImage ImageWriter::NewImage(int width, int height) {
   if (width <= 0 || height <= 0) return RgbImage(width, height);  // throws, naming the sizes
-  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                            RgbImage::kBytesPerPixel;
+  const std::size_t bytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * RgbImage::kBytesPerPixel;
   std::vector<std::uint8_t> buffer;
   {
     std::lock_guard lock(mutex_);
@@ -139,7 +141,7 @@ void ImageWriter::Run(PngEncoder encoder) {
     {
       std::lock_guard lock(mutex_);
       --running_;
-      if (free_buffers_.size() < static_cast<std::size_t>(capacity_) + threads_.size()) {
+      if (free_buffers_.size() < static_cast<std::size_t>(capacity_ + workers_)) {
         free_buffers_.push_back(std::move(buffer));
       }
       if (!failure.empty() && failure_.empty()) {

@@ -84,10 +84,10 @@ void Paeth(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std
     const __m128i a = Load(row + i - kBpp);
     const __m128i b = Load(prev + i);
     const __m128i c = Load(prev + i - kBpp);
-    const __m128i lo = Paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                               _mm_unpacklo_epi8(c, zero));
-    const __m128i hi = Paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                               _mm_unpackhi_epi8(c, zero));
+    const __m128i lo =
+        Paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i hi =
+        Paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
     Store(out + i, _mm_sub_epi8(Load(row + i), _mm_packus_epi16(lo, hi)));
   }
   PaethScalar(row, prev, i, n, out);

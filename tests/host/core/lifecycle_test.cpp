@@ -105,18 +105,18 @@ TEST_F(LifecycleTest, LoadHappensAtTheEndOfTheFrameAndStaticsSurvive) {
   old = *engine->FindObject("in one");
   counter = 9;
 
+  static bool seen_during_frame;
+  seen_during_frame = false;
   class Loader : public host::Behaviour {
    public:
     void update() override {
       engine().LoadScene(2);
       seen_during_frame = engine().FindObject("in one") != nullptr;
     }
-    bool seen_during_frame = false;
   };
-  auto& loader = engine->FindObject("in one")->AddComponent<Loader>();
-  Frames(1);  // start
-  bool seen = loader.seen_during_frame;
-  EXPECT_TRUE(seen);
+  engine->FindObject("in one")->AddComponent<Loader>();
+  Frames(1);
+  EXPECT_TRUE(seen_during_frame);
   EXPECT_EQ(engine->activeSceneIndex(), 2);
   EXPECT_EQ(old.get(), nullptr);
   EXPECT_NE(engine->FindObject("in two"), nullptr);

@@ -96,8 +96,8 @@ TEST_F(PointerTest, DownBubblesToTheNearestHandlerAndUpFollowsThePressNotThePoin
   pointers().Enter(elsewhere);
   pointers().Up();
   Frames(1);
-  EXPECT_EQ(journal, (Lines{"enter held", "down held", "enter elsewhere", "up held",
-                            "update held", "update elsewhere"}));
+  EXPECT_EQ(journal, (Lines{"enter held", "down held", "enter elsewhere", "up held", "update held",
+                            "update elsewhere"}));
 }
 
 TEST_F(PointerTest, EnterReachesOnlyObjectsNewlyUnderThePointerChildFirst) {

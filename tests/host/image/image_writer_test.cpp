@@ -7,9 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,12 +27,14 @@ fs::path FramePath(const fs::path& folder, int i) {
 }
 
 // Sizes and contents differ per frame, so a file holding another frame's image shows.
-RgbImage Frame(int i) { return testing::MakeTestImage(8 + i % 5, 3 + i % 4, static_cast<std::uint32_t>(i)); }
+RgbImage Frame(int i) {
+  return image_test::MakeTestImage(8 + i % 5, 3 + i % 4, static_cast<std::uint32_t>(i));
+}
 
 void ExpectFrameOnDisk(const fs::path& folder, int i) {
   const RgbImage expected = Frame(i);
-  const testing::DecodedImage decoded =
-      testing::DecodeWithSpng(testing::ReadFile(FramePath(folder, i)));
+  const image_test::DecodedImage decoded =
+      image_test::DecodeWithSpng(image_test::ReadFile(FramePath(folder, i)));
   EXPECT_EQ(decoded.width, expected.width()) << "frame " << i;
   EXPECT_TRUE(decoded.pixels ==
               std::vector<std::uint8_t>(expected.pixels().begin(), expected.pixels().end()))
@@ -44,19 +46,19 @@ void WaitUntil(const std::function<bool()>& condition) {
 }
 
 TEST(ImageWriterTest, WritesEveryFrame) {
-  testing::TempFolder folder;
+  image_test::TempFolder folder;
   ImageWriter writer({.workers = 4, .queue_capacity = 2});
   EXPECT_EQ(writer.workers(), 4);
   EXPECT_EQ(writer.queue_capacity(), 2);
   constexpr int kFrames = 40;
   for (int i = 0; i < kFrames; ++i) writer.Submit(FramePath(folder.path(), i), Frame(i));
   writer.Finish();
-  EXPECT_EQ(testing::ListFolder(folder.path()).size(), static_cast<std::size_t>(kFrames));
+  EXPECT_EQ(image_test::ListFolder(folder.path()).size(), static_cast<std::size_t>(kFrames));
   for (int i = 0; i < kFrames; ++i) ExpectFrameOnDisk(folder.path(), i);
 }
 
 TEST(ImageWriterTest, DestructorWritesWhatIsQueued) {
-  testing::TempFolder folder;
+  image_test::TempFolder folder;
   {
     ImageWriter writer({.workers = 2, .queue_capacity = 8});
     for (int i = 0; i < 10; ++i) writer.Submit(FramePath(folder.path(), i), Frame(i));
@@ -65,7 +67,7 @@ TEST(ImageWriterTest, DestructorWritesWhatIsQueued) {
 }
 
 TEST(ImageWriterTest, FailureReachesFinishAndRefusesLaterFrames) {
-  testing::TempFolder folder;
+  image_test::TempFolder folder;
   std::ofstream(folder.path() / "file") << "x";
   const fs::path bad = folder.path() / "file" / "frame.png";
   ImageWriter writer({.workers = 2});
@@ -93,16 +95,15 @@ TEST(ImageWriterTest, FailureDropsWaitingFrames) {
   std::shared_future<void> released = release.get_future().share();
   std::mutex mutex;
   std::vector<std::string> written;
-  ImageWriter writer({.workers = 1,
-                      .queue_capacity = 4,
-                      .write = [&](const fs::path& path, const RgbImage&) {
-                        if (path == "a") {
-                          released.wait();
-                          throw std::runtime_error("disk full");
-                        }
-                        std::lock_guard lock(mutex);
-                        written.push_back(path.string());
-                      }});
+  ImageWriter writer(
+      {.workers = 1, .queue_capacity = 4, .write = [&](const fs::path& path, const RgbImage&) {
+         if (path == "a") {
+           released.wait();
+           throw std::runtime_error("disk full");
+         }
+         std::lock_guard lock(mutex);
+         written.push_back(path.string());
+       }});
   writer.Submit("a", Frame(0));
   writer.Submit("b", Frame(1));  // waits behind "a", which is held
   writer.Submit("c", Frame(2));
@@ -122,13 +123,12 @@ TEST(ImageWriterTest, SubmitBlocksWhileTheQueueIsFull) {
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> started{0};
   std::atomic<int> finished{0};
-  ImageWriter writer({.workers = 1,
-                      .queue_capacity = 2,
-                      .write = [&](const fs::path&, const RgbImage&) {
-                        ++started;
-                        released.wait();
-                        ++finished;
-                      }});
+  ImageWriter writer(
+      {.workers = 1, .queue_capacity = 2, .write = [&](const fs::path&, const RgbImage&) {
+         ++started;
+         released.wait();
+         ++finished;
+       }});
   writer.Submit("1", Frame(1));
   WaitUntil([&] { return started == 1; });
   writer.Submit("2", Frame(2));
@@ -150,7 +150,7 @@ TEST(ImageWriterTest, SubmitBlocksWhileTheQueueIsFull) {
 }
 
 TEST(ImageWriterTest, NewImageReusesTheBufferOfAWrittenFrame) {
-  testing::TempFolder folder;
+  image_test::TempFolder folder;
   ImageWriter writer({.workers = 1});
   RgbImage first = writer.NewImage(64, 32);
   const std::uint8_t* buffer = first.pixels().data();
@@ -167,7 +167,7 @@ TEST(ImageWriterTest, RejectsBadArgumentsAndStaysUsable) {
   EXPECT_THROW(ImageWriter({.queue_capacity = -1}), ImageError);
   EXPECT_THROW(ImageWriter({.png = {.compression_level = 20}}), ImageError);
 
-  testing::TempFolder folder;
+  image_test::TempFolder folder;
   ImageWriter writer({.workers = 1});
   EXPECT_THROW(writer.Submit(FramePath(folder.path(), 0), RgbImage()), ImageError);
   EXPECT_THROW(writer.Submit("", Frame(0)), ImageError);

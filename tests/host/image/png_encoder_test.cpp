@@ -14,9 +14,9 @@
 namespace host {
 namespace {
 
+using image_test::DecodedImage;
+using image_test::MakeTestImage;
 using ::testing::HasSubstr;
-using testing::DecodedImage;
-using testing::MakeTestImage;
 
 struct Size {
   int width;
@@ -25,7 +25,7 @@ struct Size {
 
 // Widths put 3 * width below, at and past the 16-byte vector steps of the filters; heights
 // cross the 64-row filter bands. 1280 x 960 is half noise, so its stream spans two IDAT chunks.
-const Size kSizes[] = {{1, 1},  {2, 3},   {5, 4},    {6, 6},    {7, 1},     {1, 9},
+const Size kSizes[] = {{1, 1},   {2, 3},  {5, 4},   {6, 6},     {7, 1},     {1, 9},
                        {11, 70}, {17, 9}, {33, 65}, {100, 129}, {1280, 960}};
 
 const PngFilterChoice kFilters[] = {PngFilterChoice::kAdaptive, PngFilterChoice::kNone,
@@ -52,8 +52,8 @@ void ExpectSameImage(const DecodedImage& decoded, const RgbImage& image, const c
   EXPECT_EQ(decoded.width, image.width()) << decoder;
   EXPECT_EQ(decoded.height, image.height()) << decoder;
   // Compared as one buffer so a failure prints once, not per pixel.
-  EXPECT_TRUE(decoded.pixels == std::vector<std::uint8_t>(image.pixels().begin(),
-                                                          image.pixels().end()))
+  EXPECT_TRUE(decoded.pixels ==
+              std::vector<std::uint8_t>(image.pixels().begin(), image.pixels().end()))
       << decoder << " decoded other pixels";
 }
 
@@ -72,8 +72,7 @@ std::vector<RoundTripCase> RoundTripCases() {
 }
 
 std::string CaseName(const RoundTripCase& c) {
-  return std::to_string(c.size.width) + "x" + std::to_string(c.size.height) +
-         FilterName(c.filter);
+  return std::to_string(c.size.width) + "x" + std::to_string(c.size.height) + FilterName(c.filter);
 }
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << CaseName(c); }
@@ -84,20 +83,19 @@ TEST_P(PngRoundTripTest, ThreeDecodersGetTheSamePixels) {
   const RoundTripCase& c = GetParam();
   const RgbImage image = MakeTestImage(c.size.width, c.size.height, 7);
   const std::vector<std::uint8_t> png = EncodePng(image, {.filter = c.filter});
-  ExpectSameImage(testing::DecodeWithLibpng(png), image, "libpng");
-  ExpectSameImage(testing::DecodeWithSpng(png), image, "libspng");
-  ExpectSameImage(testing::DecodeWithStb(png), image, "stb_image");
+  ExpectSameImage(image_test::DecodeWithLibpng(png), image, "libpng");
+  ExpectSameImage(image_test::DecodeWithSpng(png), image, "libspng");
+  ExpectSameImage(image_test::DecodeWithStb(png), image, "stb_image");
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesAndFilters, PngRoundTripTest,
-                         ::testing::ValuesIn(RoundTripCases()),
+INSTANTIATE_TEST_SUITE_P(SizesAndFilters, PngRoundTripTest, ::testing::ValuesIn(RoundTripCases()),
                          [](const auto& info) { return CaseName(info.param); });
 
 TEST(PngEncoderTest, StoredAndStrongestLevelsDecode) {
   const RgbImage image = MakeTestImage(45, 70, 3);
   for (int level : {0, 12}) {
     const std::vector<std::uint8_t> png = EncodePng(image, {.compression_level = level});
-    ExpectSameImage(testing::DecodeWithSpng(png), image, "libspng");
+    ExpectSameImage(image_test::DecodeWithSpng(png), image, "libspng");
   }
 }
 
@@ -109,7 +107,7 @@ TEST(PngEncoderTest, EncoderReusedAcrossSizes) {
   for (const Size size : {Size{300, 200}, Size{7, 3}, Size{301, 201}, Size{1, 1}}) {
     const RgbImage image = MakeTestImage(size.width, size.height, size.width);
     encoder.Encode(image, png);
-    ExpectSameImage(testing::DecodeWithLibpng(png), image, "libpng");
+    ExpectSameImage(image_test::DecodeWithLibpng(png), image, "libpng");
   }
 }
 
@@ -141,7 +139,8 @@ TEST_P(BadImageTest, ThrowsNamingTheProblem) {
   const BadImageCase& c = GetParam();
   try {
     if (c.buffer_bytes) {
-      [[maybe_unused]] RgbImage image(c.width, c.height, std::vector<std::uint8_t>(*c.buffer_bytes));
+      [[maybe_unused]] RgbImage image(c.width, c.height,
+                                      std::vector<std::uint8_t>(*c.buffer_bytes));
     } else {
       [[maybe_unused]] RgbImage image(c.width, c.height);
     }
@@ -161,8 +160,8 @@ TEST(PngEncoderTest, RejectsEmptyImageAndBadLevel) {
       PngEncoder encoder({.compression_level = level});
       FAIL() << "level " << level << " accepted";
     } catch (const ImageError& error) {
-      EXPECT_THAT(error.what(), HasSubstr("compression level must be in [0, 12], got " +
-                                          std::to_string(level)));
+      EXPECT_THAT(error.what(),
+                  HasSubstr("compression level must be in [0, 12], got " + std::to_string(level)));
     }
   }
 }

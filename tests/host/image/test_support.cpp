@@ -12,7 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace host::testing {
+namespace host::image_test {
 
 DecodedImage DecodeWithLibpng(std::span<const std::uint8_t> png) {
   png_image image{};
@@ -114,4 +114,4 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace host::testing
+}  // namespace host::image_test

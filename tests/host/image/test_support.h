@@ -8,7 +8,7 @@
 
 #include "host/image/rgb_image.h"
 
-namespace host::testing {
+namespace host::image_test {
 
 // What a decoder made of a PNG file. Decoders throw std::runtime_error if the file is
 // broken or is not 8-bit RGB.
@@ -42,4 +42,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace host::testing
+}  // namespace host::image_test

@@ -29,25 +29,25 @@ class WritePngTest : public ::testing::Test {
     }
   }
 
-  testing::TempFolder folder_;
-  const RgbImage image_ = testing::MakeTestImage(20, 10, 1);
+  image_test::TempFolder folder_;
+  const RgbImage image_ = image_test::MakeTestImage(20, 10, 1);
 };
 
 TEST_F(WritePngTest, CreatesMissingFoldersAndLeavesOnlyTheFile) {
   const fs::path path = folder_.path() / "capture" / "run 1" / "frame_0001.png";
   WritePng(path, image_);
-  const testing::DecodedImage decoded = testing::DecodeWithSpng(testing::ReadFile(path));
+  const image_test::DecodedImage decoded = image_test::DecodeWithSpng(image_test::ReadFile(path));
   EXPECT_TRUE(decoded.pixels ==
               std::vector<std::uint8_t>(image_.pixels().begin(), image_.pixels().end()));
-  EXPECT_THAT(testing::ListFolder(path.parent_path()), ElementsAre("frame_0001.png"));
+  EXPECT_THAT(image_test::ListFolder(path.parent_path()), ElementsAre("frame_0001.png"));
 }
 
 TEST_F(WritePngTest, ReplacesAnExistingFileWhole) {
   const fs::path path = folder_.path() / "shot.png";
   std::ofstream(path) << "an older, longer file that must not survive in part";
   WritePng(path, image_);
-  EXPECT_EQ(testing::DecodeWithLibpng(testing::ReadFile(path)).width, 20);
-  EXPECT_THAT(testing::ListFolder(folder_.path()), ElementsAre("shot.png"));
+  EXPECT_EQ(image_test::DecodeWithLibpng(image_test::ReadFile(path)).width, 20);
+  EXPECT_THAT(image_test::ListFolder(folder_.path()), ElementsAre("shot.png"));
 }
 
 // Permission bits do not stop root, so the unwritable folder is one below a regular file.
@@ -56,7 +56,7 @@ TEST_F(WritePngTest, FolderUnderARegularFileFailsNamingThePath) {
   const fs::path path = folder_.path() / "notes.txt" / "shots" / "a.png";
   ExpectWriteFails(path, {path.string(), "cannot create folder", "notes.txt/shots"});
   EXPECT_FALSE(fs::exists(path));
-  EXPECT_THAT(testing::ListFolder(folder_.path()), ElementsAre("notes.txt"));
+  EXPECT_THAT(image_test::ListFolder(folder_.path()), ElementsAre("notes.txt"));
 }
 
 // The temporary file is complete before the rename fails here: it must not be left behind.
@@ -65,7 +65,7 @@ TEST_F(WritePngTest, FinalNameTakenByAFolderFailsAndCleansUp) {
   fs::create_directory(path);
   ExpectWriteFails(path, {path.string(), "rename"});
   EXPECT_TRUE(fs::is_directory(path));
-  EXPECT_THAT(testing::ListFolder(folder_.path()), ElementsAre("frame.png"));
+  EXPECT_THAT(image_test::ListFolder(folder_.path()), ElementsAre("frame.png"));
 }
 
 TEST_F(WritePngTest, RejectsPathWithoutFileNameAndEmptyImage) {
@@ -76,7 +76,7 @@ TEST_F(WritePngTest, RejectsPathWithoutFileNameAndEmptyImage) {
   } catch (const ImageError& error) {
     EXPECT_THAT(error.what(), HasSubstr("empty.png': the image is empty"));
   }
-  EXPECT_TRUE(testing::ListFolder(folder_.path()).empty());
+  EXPECT_TRUE(image_test::ListFolder(folder_.path()).empty());
 }
 
 }  // namespace

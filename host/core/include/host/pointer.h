@@ -37,8 +37,8 @@ class EventSystem : public Component {
 
  private:
   struct PointerState {
-    ObjectRef pressed;                // where the pointer went down
-    std::vector<ObjectRef> over;      // the element it is over and that element's parents
+    ObjectRef pressed;            // where the pointer went down
+    std::vector<ObjectRef> over;  // the element it is over and that element's parents
   };
   std::map<int, PointerState> pointers_;
 };

@@ -19,7 +19,8 @@ struct ImageWriterOptions {
   // Worker threads, each with its own PngEncoder; 0 = DefaultWorkerCount().
   int workers = 0;
   // Images waiting for a worker before Submit blocks; 0 = as many as there are workers. Memory
-  // stays under (queue_capacity + workers) images plus ~2 images of scratch a worker.
+  // stays flat: at most queue_capacity + workers images in flight, as many spare buffers kept
+  // for NewImage, and a little over one image of scratch a worker.
   int queue_capacity = 0;
   PngOptions png = {};
   // Replaces "encode as PNG and write atomically" when set (tests use it to hold workers).
@@ -62,7 +63,7 @@ class ImageWriter {
   RgbImage NewImage(int width, int height);
 
   // Number of worker threads, e.g. 8.
-  int workers() const { return static_cast<int>(threads_.size()); }
+  int workers() const { return workers_; }
   // Jobs that may wait for a worker before Submit blocks.
   int queue_capacity() const { return capacity_; }
   // hardware_concurrency, at least 1 and at most 8: each 4K worker holds ~60 MB and the game
@@ -77,11 +78,12 @@ class ImageWriter {
   void Run(PngEncoder encoder);
 
   const std::function<void(const std::filesystem::path&, const RgbImage&)> write_;
+  int workers_ = 0;
   int capacity_ = 0;
   std::mutex mutex_;
-  std::condition_variable job_ready_;   // a job was queued, or the writer stops
-  std::condition_variable slot_free_;   // the queue shrank, or a write failed
-  std::condition_variable idle_;        // no job waiting or running
+  std::condition_variable job_ready_;  // a job was queued, or the writer stops
+  std::condition_variable slot_free_;  // the queue shrank, or a write failed
+  std::condition_variable idle_;       // no job waiting or running
   std::deque<Job> queue_;
   int running_ = 0;
   bool stopping_ = false;

@@ -22,14 +22,15 @@ enum class PngFilterChoice {
 };
 
 struct PngOptions {
-  // Deflate effort, 0 (stored) to 12 (slowest); 1 is about 10x faster than libpng's default
-  // for 10% or less in size on rendered frames.
+  // libdeflate effort, 0 (stored) to 12 (slowest). On a 4K rendered frame, one core: 1 runs at
+  // ~80 MP/s (15x libspng's default, file 10% smaller); 2 at ~55 MP/s, 3% smaller than 1;
+  // 6 at ~18 MP/s, 10% smaller than 1.
   int compression_level = 1;
   PngFilterChoice filter = PngFilterChoice::kAdaptive;
 };
 
 // Encodes RgbImages as PNG files (8-bit RGB, colour type 2, not interlaced). It keeps its
-// scratch buffers (about 2x the raw image) between calls, so reuse one per thread for a
+// scratch buffers (a little over one raw image) between calls, so reuse one per thread for a
 // sequence of frames; one encoder must not be used by two threads at once.
 class PngEncoder {
  public:
