@@ -89,7 +89,7 @@ inline RgbImage MakeRenderedFrame(int width, int height) {
     x0 += bw;
   }
 
-  // Ground: road in perspective with asphalt texture and lane dashes, grass either side.
+  // Ground: a road narrowing to the horizon, with asphalt grain and lane dashes, grass either side.
   for (int y = horizon; y < height; ++y) {
     const float s = static_cast<float>(y - horizon) / static_cast<float>(height - horizon);
     const float half_road = (0.02f + 0.58f * s) * w;

@@ -24,8 +24,14 @@ std::string ErrnoText(int error) { return std::system_category().message(error);
 // same final name never share a temporary file.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
-  const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1)) + ".tmp";
+  // Built piece by piece: `"." + std::string` trips a false -Wrestrict in GCC 12 at -O3.
+  std::string name(".");
+  name += path.filename().string();
+  name += '.';
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(counter.fetch_add(1));
+  name += ".tmp";
   return path.parent_path() / name;
 }
 

@@ -19,13 +19,13 @@ using ::testing::HasSubstr;
 
 class WritePngTest : public ::testing::Test {
  protected:
-  // Expects WritePng(path) to throw an ImageError whose message has every one of `parts`.
-  void ExpectWriteFails(const fs::path& path, const std::vector<std::string>& parts) {
+  // Expects WritePng(path) to throw an ImageError whose message has every one of `fragments`.
+  void ExpectWriteFails(const fs::path& path, const std::vector<std::string>& fragments) {
     try {
       WritePng(path, image_);
       FAIL() << "wrote " << path;
     } catch (const ImageError& error) {
-      for (const std::string& part : parts) EXPECT_THAT(error.what(), HasSubstr(part));
+      for (const std::string& fragment : fragments) EXPECT_THAT(error.what(), HasSubstr(fragment));
     }
   }
 
