@@ -1,4 +1,5 @@
 // The `drive` executable: picks the backends and runs the game's scene list.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +37,11 @@ int main(int argc, char** argv) {
     std::cerr << "drive: " << error << std::endl;
     return 2;
   }
+  size_t width = 0;
+  for (const auto& a : content::Autoplays()) width = std::max(width, a.name.size());
   std::vector<std::string> listing;
-  for (const auto& a : content::Autoplays()) listing.push_back(a.name + "  " + a.summary);
+  for (const auto& a : content::Autoplays())
+    listing.push_back(a.name + std::string(width + 2 - a.name.size(), ' ') + a.summary);
   if (options->help) {
     std::cout << app::HelpText(listing);
     return 0;

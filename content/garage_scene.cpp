@@ -20,13 +20,13 @@ using host::Vec3;
 // The menu's slide paths, in canvas units (1920 x 1080, origin at the centre). A panel that
 // comes in ends on screen, one that goes ends off screen; each path eases in through a node
 // just outside the screen edge it uses.
-struct PathSpec {
+struct PathDef {
   const char* name;
   std::vector<Vec3> nodes;
 };
 
-const std::vector<PathSpec>& Paths() {
-  static const std::vector<PathSpec> paths = {
+const std::vector<PathDef>& Paths() {
+  static const std::vector<PathDef> paths = {
       {"Center_Trans", {{1200, 0, 0}, {0, 0, 0}}},
       {"Center_Trans_R", {{1200, 0, 0}, {2400, 0, 0}}},
       {"BottomLeft_Trans", {{-600, -900, 0}, {-600, -350, 0}}},
@@ -72,10 +72,10 @@ host::Button& AddButton(Engine& engine, const char* name, SceneObject& parent, T
 
 void BuildPaths(Engine& engine) {
   SceneObject& root = engine.CreateObject("Paths");
-  for (const PathSpec& spec : Paths()) {
-    auto& path = engine.CreateObject(spec.name, &root).AddComponent<host::TweenPath>();
-    path.pathName = spec.name;
-    path.nodes = spec.nodes;
+  for (const PathDef& def : Paths()) {
+    auto& path = engine.CreateObject(def.name, &root).AddComponent<host::TweenPath>();
+    path.pathName = def.name;
+    path.nodes = def.nodes;
   }
 }
 

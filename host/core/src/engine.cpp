@@ -22,6 +22,12 @@ Engine::~Engine() {
     if (slot.coroutine) slot.coroutine.destroy();
 }
 
+Engine::CallScope::~CallScope() {
+  if (--engine_.call_depth_ > 0 || engine_.in_frame_) return;
+  engine_.RemoveDestroyed();
+  engine_.CarryOutLoad();
+}
+
 void Engine::RegisterScene(int index, std::string name, SceneBuilder builder) {
   if (index < 0) throw std::invalid_argument("RegisterScene: negative index");
   if (scenes_.size() <= static_cast<size_t>(index)) scenes_.resize(index + 1);
@@ -43,7 +49,7 @@ void Engine::LoadScene(int index) {
     return;
   }
   pending_load_ = index;
-  if (!in_frame_) CarryOutLoad();
+  if (!busy()) CarryOutLoad();
 }
 
 void Engine::CarryOutLoad() {
@@ -123,13 +129,13 @@ void Engine::Destroy(SceneObject& object) {
   for (SceneObject* o : tree) o->destroyed_ = true;
   object.RefreshActive(object.parent_ ? object.parent_->active_in_hierarchy_ : true);
   destroy_objects_.push_back(&object);
-  if (!in_frame_) RemoveDestroyed();
+  if (!busy()) RemoveDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) b->enabled_ = false;
   destroy_components_.push_back(&component);
-  if (!in_frame_) RemoveDestroyed();
+  if (!busy()) RemoveDestroyed();
 }
 
 SceneObject* Engine::FindObject(std::string_view name) const {
@@ -401,7 +407,7 @@ void Engine::RemoveNow(std::vector<SceneObject*> objects, std::vector<Component*
     std::erase_if(*list, gone);
   for (auto& slot : routines_)
     if (dead.count(slot.owner)) slot.dead = true;
-  if (!in_frame_) SweepRoutines();
+  if (!busy()) SweepRoutines();
   for (Component* c : dead) components_.Remove(c->handle_);
 
   // Components removed on their own (their object lives on).

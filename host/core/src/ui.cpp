@@ -6,9 +6,11 @@ namespace host {
 
 void Button::Click() {
   if (!gameObject().activeInHierarchy()) return;
-  // A listener may add listeners or load a scene; walk a snapshot.
+  Engine& host = engine();
+  // A listener may load a scene or destroy this button: that waits for the end of the click.
+  Engine::CallScope scope(host);
   auto listeners = listeners_;
-  for (auto& listener : listeners) engine().RunHook(*this, "click", listener);
+  for (auto& listener : listeners) host.RunHook(*this, "click", listener);
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "host/physics.h"
+#include "host/ui.h"
 #include "host_fixture.h"
 
 namespace {
@@ -242,6 +243,36 @@ TEST_F(LifecycleTest, InstantiateCopiesComponentsAndWakesTheCopy) {
   EXPECT_EQ(copy.parent(), &parent);
   EXPECT_EQ(copy.name(), "wheel shape");
   EXPECT_NE(copy.GetComponent<Recorder>(), templ.GetComponent<Recorder>());
+}
+
+}  // namespace
+
+namespace {
+
+// A click from outside the frame loop that loads another scene: the load waits for the end
+// of the click, so the button and its listener are not freed while they run.
+TEST_F(LifecycleTest, AClickBetweenFramesLoadsItsSceneWhenTheClickEnds) {
+  class Leaver : public host::Behaviour {
+   public:
+    void Leave() {
+      engine().LoadScene(1);
+      engine().Destroy(gameObject());
+      gameObject().set_name("left");  // still here: the removal waits
+    }
+  };
+  engine->RegisterScene(0, "menu", [](host::Engine& e) {
+    auto& o = e.CreateObject("menu");
+    auto& leaver = o.AddComponent<Leaver>();
+    auto& button = o.AddComponent<host::Button>();
+    button.AddListener(leaver, &Leaver::Leave);
+    button.AddListener(leaver, &Leaver::Leave);
+  });
+  engine->RegisterScene(1, "next", [](host::Engine& e) { e.CreateObject("next"); });
+  engine->LoadScene(0);
+  engine->FindObject("menu")->GetComponent<host::Button>()->Click();
+  EXPECT_EQ(engine->activeSceneIndex(), 1);
+  EXPECT_NE(engine->FindObject("next"), nullptr);
+  EXPECT_EQ(engine->FindObject("left"), nullptr);
 }
 
 }  // namespace

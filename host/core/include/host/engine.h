@@ -109,6 +109,20 @@ class Engine {
   // ends the hook with one error line naming the object, the component and the field.
   template <class F>
   void RunHook(Component& component, const char* hook, F&& call);
+
+  // Marks a call into the scene from outside the frame loop (a button clicked by a tool or a
+  // test): scene loads and removals asked for during it wait until the outermost such call
+  // returns, so nothing is freed under the caller's feet.
+  class CallScope {
+   public:
+    explicit CallScope(Engine& engine) : engine_(engine) { ++engine_.call_depth_; }
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
   // Calls `invoke` on every active, enabled behaviour of `object` that has the hook `bit`;
   // returns how many it called.
   size_t SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
@@ -172,6 +186,9 @@ class Engine {
   int active_scene_ = -1;
   int building_ = 0;  // > 0 while a builder or a copy runs: awake() waits for the end
   bool in_frame_ = false;
+  int call_depth_ = 0;  // > 0 inside a hook or a CallScope
+  // Structural changes wait while a frame or a call into the scene runs.
+  bool busy() const { return in_frame_ || call_depth_ > 0; }
   bool quit_requested_ = false;
   double physics_time_debt_ = 0;
 };
@@ -206,6 +223,7 @@ S& Engine::Install(std::unique_ptr<S> service) {
 
 template <class F>
 void Engine::RunHook(Component& component, const char* hook, F&& call) {
+  CallScope scope(*this);
   try {
     call();
   } catch (const MissingReference& e) {
