@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/engine.h"
@@ -22,5 +23,11 @@ const std::vector<Autoplay>& Autoplays();
 
 // Steps `engine` for `frames` frames of 1/60 s.
 void RunFrames(host::Engine& engine, int frames);
+
+// Writes an autoplay's own line to the log ("autoplay: " and `line`).
+void Say(host::Engine& engine, const std::string& line);
+
+// True when the object at `path` (see Engine::FindByPath) exists and is active in the scene.
+bool Shown(const host::Engine& engine, std::string_view path);
 
 }  // namespace content

@@ -119,7 +119,7 @@ class DragDriver {
 
   long Frame() const { return engine_.time().frameCount; }
   double Seconds(long frame) const { return static_cast<double>(frame - go_frame_) / 60.0; }
-  void Say(const std::string& line) { engine_.log().Info("autoplay: " + line); }
+  void Say(const std::string& line) { content::Say(engine_, line); }
 
   host::Engine& engine_;
   CarControllerPlayer* controller_ = nullptr;

@@ -229,7 +229,7 @@ class DriveDriver {
     return ok;
   }
 
-  void Say(const std::string& line) { engine_.log().Info("autoplay: " + line); }
+  void Say(const std::string& line) { content::Say(engine_, line); }
 
   host::Engine& engine_;
   host::SceneObject* car_ = nullptr;

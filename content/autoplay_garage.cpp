@@ -24,7 +24,7 @@ class GarageDriver {
  public:
   explicit GarageDriver(host::Engine& engine) : engine_(engine) {}
 
-  void Say(const std::string& line) { engine_.log().Info("autoplay: " + line); }
+  void Say(const std::string& line) { content::Say(engine_, line); }
 
   host::SceneObject* Canvas() const { return engine_.FindObject("Canvas"); }
 

@@ -25,7 +25,7 @@ class MissionDriver {
     engine_.LoadScene(kOpenWorldScene);
     car_ = engine_.FindObject(kPlayerCarNames[0]);
     marker_ = engine_.FindObject(start_mission::kMarkerName);
-    course_ = engine_.rootObjects().empty() ? nullptr : FindAnywhere("Course waterfront");
+    course_ = engine_.FindByPath("World/Course waterfront");
     if (!car_ || !marker_ || !course_) {
       engine_.log().Error("autoplay: the open world lacks the car, the marker or the course");
       return false;
@@ -43,9 +43,8 @@ class MissionDriver {
 
   void PressStart() {
     Say("pressing start");
-    host::SceneObject* button = engine_.rootObjects().front()->Find(
-        "MissionScreen/Back waterfront/Start");
-    if (button) button->GetComponent<host::Button>()->Click();
+    if (host::SceneObject* button = engine_.FindByPath("Canvas/MissionScreen/Back waterfront/Start"))
+      button->GetComponent<host::Button>()->Click();
     content::RunFrames(engine_, 1);
   }
 
@@ -88,17 +87,11 @@ class MissionDriver {
   int gates() const { return static_cast<int>(course_->childCount()) - 1; }  // minus the finish
 
  private:
-  void Say(const std::string& line) { engine_.log().Info("autoplay: " + line); }
+  void Say(const std::string& line) { content::Say(engine_, line); }
 
   void MoveCar(host::Vec3 where) {
     car_->SetPosition(where);
     content::RunFrames(engine_, kFramesPerMove);
-  }
-
-  host::SceneObject* FindAnywhere(const char* name) {
-    for (host::SceneObject* root : engine_.rootObjects())
-      if (host::SceneObject* o = root->Find(name)) return o;
-    return nullptr;
   }
 
   host::SceneObject* ActiveGate() const {
@@ -107,17 +100,10 @@ class MissionDriver {
     return nullptr;
   }
 
-  bool Shown(const char* path) const {
-    std::string p = path;
-    size_t slash = p.find('/');
-    for (host::SceneObject* root : engine_.rootObjects())
-      if (root->name() == p.substr(0, slash))
-        if (host::SceneObject* o = root->Find(p.substr(slash + 1))) return o->activeInHierarchy();
-    return false;
-  }
+  bool Shown(const char* path) const { return content::Shown(engine_, path); }
 
   std::string CounterText() const {
-    host::SceneObject* counter = engine_.rootObjects().front()->Find("Counter/CounterText");
+    host::SceneObject* counter = engine_.FindByPath("Canvas/Counter/CounterText");
     return counter ? counter->GetComponent<host::Text>()->text : "?";
   }
 

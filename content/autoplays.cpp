@@ -25,4 +25,11 @@ void RunFrames(host::Engine& engine, int frames) {
   for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
 }
 
+void Say(host::Engine& engine, const std::string& line) { engine.log().Info("autoplay: " + line); }
+
+bool Shown(const host::Engine& engine, std::string_view path) {
+  const host::SceneObject* o = engine.FindByPath(path);
+  return o != nullptr && o->activeInHierarchy();
+}
+
 }  // namespace content

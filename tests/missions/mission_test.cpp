@@ -28,14 +28,9 @@ class MissionTest : public test::HostTest {
   }
   void Step(int frames = 1) { Frames(frames, 0.02f); }
   host::SceneObject& Find(const std::string& path) {
-    size_t slash = path.find('/');
-    for (host::SceneObject* root : engine->rootObjects())
-      if (root->name() == path.substr(0, slash)) {
-        if (slash == std::string::npos) return *root;
-        if (host::SceneObject* o = root->Find(path.substr(slash + 1))) return *o;
-      }
-    ADD_FAILURE() << "no object " << path;
-    return *car;
+    host::SceneObject* o = engine->FindByPath(path);
+    if (o == nullptr) ADD_FAILURE() << "no object " << path;
+    return o ? *o : *car;
   }
   bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
   void DriveInto(host::SceneObject& target) {

@@ -150,6 +150,17 @@ SceneObject* Engine::FindObject(std::string_view name) const {
   return nullptr;
 }
 
+SceneObject* Engine::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view root_name = path.substr(0, slash);
+  for (SceneObject* root : roots_) {
+    if (root->name_ != root_name) continue;
+    if (slash == std::string_view::npos) return root;
+    if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+
 void Engine::Register(SceneObject& object, Component& component, uint32_t hooks) {
   component.handle_ = components_.Insert(&component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {

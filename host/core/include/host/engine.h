@@ -90,6 +90,9 @@ class Engine {
   const std::vector<SceneObject*>& rootObjects() const { return roots_; }
   // The first active object named `name` in hierarchy order, or nullptr.
   SceneObject* FindObject(std::string_view name) const;
+  // The object at `path`: a root object's name, then child names ("Canvas/MissionScreen"),
+  // active or not; nullptr when there is none.
+  SceneObject* FindByPath(std::string_view path) const;
   // The first component of type T on an active object, in hierarchy order.
   template <class T>
   T* FindObjectOfType() const;
