@@ -11,6 +11,7 @@
 #include "content/autoplay.h"
 #include "content/scene_list.h"
 #include "host/engine.h"
+#include "host_bullet/bullet_physics.h"
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
 #include "options.h"
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
   }
 
   host::EngineServices services;
-  services.physics = std::make_unique<host::KinematicPhysics>();
+  if (autoplay->simulated_physics)
+    services.physics = std::make_unique<host::BulletPhysics>();
+  else
+    services.physics = std::make_unique<host::KinematicPhysics>();
   host::Engine engine(std::move(services));
   PrintLog(engine.log());
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not

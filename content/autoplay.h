@@ -16,6 +16,9 @@ struct Autoplay {
   std::string name;
   std::string summary;  // one line for --help
   std::function<int(host::Engine&)> run;
+  // Needs bodies that fall, roll and collide (the rigid-body backend) rather than the
+  // kinematic one that moves bodies by their velocity alone.
+  bool simulated_physics = false;
 };
 
 // Every autoplay of the game, in the order --help lists them.

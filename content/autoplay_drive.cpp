@@ -1,5 +1,6 @@
 #include "content/autoplay_drive.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -26,6 +27,8 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 // Braking from the top speed of this run takes well under half a minute.
 constexpr int kRestLimitFrames = 30 * kFramesPerSecond;
+// The run must show a car that really drives.
+constexpr double kSpeedGoalKmh = 30;
 
 // The buttons of the driving screen, as bits of what a phase holds.
 enum Held { kNone = 0, kLeft = 1, kRight = 2, kGas = 4, kBrake = 8, kHand = 16 };
@@ -49,7 +52,7 @@ struct Phase {
 };
 
 constexpr Phase kPhases[] = {
-    {"accelerate", kGas, 3, false, 0, 1450, 0},
+    {"accelerate", kGas, 5, false, 0, 1450, 0},
     {"accelerate and steer left", kGas | kLeft, 2, false, -50, 1450, 0},
     {"accelerate and steer right", kGas | kRight, 2, false, 50, 1450, 0},
     {"brake to rest", kBrake, 0, true, 0, -900, 0},
@@ -126,6 +129,7 @@ class DriveDriver {
           engine_.log().Error("autoplay: the car did not come to rest");
           return false;
         }
+        came_to_rest_ = true;
         Say("at rest after " +
             progress::ShortDecimalText(
                 progress::RoundHalfEven(frames / static_cast<double>(kFramesPerSecond), 2)) +
@@ -135,7 +139,13 @@ class DriveDriver {
       }
       ok = Check(phase) && ok;
     }
-    return ok;
+    Say("top speed " + Whole(top_speed_kmh_) + " km/h");
+    if (top_speed_kmh_ <= kSpeedGoalKmh) {
+      engine_.log().Error("autoplay: the car never went faster than " + Whole(kSpeedGoalKmh) +
+                          " km/h");
+      ok = false;
+    }
+    return ok && came_to_rest_;
   }
 
  private:
@@ -189,6 +199,7 @@ class DriveDriver {
   int Frame() {
     content::RunFrames(engine_, 1);
     ++frame_;
+    top_speed_kmh_ = std::max(top_speed_kmh_, BodyKmh());
     if (DriftCamera::back_licht_steurung) {
       // No chase camera rides along here: note its request and lower it as the camera would.
       side_view_ = !side_view_;
@@ -199,14 +210,18 @@ class DriveDriver {
     return 1;
   }
 
+  double BodyKmh() const {
+    return host::Length(car_->GetComponent<host::Rigidbody>()->velocity) * 3.6;
+  }
+
   void Report() {
     const host::WheelCollider& front = *wheels_[0];
     const host::WheelCollider& rear = *wheels_[2];
-    Say(Whole(frame_ / kFramesPerSecond) + " s: " + Whole(Speedometer::kmhb1) +
-        " km/h; front wheels steer " + Whole(front.steerAngle) + ", motor " +
-        Whole(front.motorTorque) + ", brake " + Whole(front.brakeTorque) + "; rear wheels motor " +
-        Whole(rear.motorTorque) + ", brake " + Whole(rear.brakeTorque) + ", " + Whole(rear.rpm()) +
-        " rpm");
+    Say(Whole(frame_ / kFramesPerSecond) + " s: " + Whole(BodyKmh()) + " km/h, heading " +
+        Whole(car_->eulerAngles().y) + "; front wheels steer " + Whole(front.steerAngle) +
+        ", motor " + Whole(front.motorTorque) + ", brake " + Whole(front.brakeTorque) + ", " +
+        Whole(front.rpm()) + " rpm; rear wheels motor " + Whole(rear.motorTorque) + ", brake " +
+        Whole(rear.brakeTorque) + ", " + Whole(rear.rpm()) + " rpm");
   }
 
   bool Check(const Phase& phase) {
@@ -239,6 +254,8 @@ class DriveDriver {
   int held_ = kNone;
   long frame_ = 0;
   bool side_view_ = false;
+  double top_speed_kmh_ = 0;
+  bool came_to_rest_ = false;
 };
 
 }  // namespace
@@ -247,8 +264,8 @@ int RunDriveAutoplay(host::Engine& engine) {
   DriveDriver driver(engine);
   driver.Build();
   const bool ok = driver.Play();
-  engine.log().Info(ok ? "autoplay: the wheels got what every button asked for"
-                       : "autoplay: the wheels did not get what the buttons asked for");
+  engine.log().Info(ok ? "autoplay: the car drove, came to rest and reversed as the buttons asked"
+                       : "autoplay: the drive did not go as the buttons asked");
   return ok ? 0 : 1;
 }
 

@@ -15,8 +15,8 @@ const std::vector<Autoplay>& Autoplays() {
        RunDragAutoplay},
       {"garage", "the car shop: buy car 1 with 200000 coins and drive it into the open world",
        RunGarageAutoplay},
-      {"drive", "the driving buttons: accelerate, steer left and right, brake to rest, reverse",
-       RunDriveAutoplay},
+      {"drive", "a car on real physics: accelerate past 30 km/h, steer, brake to rest, reverse",
+       RunDriveAutoplay, true},
   };
   return autoplays;
 }

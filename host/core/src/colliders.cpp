@@ -3,10 +3,6 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "host/casts.h"
-#include "host/scene_object.h"
-#include "host/wheel_collider.h"
-
 namespace host {
 namespace {
 
@@ -46,13 +42,6 @@ void MeshCollider::SetHeightField(const std::vector<float>& heights, int rows, i
       triangles.insert(triangles.end(), {at(i, j + 1), at(i + 1, j), at(i + 1, j + 1)});
     }
   SetMesh(std::move(vertices), std::move(triangles));
-}
-
-bool CastQuery::Accepts(const Collider& collider) const {
-  if (!collider.takesPart()) return false;
-  if (collider.isTrigger && triggers == QueryTriggers::kIgnore) return false;
-  if ((LayerBit(collider.gameObject().layer()) & layerMask) == 0) return false;
-  return dynamic_cast<const WheelCollider*>(&collider) == nullptr;
 }
 
 }  // namespace host

@@ -107,7 +107,7 @@ void PhysicsWorld::Step(float dt) {
   touching_.swap(now);
 
   // Deliver to the collider's object and, when it differs, to the object of its body.
-  ComponentTable& table = const_cast<ComponentTable&>(engine_.componentTable());
+  const ComponentTable& table = engine_.componentTable();
   for (const ColliderPair& p : began) {
     Handle ha = p.a->handle(), hb = p.b->handle();
     bool trigger = p.a->isTrigger || p.b->isTrigger;

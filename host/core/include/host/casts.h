@@ -18,9 +18,9 @@ inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 // The first thing a cast met.
 struct RaycastHit {
-  Vec3 point;                     // world position of the contact
-  Vec3 normal;                    // unit surface normal there, facing the cast
-  float distance = 0;             // how far the ray or box travelled to the contact, units
+  Vec3 point;                    // world position of the contact
+  Vec3 normal;                   // unit surface normal there, facing the cast
+  float distance = 0;            // how far the ray or box travelled to the contact, units
   Collider* collider = nullptr;  // what was hit
 };
 

@@ -157,7 +157,8 @@ class PhysicsWorld {
   // Casts against the scene as it stands now (objects moved since the last step included).
   // A ray from `origin` along `direction` (any length but zero) up to `maxDistance` units; the
   // hit nearest the origin among colliders on `layerMask` wins. Example: a ray straight down
-  // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0).
+  // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0). A shape the
+  // ray starts inside (or the box of a box cast already overlaps) is not hit.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kUnlimited,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
   // A box of `halfExtents` (rotated by `orientation`) swept from `center` along `direction`;

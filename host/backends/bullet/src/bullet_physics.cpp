@@ -1,0 +1,815 @@
+#include "host_bullet/bullet_physics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "bullet_convert.h"
+#include "bullet_objects.h"
+#include "host/colliders.h"
+#include "host/scene_object.h"
+#include "host/wheel_collider.h"
+#include "wheel_vehicle.h"
+
+namespace host {
+
+using bullet::FromBt;
+using bullet::InfoOf;
+using bullet::ObjectInfo;
+using bullet::ToBt;
+
+namespace {
+
+// Below these speeds (units/s, rad/s) for two seconds a body falls asleep. Bullet's defaults
+// (0.8 and 1) would stop a car creeping at walking pace.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+// Bullet's box margin, made smaller for thin boxes so the box keeps its size.
+constexpr float kBoxMargin = 0.04f;
+
+enum class Kind { kNone, kBox, kSphere, kCapsule, kMesh, kWheel };
+
+Kind KindOf(const Collider& c) {
+  if (dynamic_cast<const WheelCollider*>(&c)) return Kind::kWheel;
+  if (dynamic_cast<const BoxCollider*>(&c)) return Kind::kBox;
+  if (dynamic_cast<const SphereCollider*>(&c)) return Kind::kSphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return Kind::kCapsule;
+  if (dynamic_cast<const MeshCollider*>(&c)) return Kind::kMesh;
+  return Kind::kNone;
+}
+
+bool Same(const Quat& a, const Quat& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+float Component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+// Everything a Bullet shape is built from; a change rebuilds it.
+struct ShapeKey {
+  Kind kind = Kind::kNone;
+  Vec3 size;              // box half extents; capsule: x = length of the straight part; mesh: scale
+  float radius = 0;       // sphere and capsule
+  int axis = 1;           // capsule
+  uint64_t revision = 0;  // mesh
+  bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey KeyOf(const Collider& c, Kind kind, Vec3 scale) {
+  ShapeKey key;
+  key.kind = kind;
+  Vec3 s = Abs(scale);
+  switch (kind) {
+    case Kind::kBox:
+      key.size = Abs(Scale(static_cast<const BoxCollider&>(c).size, s)) * 0.5f;
+      break;
+    case Kind::kSphere:
+      key.radius =
+          std::abs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+      break;
+    case Kind::kCapsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      key.axis = std::clamp(cap.direction, 0, 2);
+      float across = std::max(Component(s, (key.axis + 1) % 3), Component(s, (key.axis + 2) % 3));
+      key.radius = std::abs(cap.radius) * across;
+      key.size.x = std::max(0.0f, std::abs(cap.height) * Component(s, key.axis) - 2 * key.radius);
+      break;
+    }
+    case Kind::kMesh:
+      key.revision = static_cast<const MeshCollider&>(c).revision();
+      key.size = scale;
+      break;
+    default:
+      break;
+  }
+  return key;
+}
+
+// A Bullet shape and the mesh data it points into.
+struct Shape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+};
+
+std::unique_ptr<btBoxShape> MakeBox(Vec3 half) {
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  float margin = std::min(kBoxMargin, 0.2f * std::min({half.x, half.y, half.z}));
+  box->setMargin(std::max(margin, 1e-4f));
+  return box;
+}
+
+std::unique_ptr<Shape> MakeShape(const ShapeKey& key, const Collider& c) {
+  auto s = std::make_unique<Shape>();
+  switch (key.kind) {
+    case Kind::kBox:
+      s->shape = MakeBox(key.size);
+      break;
+    case Kind::kSphere:
+      s->shape = std::make_unique<btSphereShape>(key.radius);
+      break;
+    case Kind::kCapsule:
+      if (key.axis == 0)
+        s->shape = std::make_unique<btCapsuleShapeX>(key.radius, key.size.x);
+      else if (key.axis == 2)
+        s->shape = std::make_unique<btCapsuleShapeZ>(key.radius, key.size.x);
+      else
+        s->shape = std::make_unique<btCapsuleShape>(key.radius, key.size.x);
+      break;
+    case Kind::kMesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(c);
+      if (mesh.triangles().empty()) return nullptr;
+      for (Vec3 v : mesh.vertices()) {
+        Vec3 p = Scale(v, key.size);
+        s->vertices.insert(s->vertices.end(), {p.x, p.y, p.z});
+      }
+      s->indices.assign(mesh.triangles().begin(), mesh.triangles().end());
+      s->mesh = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(s->indices.size() / 3), s->indices.data(), 3 * sizeof(int),
+          static_cast<int>(mesh.vertices().size()), s->vertices.data(), 3 * sizeof(btScalar));
+      s->shape = std::make_unique<btBvhTriangleMeshShape>(s->mesh.get(), true);
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  return s;
+}
+
+// A descendant's pose relative to `ancestor`, from local transforms only, so it stays exactly
+// the same while the ancestor moves.
+struct RelativePose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale = Vec3::One();
+};
+
+RelativePose Relative(const SceneObject& o, const SceneObject& ancestor) {
+  if (&o == &ancestor || o.parent() == nullptr) return {};
+  RelativePose p = Relative(*o.parent(), ancestor);
+  return {p.rotation * Scale(p.scale, o.localPosition()) + p.position,
+          p.rotation * o.localRotation(), Scale(p.scale, o.localScale())};
+}
+
+// A point of `o` (local) in the centre-of-mass frame of `body`.
+Vec3 InBodyFrame(const SceneObject& o, Vec3 local, const Rigidbody& body, RelativePose& rel) {
+  const SceneObject& b = body.gameObject();
+  rel = Relative(o, b);
+  Vec3 in_body = rel.rotation * Scale(rel.scale, local) + rel.position;
+  return Scale(b.lossyScale(), in_body - body.centerOfMass);
+}
+
+float Damping(float per_second) { return per_second > 0 ? 1.0f - std::exp(-per_second) : 0.0f; }
+
+uint64_t Key(const Collider& c) {
+  Handle h = c.handle();
+  return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+
+// Bodies do not touch their own parts, static colliders do not touch each other, and layers
+// told to ignore each other do not touch.
+bool MayTouch(const ObjectInfo* a, const ObjectInfo* b, const PhysicsWorld* scene) {
+  if (a == nullptr || b == nullptr || a->body == b->body) return false;
+  return scene == nullptr ||
+         !scene->GetIgnoreLayerCollision(a->object->layer(), b->object->layer());
+}
+
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return MayTouch(InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject)),
+                    InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject)), scene);
+  }
+  const PhysicsWorld* scene = nullptr;
+};
+
+// Checks again per step, so a layer change takes effect on pairs that already overlap.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsCollision(a, b) && MayTouch(InfoOf(a), InfoOf(b), scene);
+  }
+  const PhysicsWorld* scene = nullptr;
+};
+
+enum class Placement { kNone, kStatic, kTrigger, kChild, kWheel };
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  Kind kind = Kind::kNone;
+  Placement placement = Placement::kNone;
+  Rigidbody* body = nullptr;  // for kTrigger, kChild and kWheel
+  ShapeKey key;
+  std::unique_ptr<Shape> shape;
+  std::unique_ptr<btCollisionObject> object;  // kStatic and kTrigger
+  ObjectInfo info;
+  Vec3 position;  // the pose given to `object`
+  Quat rotation;
+};
+
+// One solid collider of a body's compound shape.
+struct Child {
+  Collider* collider;
+  ShapeKey key;
+  Vec3 origin;  // in the body's centre-of-mass frame
+  Quat rotation;
+  bool operator==(const Child& o) const {
+    return collider == o.collider && key == o.key && origin == o.origin &&
+           Same(rotation, o.rotation);
+  }
+};
+
+struct BodyEntry {
+  Rigidbody* body = nullptr;
+  ObjectInfo info;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rb;
+  std::vector<Collider*> children;  // compound child i
+  std::vector<Child> placed;        // what the compound was built from
+  std::vector<Child> wanted;        // what the scene has now
+  std::vector<bullet::WheelMount> wheels;
+  std::unique_ptr<bullet::WheelVehicle> vehicle;
+  bool inWorld = false;
+  bool vehicleInWorld = false;
+  bool active = false;
+  bool placedOnce = false;
+  // What was last exchanged with the scene, to tell a script's change from the simulation's.
+  Vec3 position;
+  Quat rotation;
+  Vec3 velocity, angularVelocity;
+  Vec3 centerOfMass, scale;
+  float mass = -1;
+  bool kinematic = false;
+};
+
+}  // namespace
+
+struct BulletPhysics::Impl {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  PhysicsWorld* scene = nullptr;
+  std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
+  std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<Shape>> retired;       // freed once no compound points at them
+  std::set<std::pair<uint64_t, uint64_t>> touching;  // last step's pairs, by collider handle
+  Vec3 gravity{0, -10, 0};
+  bool aabbs_stale = false;
+
+  Impl() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(ToBt(gravity));
+  }
+
+  ~Impl() {
+    for (auto& [b, e] : bodies) RemoveBody(*e);
+    for (auto& [c, e] : colliders)
+      if (e->object) world.removeCollisionObject(e->object.get());
+  }
+
+  void Attach(PhysicsWorld& w) {
+    scene = &w;
+    filter.scene = &w;
+    dispatcher.scene = &w;
+  }
+
+  BodyEntry& BodyOf(Rigidbody& b) {
+    auto& slot = bodies[&b];
+    if (!slot) {
+      slot = std::make_unique<BodyEntry>();
+      slot->body = &b;
+    }
+    return *slot;
+  }
+
+  void RemoveBody(BodyEntry& e) {
+    if (e.vehicleInWorld) world.removeAction(e.vehicle.get());
+    e.vehicleInWorld = false;
+    if (e.inWorld) world.removeRigidBody(e.rb.get());
+    e.inWorld = false;
+  }
+
+  void Unplace(ColliderEntry& e) {
+    if (e.object) world.removeCollisionObject(e.object.get());
+    e.object.reset();
+    if (e.placement == Placement::kWheel && e.body)
+      if (auto it = bodies.find(e.body); it != bodies.end() && it->second->vehicle)
+        it->second->vehicle->RemoveWheel(static_cast<WheelCollider*>(e.collider));
+    e.placement = Placement::kNone;
+    e.body = nullptr;
+  }
+
+  void Retire(ColliderEntry& e) {
+    if (e.shape) retired.push_back(std::move(e.shape));
+  }
+
+  // Brings Bullet's objects in line with the scene: shapes, placement, poses moved by scripts,
+  // body settings and (before a step) the forces scripts added.
+  void Sync(bool step) {
+    Vec3 g = scene->gravity;
+    if (!(g == gravity)) {
+      gravity = g;
+      world.setGravity(ToBt(g));
+    }
+    for (Rigidbody* b : scene->bodies()) {
+      BodyEntry& e = BodyOf(*b);
+      e.active = b->gameObject().activeInHierarchy();
+      e.wanted.clear();
+      e.wheels.clear();
+    }
+    for (Collider* c : scene->colliders()) SyncCollider(*c);
+    for (Rigidbody* b : scene->bodies()) SyncBody(*bodies[b], step);
+    retired.clear();
+  }
+
+  void SyncCollider(Collider& c) {
+    auto& slot = colliders[&c];
+    if (!slot) {
+      slot = std::make_unique<ColliderEntry>();
+      slot->collider = &c;
+      slot->kind = KindOf(c);
+    }
+    ColliderEntry& e = *slot;
+    if (e.kind == Kind::kNone) return;
+
+    Placement want = Placement::kNone;
+    Rigidbody* body = nullptr;
+    BodyEntry* owner = nullptr;
+    if (c.takesPart()) {
+      body = c.attachedRigidbody();
+      owner = body ? &BodyOf(*body) : nullptr;
+      if (e.kind == Kind::kWheel)
+        want = owner ? Placement::kWheel : Placement::kNone;
+      else if (e.kind == Kind::kMesh && owner)
+        want = Placement::kNone;  // meshes are ground only
+      else if (c.isTrigger)
+        want = Placement::kTrigger;
+      else
+        want = owner ? Placement::kChild : Placement::kStatic;
+      if (want == Placement::kNone) body = nullptr;
+    }
+    if (want != e.placement || body != e.body) {
+      Unplace(e);
+      e.placement = want;
+      e.body = body;
+    }
+    if (want == Placement::kNone) return;
+
+    SceneObject& o = c.gameObject();
+    if (want == Placement::kWheel) {
+      RelativePose rel;
+      bullet::WheelMount m;
+      m.wheel = static_cast<WheelCollider*>(&c);
+      m.mount = ToBt(InBodyFrame(o, c.center, *body, rel));
+      m.basis = ToBt(rel.rotation);
+      owner->wheels.push_back(m);
+      return;
+    }
+
+    ShapeKey key = KeyOf(c, e.kind, o.lossyScale());
+    bool rebuilt = false;
+    if (!e.shape || !(key == e.key)) {
+      if (e.object) world.removeCollisionObject(e.object.get());
+      e.object.reset();
+      Retire(e);
+      e.shape = MakeShape(key, c);
+      e.key = key;
+      rebuilt = true;
+    }
+    if (!e.shape) return;
+
+    if (want == Placement::kChild) {
+      RelativePose rel;
+      Vec3 origin = InBodyFrame(o, c.center, *body, rel);
+      owner->wanted.push_back({&c, key, origin, rel.rotation});
+      return;
+    }
+
+    Vec3 position = o.TransformPoint(c.center);
+    Quat rotation = o.rotation();
+    if (!e.object) {
+      bool trigger = want == Placement::kTrigger;
+      e.object = std::make_unique<btCollisionObject>();
+      e.object->setCollisionShape(e.shape->shape.get());
+      int flags = btCollisionObject::CF_STATIC_OBJECT;
+      if (trigger && body) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+      if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      e.object->setCollisionFlags(flags);
+      // Static objects wait for a body to touch them; triggers that ride on a body look out.
+      e.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+      e.info = {body, &o, &c, nullptr, trigger};
+      e.object->setUserPointer(&e.info);
+      e.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+      e.position = position;
+      e.rotation = rotation;
+      world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    } else if (rebuilt || !(position == e.position) || !Same(rotation, e.rotation)) {
+      e.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+      e.position = position;
+      e.rotation = rotation;
+      world.updateSingleAabb(e.object.get());
+    }
+  }
+
+  // A body of one collider at its centre of mass uses that shape itself, which Bullet handles
+  // faster than a compound of one.
+  btCollisionShape* ShapeOf(BodyEntry& e) {
+    if (e.placed.size() == 1 && e.placed[0].origin == Vec3{} &&
+        Same(e.placed[0].rotation, Quat::Identity()))
+      return colliders[e.placed[0].collider]->shape->shape.get();
+    return e.compound.get();
+  }
+
+  void SetMass(BodyEntry& e) {
+    Rigidbody& b = *e.body;
+    btRigidBody& rb = *e.rb;
+    if (b.isKinematic) {
+      rb.setMassProps(0, btVector3(0, 0, 0));  // marks it static; it is kinematic instead
+      rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                           ~btCollisionObject::CF_STATIC_OBJECT);
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      float mass = std::max(b.mass, 1e-3f);
+      btVector3 inertia(0, 0, 0);
+      if (!e.placed.empty()) {
+        rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+      } else {
+        float i = 0.4f * mass * 0.25f;  // a ball of radius 0.5
+        inertia.setValue(i, i, i);
+      }
+      rb.setMassProps(mass, inertia);
+      if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    }
+    rb.updateInertiaTensor();
+    e.mass = b.mass;
+    e.kinematic = b.isKinematic;
+  }
+
+  void SyncBody(BodyEntry& e, bool step) {
+    Rigidbody& b = *e.body;
+    SceneObject& o = b.gameObject();
+    if (!e.active) {
+      RemoveBody(e);
+      if (step) b.TakePendingMotion();
+      return;
+    }
+
+    bool mass_changed = false;
+    if (!e.compound || e.wanted != e.placed) {
+      RemoveBody(e);
+      auto compound = std::make_unique<btCompoundShape>();
+      e.children.clear();
+      for (const Child& child : e.wanted) {
+        compound->addChildShape(btTransform(ToBt(child.rotation), ToBt(child.origin)),
+                                colliders[child.collider]->shape->shape.get());
+        e.children.push_back(child.collider);
+      }
+      e.compound = std::move(compound);
+      e.placed = e.wanted;
+      if (e.rb) e.rb->setCollisionShape(ShapeOf(e));
+      mass_changed = true;
+    }
+    if (!e.rb) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, ShapeOf(e));
+      e.rb = std::make_unique<btRigidBody>(info);
+      e.info = {&b, &o, nullptr, &e.children, false};
+      e.rb->setUserPointer(&e.info);
+      e.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
+      mass_changed = true;
+    }
+    if (b.isKinematic != e.kinematic) RemoveBody(e);  // re-added with its new kind below
+    if (mass_changed || b.mass != e.mass || b.isKinematic != e.kinematic) SetMass(e);
+    btRigidBody& rb = *e.rb;
+
+    Vec3 position = o.position();
+    Quat rotation = o.rotation();
+    Vec3 scale = o.lossyScale();
+    if (!e.placedOnce || !(position == e.position) || !Same(rotation, e.rotation) ||
+        !(b.centerOfMass == e.centerOfMass) || !(scale == e.scale)) {
+      btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass)));
+      rb.setWorldTransform(t);
+      // A kinematic body's step from here to its new pose gives its velocity for pushing.
+      if (!b.isKinematic || !e.placedOnce) rb.setInterpolationWorldTransform(t);
+      rb.activate();
+      if (e.inWorld) world.updateSingleAabb(&rb);
+      e.placedOnce = true;
+    }
+    e.position = position;
+    e.rotation = rotation;
+    e.centerOfMass = b.centerOfMass;
+    e.scale = scale;
+
+    if (!b.isKinematic) {
+      if (!(b.velocity == e.velocity)) {
+        rb.setLinearVelocity(ToBt(b.velocity));
+        rb.activate();
+      }
+      if (!(b.angularVelocity == e.angularVelocity)) {
+        rb.setAngularVelocity(ToBt(b.angularVelocity));
+        rb.activate();
+      }
+    }
+    e.velocity = b.velocity;
+    e.angularVelocity = b.angularVelocity;
+
+    rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
+    // A car's wheels apply its gravity together with the suspension.
+    bool wheels_pull = !e.wheels.empty() && !b.isKinematic;
+    if (wheels_pull || !b.useGravity) {
+      rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      rb.setGravity(btVector3(0, 0, 0));
+    } else {
+      rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      rb.setGravity(ToBt(gravity));
+    }
+
+    if (step) ApplyPendingMotion(e);
+
+    if (!e.inWorld) {
+      world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      e.inWorld = true;
+    }
+
+    if (!e.wheels.empty()) {
+      if (!e.vehicle) e.vehicle = std::make_unique<bullet::WheelVehicle>(rb, b);
+      e.vehicle->SetWheels(e.wheels);
+      e.vehicle->Configure(scene->LayerCollisionMask(o.layer()), ToBt(gravity),
+                           wheels_pull && b.useGravity);
+      if (!e.vehicleInWorld) {
+        world.addAction(e.vehicle.get());
+        e.vehicleInWorld = true;
+      }
+    } else if (e.vehicle) {
+      if (e.vehicleInWorld) world.removeAction(e.vehicle.get());
+      e.vehicleInWorld = false;
+      e.vehicle.reset();
+    }
+  }
+
+  void ApplyPendingMotion(BodyEntry& e) {
+    Rigidbody& b = *e.body;
+    Rigidbody::PendingMotion p = b.TakePendingMotion();
+    if (!p.any || b.isKinematic) return;
+    btRigidBody& rb = *e.rb;
+    float mass = rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
+    const Vec3* f = p.force;
+    const Vec3* t = p.torque;
+    rb.applyCentralForce(ToBt(f[0] + f[1] * mass));
+    rb.applyCentralImpulse(ToBt(f[2] + f[3] * mass));
+    btMatrix3x3 inertia = rb.getInvInertiaTensorWorld();
+    bool turnable = inertia.determinant() != 0;
+    btMatrix3x3 to_torque = turnable ? inertia.inverse() : btMatrix3x3::getIdentity();
+    rb.applyTorque(ToBt(t[0]) + (turnable ? to_torque * ToBt(t[1]) : btVector3(0, 0, 0)));
+    rb.applyTorqueImpulse(ToBt(t[2]));
+    rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t[3]));
+    if (p.sleepRequest < 0) {
+      rb.setLinearVelocity(btVector3(0, 0, 0));
+      rb.setAngularVelocity(btVector3(0, 0, 0));
+      rb.forceActivationState(ISLAND_SLEEPING);
+    } else {
+      rb.activate(true);
+    }
+  }
+
+  // The simulated poses and velocities back into the scene.
+  void WriteBack() {
+    for (Rigidbody* b : scene->bodies()) {
+      BodyEntry& e = *bodies[b];
+      if (!e.inWorld) continue;
+      btRigidBody& rb = *e.rb;
+      if (!b->isKinematic && rb.isActive()) {
+        SceneObject& o = b->gameObject();
+        const btTransform& t = rb.getWorldTransform();
+        o.SetRotation(FromBt(t.getRotation()));
+        o.SetPosition(FromBt(t.getOrigin()) - o.rotation() * Scale(e.scale, e.centerOfMass));
+        e.position = o.position();
+        e.rotation = o.rotation();
+        b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
+        b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
+      }
+      b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
+      if (e.vehicle) e.vehicle->Publish();
+    }
+  }
+
+  // Pairs touching after the step: begun at negative distance, or touching before and still in
+  // Bullet's contact cache (so resting contacts that hover around zero do not begin again).
+  void GatherContacts(std::vector<ColliderPair>& out) {
+    struct Found {
+      std::pair<uint64_t, uint64_t> key;
+      Collider* a;
+      Collider* b;
+      float distance;
+    };
+    std::vector<Found> found;
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const ObjectInfo* ia = InfoOf(m->getBody0());
+      const ObjectInfo* ib = InfoOf(m->getBody1());
+      if (ia == nullptr || ib == nullptr) continue;
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        Collider* a = ia->ColliderAt(pt.m_index0);
+        Collider* b = ib->ColliderAt(pt.m_index1);
+        if (a == nullptr || b == nullptr || a == b) continue;
+        uint64_t ka = Key(*a), kb = Key(*b);
+        if (kb < ka) {
+          std::swap(ka, kb);
+          std::swap(a, b);
+        }
+        found.push_back({{ka, kb}, a, b, pt.getDistance()});
+      }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+      return x.key < y.key || (x.key == y.key && x.distance < y.distance);
+    });
+    std::set<std::pair<uint64_t, uint64_t>> now;
+    for (size_t i = 0; i < found.size(); ++i) {
+      if (i > 0 && found[i].key == found[i - 1].key) continue;  // nearest point comes first
+      if (found[i].distance < 0 || touching.count(found[i].key)) {
+        now.insert(found[i].key);
+        out.push_back({found[i].a, found[i].b});
+      }
+    }
+    touching.swap(now);
+  }
+
+  // Casts see bodies where the last step left them.
+  void RefreshBounds() {
+    if (!aabbs_stale) return;
+    world.updateAabbs();
+    aabbs_stale = false;
+  }
+
+  // How far an unlimited cast has to reach: past everything in the world.
+  float Reach(const CastQuery& q) {
+    if (std::isfinite(q.maxDistance)) return q.maxDistance;
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    float far = 0;
+    for (int i = 0; i < 8; ++i) {
+      btVector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+      far = std::max(far, (corner - ToBt(q.origin)).length());
+    }
+    return far + Length(q.halfExtents) + 1;
+  }
+};
+
+namespace {
+
+Collider* ResultCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* s) {
+  const ObjectInfo* info = InfoOf(o);
+  return info ? info->ColliderAt(s ? s->m_triangleIndex : -1) : nullptr;
+}
+
+bool MayHit(const btBroadphaseProxy* proxy, const CastQuery& q) {
+  const ObjectInfo* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  if (info == nullptr) return false;
+  if (info->collider) return q.Accepts(*info->collider);
+  return true;  // a body's children are looked at one by one
+}
+
+struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
+  RayQuery(const btVector3& from, const btVector3& to, const CastQuery& q)
+      : ClosestRayResultCallback(from, to), q(q) {
+    // The default sub-simplex cast misses large boxes now and then; GJK does not.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!MayHit(proxy, q)) return false;
+    auto& me = const_cast<RayQuery&>(*this);
+    return bullet::ExactBoxes(
+        me, proxy,
+        [&](const btCollisionObject* o, int child) -> Collider* {
+          Collider* c = InfoOf(o)->ColliderAt(child);
+          return c && q.Accepts(*c) ? c : nullptr;
+        },
+        me.collider);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    Collider* c = ResultCollider(r.m_collisionObject, r.m_localShapeInfo);
+    if (c == nullptr || !q.Accepts(*c)) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const CastQuery& q;
+  Collider* collider = nullptr;
+};
+
+struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
+  SweepQuery(const btVector3& from, const btVector3& to, const CastQuery& q)
+      : ClosestConvexResultCallback(from, to), q(q) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(proxy, q); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    // A shape the box overlaps at the start is not in its way (as a ray from inside a shape
+    // does not see it).
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;
+    Collider* c = ResultCollider(r.m_hitCollisionObject, r.m_localShapeInfo);
+    if (c == nullptr || !q.Accepts(*c)) return m_closestHitFraction;
+    collider = c;
+    return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const CastQuery& q;
+  Collider* collider = nullptr;
+};
+
+}  // namespace
+
+BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
+BulletPhysics::~BulletPhysics() = default;
+
+void BulletPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) {
+  impl_->Attach(world);
+  impl_->Sync(true);
+  if (dt > 0) impl_->world.stepSimulation(dt, 0);
+  impl_->WriteBack();
+  impl_->aabbs_stale = true;
+  impl_->GatherContacts(touching);
+}
+
+void BulletPhysics::OnColliderRemoved(Collider& collider) {
+  Impl& m = *impl_;
+  auto it = m.colliders.find(&collider);
+  if (it == m.colliders.end()) return;
+  ColliderEntry& e = *it->second;
+  if (e.placement == Placement::kChild && e.body) {
+    // Its compound still points at the shape: take the body out until the next sync rebuilds it.
+    if (auto b = m.bodies.find(e.body); b != m.bodies.end()) {
+      m.RemoveBody(*b->second);
+      b->second->placed.clear();
+      b->second->children.clear();
+      if (b->second->rb) b->second->rb->setCollisionShape(nullptr);
+      b->second->compound.reset();
+    }
+  }
+  m.Unplace(e);
+  m.colliders.erase(it);
+}
+
+void BulletPhysics::OnBodyRemoved(Rigidbody& body) {
+  Impl& m = *impl_;
+  auto it = m.bodies.find(&body);
+  if (it == m.bodies.end()) return;
+  // Its colliders become static (or leave) at the next sync. In the scene's order, so Bullet's
+  // lists stay the same from run to run.
+  if (m.scene != nullptr)
+    for (Collider* c : m.scene->colliders())
+      if (auto e = m.colliders.find(c); e != m.colliders.end() && e->second->body == &body)
+        m.Unplace(*e->second);
+  m.RemoveBody(*it->second);
+  m.bodies.erase(it);
+}
+
+bool BulletPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) {
+  Impl& m = *impl_;
+  m.Attach(world);
+  m.Sync(false);
+  m.RefreshBounds();
+  float reach = m.Reach(query);
+  btVector3 from = ToBt(query.origin);
+  btVector3 to = from + ToBt(query.direction) * reach;
+  RayQuery result(from, to, query);
+  m.world.rayTest(from, to, result);
+  if (!result.hasHit() || result.collider == nullptr) return false;
+  hit.point = FromBt(result.m_hitPointWorld);
+  hit.normal = Normalized(FromBt(result.m_hitNormalWorld));
+  hit.distance = result.m_closestHitFraction * reach;
+  hit.collider = result.collider;
+  return true;
+}
+
+bool BulletPhysics::BoxCast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) {
+  if (query.halfExtents == Vec3{}) return Raycast(world, query, hit);
+  Impl& m = *impl_;
+  m.Attach(world);
+  m.Sync(false);
+  m.RefreshBounds();
+  float reach = m.Reach(query);
+  std::unique_ptr<btBoxShape> box = MakeBox(query.halfExtents);
+  btQuaternion rotation = ToBt(query.orientation);
+  btTransform from(rotation, ToBt(query.origin));
+  btTransform to(rotation, ToBt(query.origin + query.direction * reach));
+  SweepQuery result(from.getOrigin(), to.getOrigin(), query);
+  m.world.convexSweepTest(box.get(), from, to, result);
+  if (!result.hasHit() || result.collider == nullptr) return false;
+  hit.point = FromBt(result.m_hitPointWorld);
+  hit.normal = Normalized(FromBt(result.m_hitNormalWorld));
+  hit.distance = result.m_closestHitFraction * reach;
+  hit.collider = result.collider;
+  return true;
+}
+
+}  // namespace host
