@@ -1,7 +1,6 @@
 // The `drive` executable: picks the backends and runs the game's scene list.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "content/autoplay.h"
 #include "content/scene_list.h"
 #include "host/engine.h"
+#include "host/temporary_folder.h"
 #include "host_bullet/bullet_physics.h"
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
@@ -70,28 +70,21 @@ int main(int argc, char** argv) {
   PrintLog(engine.log());
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
+  std::unique_ptr<host::TemporaryFolder> temporary;
   std::filesystem::path folder = options->data_dir;
-  bool temporary = folder.empty();
-  if (temporary) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drive-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::cerr << "drive: cannot create a temporary data folder in "
-                << std::filesystem::temp_directory_path() << std::endl;
+  if (folder.empty()) {
+    try {
+      temporary = std::make_unique<host::TemporaryFolder>("drive");
+    } catch (const std::exception& e) {
+      std::cerr << "drive: " << e.what() << std::endl;
       return 1;
     }
-    folder = pattern;
+    folder = temporary->path();
   }
-  int status;
-  {
-    engine.SetPreferences(
-        std::make_unique<host::SqlitePreferences>(folder / kStoreFile, engine.log()));
-    content::RegisterScenes(engine);
-    status = autoplay->run(engine);
-    engine.SetPreferences(nullptr);  // closes the store before its folder goes
-  }
-  if (temporary) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
+  engine.SetPreferences(
+      std::make_unique<host::SqlitePreferences>(folder / kStoreFile, engine.log()));
+  content::RegisterScenes(engine);
+  int status = autoplay->run(engine);
+  engine.SetPreferences(nullptr);  // closes the store before its folder goes
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "host/temporary_folder.h"
 #include <span>
 #include <string>
 #include <vector>
@@ -30,16 +32,6 @@ RgbImage MakeTestImage(int width, int height, std::uint32_t seed);
 std::vector<std::string> ListFolder(const std::filesystem::path& folder);
 
 // A fresh folder under the system temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = host::TemporaryFolder;
 
 }  // namespace host::image_test

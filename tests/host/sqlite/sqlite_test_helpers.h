@@ -5,20 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "host/temporary_folder.h"
+
 namespace host::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = host::TemporaryFolder;
 
 // A second connection to a store's file, for what the store itself won't do.
 class RawDatabase {

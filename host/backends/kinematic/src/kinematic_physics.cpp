@@ -66,10 +66,9 @@ Vec3 ClosestOnBox(const Shape& b, Vec3 p) {
   return q;
 }
 
-// Separating-axis test of two oriented boxes.
-bool BoxesOverlap(const Shape& a, const Shape& b) {
-  Vec3 t = b.center - a.center;
-  Vec3 axes[15];
+// The axes on which two oriented boxes may separate: the faces of each and the cross products
+// of their edges (parallel edges give none). Returns how many it wrote.
+int SeparatingAxes(const Shape& a, const Shape& b, Vec3 (&axes)[15]) {
   int n = 0;
   for (int i = 0; i < 3; ++i) axes[n++] = a.axes[i];
   for (int i = 0; i < 3; ++i) axes[n++] = b.axes[i];
@@ -78,6 +77,14 @@ bool BoxesOverlap(const Shape& a, const Shape& b) {
       Vec3 c = Cross(a.axes[i], b.axes[j]);
       if (Dot(c, c) > 1e-8f) axes[n++] = Normalized(c);
     }
+  return n;
+}
+
+// Separating-axis test of two oriented boxes.
+bool BoxesOverlap(const Shape& a, const Shape& b) {
+  Vec3 t = b.center - a.center;
+  Vec3 axes[15];
+  int n = SeparatingAxes(a, b, axes);
   for (int k = 0; k < n; ++k) {
     Vec3 L = axes[k];
     float ra = 0, rb = 0;
@@ -163,14 +170,7 @@ Entry RaySphere(const Shape& s, Vec3 origin, Vec3 dir) {
 Entry SweepBoxBox(const CastQuery& q, const Shape& b) {
   Shape a = CastBox(q, 0);
   Vec3 axes[15];
-  int n = 0;
-  for (int i = 0; i < 3; ++i) axes[n++] = a.axes[i];
-  for (int i = 0; i < 3; ++i) axes[n++] = b.axes[i];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      Vec3 c = Cross(a.axes[i], b.axes[j]);
-      if (Dot(c, c) > 1e-8f) axes[n++] = Normalized(c);
-    }
+  int n = SeparatingAxes(a, b, axes);
   float t_in = -kUnlimited, t_out = kUnlimited;
   Vec3 n_in;
   for (int k = 0; k < n; ++k) {
