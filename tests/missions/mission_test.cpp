@@ -186,6 +186,22 @@ TEST_F(MissionTest, ClearingRequestWaitsForAnActiveGateAndTheArenaCoursesShareIt
   EXPECT_FALSE(Gate("Course race arena count-up", 4).activeSelf());
   EXPECT_TRUE(Gate("Course race arena count-up", 1).activeSelf());  // erste
   EXPECT_EQ(log->Count("ook"), 1);
+
+  // With gates of both arena courses active, one request is consumed by exactly one of them.
+  Find("World/Course race arena").SetActive(true);
+  Gate("Course race arena", 7).SetActive(true);
+  Gate("Course race arena count-up", 9).SetActive(true);
+  auto active = [&] {
+    return Gate("Course race arena", 7).activeSelf() +
+           Gate("Course race arena count-up", 9).activeSelf() +
+           Gate("Course race arena count-up", 1).activeSelf();
+  };
+  ASSERT_EQ(active(), 3);
+  start_mission3::auf = true;
+  Step();
+  EXPECT_FALSE(start_mission3::auf);
+  EXPECT_EQ(log->Count("ook"), 2);
+  EXPECT_EQ(active(), 2);
 }
 
 TEST_F(MissionTest, CountUpChallengeFailsAt120) {
