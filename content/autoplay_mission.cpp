@@ -43,7 +43,8 @@ class MissionDriver {
 
   void PressStart() {
     Say("pressing start");
-    if (host::SceneObject* button = engine_.FindByPath("Canvas/MissionScreen/Back waterfront/Start"))
+    if (host::SceneObject* button =
+            engine_.FindByPath("Canvas/MissionScreen/Back waterfront/Start"))
       button->GetComponent<host::Button>()->Click();
     content::RunFrames(engine_, 1);
   }
@@ -67,7 +68,8 @@ class MissionDriver {
   void WaitForTimeOut() {
     Say("waiting for the clock to run out");
     while (start_mission::time_bool) content::RunFrames(engine_, 30);
-    Say(std::string("game over panel ") + (Shown("Canvas/MissionScreen/GameOver") ? "up" : "missing"));
+    Say(std::string("game over panel ") +
+        (Shown("Canvas/MissionScreen/GameOver") ? "up" : "missing"));
   }
 
   void Finish() {

@@ -1,5 +1,4 @@
 #include "content/autoplay.h"
-
 #include "content/autoplay_drag.h"
 #include "content/autoplay_drive.h"
 #include "content/autoplay_garage.h"

@@ -33,11 +33,13 @@ host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int n
                             const GatePlace& place);
 }
 
-// Builds a chain of `gate_count` gates of class Gate along `route` under a new object `name`
-// (hidden, like every gate, until the mission shows it). each gate shows the next, the last shows the first again and
-// arms the finish. Every gate clears to the first gate (true_false, erste), so whichever gate
-// consumes the clearing request raised at mission entry leaves the course with its first gate
-// shown. `counter` is the mission's counter label (ignored by gates without one).
+// Builds a chain of `gate_count` gates of class Gate along `route` under a new object `name`,
+// with a plain "finish" trigger after the last gate. The course and every gate start hidden:
+// the mission shows the course at entry and the first gate at the start. Each gate shows the
+// next; the last shows the first again and arms the finish. Every gate clears to the first gate
+// (true_false, erste), so whichever gate consumes the clearing request raised at mission entry
+// leaves the course with its first gate shown. `counter` is the mission's counter label
+// (ignored by gates without one).
 template <class Gate>
 Course BuildCourse(host::Engine& engine, host::SceneObject* parent, const std::string& name,
                    const std::vector<host::Vec3>& route, int gate_count, host::Text* counter) {

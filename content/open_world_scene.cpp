@@ -26,20 +26,20 @@ using host::SceneObject;
 
 // The interface objects every mission shows and hides.
 struct Screens {
-  SceneObject* driving;      // car1
+  SceneObject* driving;  // car1
   SceneObject* tacho;
-  SceneObject* pause;        // pause_menue
-  SceneObject* camera;       // camera_etc
+  SceneObject* pause;   // pause_menue
+  SceneObject* camera;  // camera_etc
   SceneObject* count_down;
   host::Text* timer_text;
-  SceneObject* counter;      // text_anzahl
+  SceneObject* counter;  // text_anzahl
   host::Text* counter_text;
   SceneObject* speedometer;
-  SceneObject* mission;      // mission1: the mission screen
-  SceneObject* grids[5];     // grid, grid_w, grid_w1 .. grid_w3
+  SceneObject* mission;   // mission1: the mission screen
+  SceneObject* grids[5];  // grid, grid_w, grid_w1 .. grid_w3
   SceneObject* complete;
   SceneObject* game_over;
-  SceneObject* backs[5];     // each map's part of the mission screen
+  SceneObject* backs[5];  // each map's part of the mission screen
   SceneObject* start_buttons[5];
   SceneObject* count_up_button;
 };
@@ -95,11 +95,16 @@ Screens BuildScreens(Engine& engine) {
 // Where each map's mission starts, and so where its marker and course are.
 host::Vec3 StartPoint(MapArea map) {
   switch (map) {
-    case MapArea::kWaterfront: return start_mission::kStartPoint;
-    case MapArea::kMountain: return start_mission1::kStartPoint;
-    case MapArea::kCity: return start_mission2::kStartPoint;
-    case MapArea::kAirport: return start_mission4::kStartPoint;
-    case MapArea::kRaceArena: return start_mission3::kStartPoint;
+    case MapArea::kWaterfront:
+      return start_mission::kStartPoint;
+    case MapArea::kMountain:
+      return start_mission1::kStartPoint;
+    case MapArea::kCity:
+      return start_mission2::kStartPoint;
+    case MapArea::kAirport:
+      return start_mission4::kStartPoint;
+    case MapArea::kRaceArena:
+      return start_mission3::kStartPoint;
   }
   return {};
 }
@@ -113,8 +118,8 @@ SceneObject& BuildMarker(Engine& engine, SceneObject& world, const char* name, M
 }
 
 template <class Gate>
-Course BuildMapCourse(Engine& engine, SceneObject& world, const char* name, MapArea map,
-                      int gates, host::Text* counter, float radius) {
+Course BuildMapCourse(Engine& engine, SceneObject& world, const char* name, MapArea map, int gates,
+                      host::Text* counter, float radius) {
   return BuildCourse<Gate>(engine, &world, name, LoopRoute(StartPoint(map), radius, 48), gates,
                            counter);
 }
@@ -207,21 +212,19 @@ void BuildOpenWorld(Engine& engine) {
     w.markers[i] = &BuildMarker(engine, world, marker_names[i], static_cast<MapArea>(i));
 
   host::Text* counter = w.screens.counter_text;
-  w.courses[0] = BuildMapCourse<challange_script>(engine, world, "Course waterfront",
-                                                  MapArea::kWaterfront, kCourseGates[0], counter,
-                                                  400);
-  w.courses[1] = BuildMapCourse<challange_script1>(engine, world, "Course mountain",
-                                                   MapArea::kMountain, kCourseGates[1], counter, 150);
+  w.courses[0] = BuildMapCourse<challange_script>(
+      engine, world, "Course waterfront", MapArea::kWaterfront, kCourseGates[0], counter, 400);
+  w.courses[1] = BuildMapCourse<challange_script1>(
+      engine, world, "Course mountain", MapArea::kMountain, kCourseGates[1], counter, 150);
   w.courses[2] = BuildMapCourse<challange_script2>(engine, world, "Course city", MapArea::kCity,
                                                    kCourseGates[2], counter, 200);
-  w.courses[3] = BuildMapCourse<challange_script3>(engine, world, "Course airport",
-                                                   MapArea::kAirport, kCourseGates[3], counter, 150);
-  w.courses[4] = BuildMapCourse<challange_script4>(engine, world, "Course race arena",
-                                                   MapArea::kRaceArena, kCourseGates[4], counter,
-                                                   400);
-  w.count_up = BuildMapCourse<challange_script5>(engine, world, "Course race arena count-up",
-                                                 MapArea::kRaceArena, kCountUpCourseGates, nullptr,
-                                                 250);
+  w.courses[3] = BuildMapCourse<challange_script3>(
+      engine, world, "Course airport", MapArea::kAirport, kCourseGates[3], counter, 150);
+  w.courses[4] = BuildMapCourse<challange_script4>(
+      engine, world, "Course race arena", MapArea::kRaceArena, kCourseGates[4], counter, 400);
+  w.count_up =
+      BuildMapCourse<challange_script5>(engine, world, "Course race arena count-up",
+                                        MapArea::kRaceArena, kCountUpCourseGates, nullptr, 250);
 
   int chosen = CarSwitcher::car_richtig_anzahl;
   for (int i = 0; i < static_cast<int>(kPlayerCarNames.size()); ++i) {

@@ -24,9 +24,9 @@ class CountdownMission : public MissionRun<Self> {
   friend Base;
 
   void SetMarkers(bool on) {
-    for (host::ObjectRef* m : {&this->cylinder_invissble, &this->cylinder_invissble1,
-                               &this->cylinder_invissble2, &this->cylinder_invissble3,
-                               &cylinder_race_arena})
+    for (host::ObjectRef* m :
+         {&this->cylinder_invissble, &this->cylinder_invissble1, &this->cylinder_invissble2,
+          &this->cylinder_invissble3, &cylinder_race_arena})
       (*m)->SetActive(on);
   }
 

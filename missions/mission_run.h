@@ -93,7 +93,8 @@ class MissionRun : public host::Behaviour {
   }
   // Traffic may come back after a failed mission, in the mode with traffic.
   static void LetTrafficReturn() {
-    if (traffic_mode_system::traffic_system_bool) traffic_system_on_off::traffic_system_bool = false;
+    if (traffic_mode_system::traffic_system_bool)
+      traffic_system_on_off::traffic_system_bool = false;
   }
   // Hooks a controller may leave as they are.
   void CountUpStep() {}

@@ -4,7 +4,9 @@
 #include "progress/format.h"
 #include "vehicle/graph_overlay.h"
 
-void coin_gameobject::start() { coinText->text = progress::CoinLabel(Coin_manager_script::coin_spe); }
+void coin_gameobject::start() {
+  coinText->text = progress::CoinLabel(Coin_manager_script::coin_spe);
+}
 
 void coin_gameobject::update() {
   zahl = progress::RoundHalfEven(GraphOverlay::gesamt_meter, 2);

@@ -51,8 +51,12 @@ class MissionTest : public test::HostTest {
   host::SceneObject& Gate(const char* course, int number) {
     return Find(std::string("World/") + course + "/gate " + std::to_string(number));
   }
-  std::string Counter() { return Find("Canvas/Counter/CounterText").GetComponent<host::Text>()->text; }
-  std::string Clock() { return Find("Canvas/CountDown/TimerText").GetComponent<host::Text>()->text; }
+  std::string Counter() {
+    return Find("Canvas/Counter/CounterText").GetComponent<host::Text>()->text;
+  }
+  std::string Clock() {
+    return Find("Canvas/CountDown/TimerText").GetComponent<host::Text>()->text;
+  }
 
   host::SceneObject* car = nullptr;
 };
@@ -237,8 +241,9 @@ TEST_F(MissionTest, AnEmptyReferenceGivesOneErrorLine) {
   log->Clear();
   engine->RunHook(m, "start_challaenge", [&] { m.start_challaenge(); });
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0], "SportsCar (2)/start_mission1 (start_challaenge): field 'text_anzahl' is "
-                         "empty; assign it in the scene");
+  EXPECT_EQ(Errors()[0],
+            "SportsCar (2)/start_mission1 (start_challaenge): field 'text_anzahl' is "
+            "empty; assign it in the scene");
 }
 
 }  // namespace

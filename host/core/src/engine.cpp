@@ -340,8 +340,7 @@ void Engine::StartRoutine(Behaviour& owner, Routine routine) {
     h.destroy();
     return;
   }
-  routines_.push_back(
-      {&owner, h, Routine::WaitKind::kNone, 0, time_.frameCount, false});
+  routines_.push_back({&owner, h, Routine::WaitKind::kNone, 0, time_.frameCount, false});
   Resume(routines_.back());
 }
 

@@ -28,17 +28,18 @@ float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {
 
 float Input::GetAxis(std::string_view name) const {
   float keys = 0;
-  if (name == "Horizontal") keys = KeyAxis(Key::kLeftArrow, Key::kA, Key::kRightArrow, Key::kD);
-  else if (name == "Vertical") keys = KeyAxis(Key::kDownArrow, Key::kS, Key::kUpArrow, Key::kW);
-  else if (name == "Mouse X") return mouse_x_;
+  if (name == "Horizontal")
+    keys = KeyAxis(Key::kLeftArrow, Key::kA, Key::kRightArrow, Key::kD);
+  else if (name == "Vertical")
+    keys = KeyAxis(Key::kDownArrow, Key::kS, Key::kUpArrow, Key::kW);
+  else if (name == "Mouse X")
+    return mouse_x_;
   auto it = analog_.find(name);
   float analog = it == analog_.end() ? 0.0f : it->second;
   return std::clamp(analog != 0 ? analog : keys, -1.0f, 1.0f);
 }
 
-bool Input::GetButton(std::string_view name) const {
-  return name == "Jump" && GetKey(Key::kSpace);
-}
+bool Input::GetButton(std::string_view name) const { return name == "Jump" && GetKey(Key::kSpace); }
 
 bool Input::GetButtonDown(std::string_view name) const {
   return name == "Jump" && GetKeyDown(Key::kSpace);

@@ -35,8 +35,8 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 }
 
 int LogCapture::Count(std::string_view text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [&](const Line& l) { return l.text == text; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 }  // namespace host

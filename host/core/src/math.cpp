@@ -83,8 +83,8 @@ Quat Lerp(const Quat& a, const Quat& b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   float sign = d < 0 ? -1.0f : 1.0f;
-  Quat r{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
-         a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t};
+  Quat r{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
+         a.w + (sign * b.w - a.w) * t};
   return r.Normalized();
 }
 

@@ -55,9 +55,9 @@ TEST_F(LifecycleTest, SceneContentWakesAfterTheBuilderAndStartsInTheFirstFrame) 
   calls.clear();
   engine->time().fixedDeltaTime = 0.02f;
   Frames(1, 0.02f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:start", "b:start", "a:fixedUpdate",
-                                             "b:fixedUpdate", "a:update", "b:update",
-                                             "a:lateUpdate", "b:lateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a:start", "b:start", "a:fixedUpdate", "b:fixedUpdate",
+                                      "a:update", "b:update", "a:lateUpdate", "b:lateUpdate"}));
   EXPECT_EQ(engine->time().frameCount, 1);
 }
 
@@ -143,8 +143,7 @@ TEST_F(LifecycleTest, EmptyOrDeadReferenceEndsTheHookWithOneErrorLine) {
   Frames(1);
   EXPECT_EQ(user.reached, 0);
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0],
-            "car/UsesLabel (update): field 'panel' is empty; assign it in the scene");
+  EXPECT_EQ(Errors()[0], "car/UsesLabel (update): field 'panel' is empty; assign it in the scene");
 
   auto& panel = Object("panel");
   user.panel = panel;

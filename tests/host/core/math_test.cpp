@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "host/math.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

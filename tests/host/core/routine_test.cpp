@@ -29,11 +29,10 @@ TEST_F(RoutineTest, WaitsForNextFrameScaledSecondsAndEndOfFrame) {
   engine->time().timeScale = 0;
   Frames(10, 0.1f);  // game time stands still: no seconds pass
   engine->time().timeScale = 1;
-  Frames(4, 0.1f);   // frames 13..16: 0.4 s of game time
+  Frames(4, 0.1f);  // frames 13..16: 0.4 s of game time
   EXPECT_EQ(w.marks, (std::vector<std::string>{"begun 1", "next 2"}));
   Frames(1, 0.1f);  // frame 17: 0.5 s reached, then the end of the same frame
-  EXPECT_EQ(w.marks,
-            (std::vector<std::string>{"begun 1", "next 2", "seconds 17", "end 17"}));
+  EXPECT_EQ(w.marks, (std::vector<std::string>{"begun 1", "next 2", "seconds 17", "end 17"}));
 }
 
 TEST_F(RoutineTest, EndsWhenItsObjectIsDeactivated) {

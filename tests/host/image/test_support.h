@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-
-#include "host/temporary_folder.h"
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/image/rgb_image.h"
+#include "host/temporary_folder.h"
 
 namespace host::image_test {
 

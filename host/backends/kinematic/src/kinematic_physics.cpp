@@ -14,9 +14,9 @@ struct Shape {
   Collider* collider;
   bool sphere;
   Vec3 center;
-  Vec3 axes[3];   // box axes (unit)
-  Vec3 half;      // box half extents along the axes
-  float radius;   // sphere radius
+  Vec3 axes[3];  // box axes (unit)
+  Vec3 half;     // box half extents along the axes
+  float radius;  // sphere radius
   float min_x, max_x;
 };
 
@@ -177,7 +177,8 @@ Entry SweepBoxBox(const CastQuery& q, const Shape& b) {
     Vec3 L = axes[k];
     float r = 0;
     for (int i = 0; i < 3; ++i)
-      r += std::abs(Dot(a.axes[i], L)) * Comp(a.half, i) + std::abs(Dot(b.axes[i], L)) * Comp(b.half, i);
+      r += std::abs(Dot(a.axes[i], L)) * Comp(a.half, i) +
+           std::abs(Dot(b.axes[i], L)) * Comp(b.half, i);
     float p = Dot(b.center - a.center, L);  // gap along L at t = 0
     float v = Dot(q.direction, L);          // closing speed along L
     if (std::abs(v) < 1e-12f) {
@@ -232,13 +233,13 @@ void KinematicPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderP
   // Sweep along x: only shapes whose x ranges overlap are tested.
   std::vector<Shape> shapes;
   for (Collider* c : world.colliders())  // wheels only roll on a simulating backend
-    if (c->takesPart() && HasShape(*c))
-      shapes.push_back(WorldShape(*c));
+    if (c->takesPart() && HasShape(*c)) shapes.push_back(WorldShape(*c));
   std::sort(shapes.begin(), shapes.end(),
             [](const Shape& a, const Shape& b) { return a.min_x < b.min_x; });
   for (size_t i = 0; i < shapes.size(); ++i) {
     for (size_t j = i + 1; j < shapes.size() && shapes[j].min_x <= shapes[i].max_x; ++j) {
-      if (Overlap(shapes[i], shapes[j])) touching.push_back({shapes[i].collider, shapes[j].collider});
+      if (Overlap(shapes[i], shapes[j]))
+        touching.push_back({shapes[i].collider, shapes[j].collider});
     }
   }
 }

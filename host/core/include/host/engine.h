@@ -129,7 +129,7 @@ class Engine {
   // Calls `invoke` on every active, enabled behaviour of `object` that has the hook `bit`;
   // returns how many it called.
   size_t SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
-                        const std::function<void(Behaviour&)>& invoke);
+                          const std::function<void(Behaviour&)>& invoke);
 
  private:
   friend class SceneObject;

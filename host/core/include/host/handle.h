@@ -133,8 +133,14 @@ class Ref : public ComponentRefBase {
   constexpr Ref() = default;
   constexpr explicit Ref(const char* field) : ComponentRefBase(field) {}
   Ref(T& target) { Point(&target); }  // NOLINT: a handle converts from its target
-  Ref& operator=(T& target) { Point(&target); return *this; }
-  Ref& operator=(T* target) { Point(target); return *this; }
+  Ref& operator=(T& target) {
+    Point(&target);
+    return *this;
+  }
+  Ref& operator=(T* target) {
+    Point(target);
+    return *this;
+  }
 
   // The target, or nullptr when empty or destroyed.
   T* get() const { return static_cast<T*>(Resolve()); }

@@ -60,8 +60,8 @@ class Rigidbody : public Component {
 
   // For physics backends: the forces and requests gathered since the last step, taken once.
   struct PendingMotion {
-    Vec3 force[4];   // by ForceMode
-    Vec3 torque[4];  // by ForceMode
+    Vec3 force[4];         // by ForceMode
+    Vec3 torque[4];        // by ForceMode
     int sleepRequest = 0;  // -1 sleep, +1 wake up, 0 nothing asked
     bool any = false;
   };

@@ -25,26 +25,50 @@ class Static {
   }
   Static(const Static&) = delete;
 
-  operator T&() { return value_; }  // NOLINT
+  operator T&() { return value_; }              // NOLINT
   operator const T&() const { return value_; }  // NOLINT
   T& get() { return value_; }
   const T& get() const { return value_; }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
 
-  Static& operator=(const Static& o) { value_ = o.value_; return *this; }
+  Static& operator=(const Static& o) {
+    value_ = o.value_;
+    return *this;
+  }
   template <class U>
-  Static& operator=(U&& v) { value_ = std::forward<U>(v); return *this; }
+  Static& operator=(U&& v) {
+    value_ = std::forward<U>(v);
+    return *this;
+  }
   template <class U>
-  Static& operator+=(const U& v) { value_ += v; return *this; }
+  Static& operator+=(const U& v) {
+    value_ += v;
+    return *this;
+  }
   template <class U>
-  Static& operator-=(const U& v) { value_ -= v; return *this; }
+  Static& operator-=(const U& v) {
+    value_ -= v;
+    return *this;
+  }
   template <class U>
-  Static& operator*=(const U& v) { value_ *= v; return *this; }
+  Static& operator*=(const U& v) {
+    value_ *= v;
+    return *this;
+  }
   template <class U>
-  Static& operator/=(const U& v) { value_ /= v; return *this; }
-  Static& operator++() { ++value_; return *this; }
-  Static& operator--() { --value_; return *this; }
+  Static& operator/=(const U& v) {
+    value_ /= v;
+    return *this;
+  }
+  Static& operator++() {
+    ++value_;
+    return *this;
+  }
+  Static& operator--() {
+    --value_;
+    return *this;
+  }
   T operator++(int) { return value_++; }
   T operator--(int) { return value_--; }
 

@@ -33,12 +33,12 @@ struct WheelHit {
 // and rolls along the object's +z.
 class WheelCollider : public Collider {
  public:
-  float radius = 0.35f;              // units
-  float mass = 20;                   // kg
-  float suspensionDistance = 0.3f;   // units of travel
-  float suspensionSpring = 35000;    // N per unit of compression
-  float suspensionDamper = 4500;     // N per unit per second
-  float targetPosition = 0.5f;       // rest point along the travel, 0 (top) to 1 (bottom)
+  float radius = 0.35f;             // units
+  float mass = 20;                  // kg
+  float suspensionDistance = 0.3f;  // units of travel
+  float suspensionSpring = 35000;   // N per unit of compression
+  float suspensionDamper = 4500;    // N per unit per second
+  float targetPosition = 0.5f;      // rest point along the travel, 0 (top) to 1 (bottom)
   WheelFrictionCurve forwardFriction;
   WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
