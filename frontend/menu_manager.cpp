@@ -1,5 +1,8 @@
 #include "frontend/menu_manager.h"
 
+#include <utility>
+#include <vector>
+
 #include "host/tween.h"
 #include "progress/car_select.h"
 #include "traffic/traffic_mode_system.h"
@@ -32,69 +35,86 @@ void MenuManager::Slide(host::ObjectRef& panel, const char* path) {
                 {{"path", nodes}, {"easetype", std::string("linear")}, {"time", kSlideSeconds}});
 }
 
+namespace {
+
+using Menus = MenuManager::Menus;
+using Panel = host::ObjectRef MenuManager::UIElements::*;
+using UI = MenuManager::UIElements;
+
+// One step back from a menu: the panels to slide, in order, and the menu it leads to.
+struct BackStep {
+  Menus from;
+  std::vector<std::pair<Panel, const char*>> slides;
+  Menus to;
+  bool forgets_level;  // leaving the level's own panels forgets the level picked
+};
+
+const std::vector<BackStep>& BackSteps() {
+  static const std::vector<BackStep> steps = {
+      {Menus::CustomizeSelection,
+       {{&UI::arrowLeft, "Arrow_Left"},
+        {&UI::arrowRight, "Arrow_Right"},
+        {&UI::bottomBar, "BottomRight_Trans"},
+        {&UI::customTypes, "CustomTypes_R"}},
+       Menus::MainMenu,
+       false},
+      {Menus::TireCustom,
+       {{&UI::tirePanel, "BottomLeft_Trans_R"}, {&UI::customTypes, "CustomTypes"}},
+       Menus::CustomizeSelection,
+       false},
+      {Menus::PaintCustom,
+       {{&UI::paintPanel, "BottomLeft_Trans_R"}, {&UI::customTypes, "CustomTypes"}},
+       Menus::CustomizeSelection,
+       false},
+      {Menus::SusCustom,
+       {{&UI::susPanel, "BottomLeft_Trans_R"}, {&UI::customTypes, "CustomTypes"}},
+       Menus::CustomizeSelection,
+       false},
+      {Menus::Options,
+       {{&UI::arrowLeft, "Arrow_Left"},
+        {&UI::arrowRight, "Arrow_Right"},
+        {&UI::bottomBar, "BottomRight_Trans"},
+        {&UI::options, "Center_Trans_R"}},
+       Menus::MainMenu,
+       false},
+      {Menus::LevelSelect,
+       {{&UI::back, "TopLeft_Trans"},
+        {&UI::arrowLeft, "Arrow_Left"},
+        {&UI::arrowRight, "Arrow_Right"},
+        {&UI::bottomBar, "BottomRight_Trans"},
+        {&UI::levelSelect, "Center_Trans_R"}},
+       Menus::MainMenu,
+       false},
+      {Menus::NetworkSingle,
+       {{&UI::levelSelect, "Center_Trans"}, {&UI::networkSingle, "Center_Trans_R"}},
+       Menus::LevelSelect,
+       true},
+      {Menus::Network_,
+       {{&UI::levelSelect, "Center_Trans"}, {&UI::network, "Center_Trans_R"}},
+       Menus::LevelSelect,
+       true},
+      {Menus::Modes,
+       {{&UI::networkSingle, "Center_Trans"}, {&UI::modes, "Center_Trans_R"}},
+       Menus::NetworkSingle,
+       false},
+      {Menus::Mode,
+       {{&UI::network, "Center_Trans"}, {&UI::mode, "Center_Trans_R"}},
+       Menus::Network_,
+       false},
+  };
+  return steps;
+}
+
+}  // namespace
+
 void MenuManager::BackButton() {
-  switch (currentMenu) {
-    case Menus::MainMenu:
-      break;
-    case Menus::CustomizeSelection:
-      Slide(uie.arrowLeft, "Arrow_Left");
-      Slide(uie.arrowRight, "Arrow_Right");
-      Slide(uie.bottomBar, "BottomRight_Trans");
-      Slide(uie.customTypes, "CustomTypes_R");
-      currentMenu = Menus::MainMenu;
-      break;
-    case Menus::TireCustom:
-      Slide(uie.tirePanel, "BottomLeft_Trans_R");
-      Slide(uie.customTypes, "CustomTypes");
-      currentMenu = Menus::CustomizeSelection;
-      break;
-    case Menus::PaintCustom:
-      Slide(uie.paintPanel, "BottomLeft_Trans_R");
-      Slide(uie.customTypes, "CustomTypes");
-      currentMenu = Menus::CustomizeSelection;
-      break;
-    case Menus::SusCustom:
-      Slide(uie.susPanel, "BottomLeft_Trans_R");
-      Slide(uie.customTypes, "CustomTypes");
-      currentMenu = Menus::CustomizeSelection;
-      break;
-    case Menus::Options:
-      Slide(uie.arrowLeft, "Arrow_Left");
-      Slide(uie.arrowRight, "Arrow_Right");
-      Slide(uie.bottomBar, "BottomRight_Trans");
-      Slide(uie.options, "Center_Trans_R");
-      currentMenu = Menus::MainMenu;
-      break;
-    case Menus::LevelSelect:
-      Slide(uie.back, "TopLeft_Trans");
-      Slide(uie.arrowLeft, "Arrow_Left");
-      Slide(uie.arrowRight, "Arrow_Right");
-      Slide(uie.bottomBar, "BottomRight_Trans");
-      Slide(uie.levelSelect, "Center_Trans_R");
-      currentMenu = Menus::MainMenu;
-      break;
-    case Menus::NetworkSingle:
-      Slide(uie.levelSelect, "Center_Trans");
-      Slide(uie.networkSingle, "Center_Trans_R");
-      currentMenu = Menus::LevelSelect;
-      levelName.clear();
-      break;
-    case Menus::Network_:
-      Slide(uie.levelSelect, "Center_Trans");
-      Slide(uie.network, "Center_Trans_R");
-      currentMenu = Menus::LevelSelect;
-      levelName.clear();
-      break;
-    case Menus::Modes:
-      Slide(uie.networkSingle, "Center_Trans");
-      Slide(uie.modes, "Center_Trans_R");
-      currentMenu = Menus::NetworkSingle;
-      break;
-    case Menus::Mode:
-      Slide(uie.network, "Center_Trans");
-      Slide(uie.mode, "Center_Trans_R");
-      currentMenu = Menus::Network_;
-      break;
+  // The main menu has no step back.
+  for (const BackStep& step : BackSteps()) {
+    if (step.from != currentMenu) continue;
+    for (const auto& [panel, path] : step.slides) Slide(uie.*panel, path);
+    currentMenu = step.to;
+    if (step.forgets_level) levelName.clear();
+    return;
   }
 }
 
