@@ -79,7 +79,6 @@ class SceneObject {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
-  Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
 
   // Components.
   template <class T, class... Args>
