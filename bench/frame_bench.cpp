@@ -12,7 +12,7 @@ namespace {
 
 class Empty : public host::Behaviour {
  public:
-  void update() override { benchmark::DoNotOptimize(this); }
+  void onFrame() override { benchmark::DoNotOptimize(this); }
 };
 
 std::unique_ptr<host::Engine> NewEngine() {
@@ -24,7 +24,7 @@ std::unique_ptr<host::Engine> NewEngine() {
 
 void BM_FrameOfEmptyBehaviours(benchmark::State& state) {
   auto engine = NewEngine();
-  for (int64_t i = 0; i < state.range(0); ++i) engine->CreateObject("o").AddComponent<Empty>();
+  for (int64_t i = 0; i < state.range(0); ++i) engine->CreateObject("o").Add<Empty>();
   engine->Step(1.0f / 60);
   for (auto _ : state) engine->Step(1.0f / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));

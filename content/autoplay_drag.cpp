@@ -32,14 +32,14 @@ class DragDriver {
 
   bool Setup() {
     engine_.LoadScene(kDragRaceScene);
-    controller_ = engine_.FindObjectOfType<CarControllerPlayer>();
+    controller_ = engine_.FindFirst<CarControllerPlayer>();
     canvas_ = engine_.FindObject(kDragCanvasName);
     if (controller_ == nullptr || canvas_ == nullptr) {
       engine_.log().Error("autoplay: the drag race lacks its car or its canvas");
       return false;
     }
-    gearbox_ = controller_->gameObject().GetComponent<Gearbox>();
-    tachometer_ = controller_->gameObject().GetComponent<Tachometer>();
+    gearbox_ = controller_->object().Get<Gearbox>();
+    tachometer_ = controller_->object().Get<Tachometer>();
     gear_up_ = ButtonAt(kGearUpButtonPath);
     nitro_ = ButtonAt(kNitroButtonPath);
     if (!gearbox_ || !tachometer_ || !gear_up_ || !nitro_) {
@@ -77,9 +77,8 @@ class DragDriver {
     Say("top speed " + Decimal(top_speed_));
     host::SceneObject* panel = canvas_->Find(kGameOverPanelPath);
     host::SceneObject* result = canvas_->Find(kResultTextPath);
-    std::string shown = panel && panel->activeInHierarchy() && result
-                            ? result->GetComponent<host::Text>()->text
-                            : std::string();
+    std::string shown =
+        panel && panel->activeInScene() && result ? result->Get<host::Text>()->text : std::string();
     bool rest = flag_frame_ >= 0 && AtRest();
     Say("result panel: " + (shown.empty() ? std::string("not shown") : "\"" + shown + "\"") +
         (rest ? ", car at rest" : ", car still moving"));
@@ -106,7 +105,7 @@ class DragDriver {
 
   // Standing still: no speed left and the position did not change over the last frame.
   bool AtRest() {
-    host::Vec3 now = controller_->gameObject().position();
+    host::Vec3 now = controller_->object().position();
     bool still = controller_->GetCurrentSpeed() == 0 && now == last_position_;
     last_position_ = now;
     return still;
@@ -114,7 +113,7 @@ class DragDriver {
 
   host::Button* ButtonAt(const char* path) const {
     host::SceneObject* o = canvas_->Find(path);
-    return o ? o->GetComponent<host::Button>() : nullptr;
+    return o ? o->Get<host::Button>() : nullptr;
   }
 
   long Frame() const { return engine_.time().frameCount; }

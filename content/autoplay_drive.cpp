@@ -38,8 +38,8 @@ constexpr int kButtons = 5;
 // speed meter does.
 class BodySpeed : public host::Behaviour {
  public:
-  host::Ref<host::Rigidbody> body{"body"};
-  void update() override { GraphOverlay::hallo_speed = host::Length(body->velocity); }
+  host::Ref<host::RigidBody> body{"body"};
+  void onFrame() override { GraphOverlay::hallo_speed = host::Length(body->velocity); }
 };
 
 struct Phase {
@@ -70,20 +70,20 @@ class DriveDriver {
   void Build() {
     host::SceneObject& ground = engine_.CreateObject("Ground");
     ground.SetPosition({0, -0.5f, 0});
-    ground.AddComponent<host::BoxCollider>().size = {400, 1, 400};
+    ground.Add<host::BoxCollider>().size = {400, 1, 400};
 
     // Templates live under an inactive root: copies of them are active where they are put.
     host::SceneObject& templates = engine_.CreateObject("Templates");
-    templates.SetActive(false);
+    templates.SetActiveFlag(false);
     host::SceneObject& shape = engine_.CreateObject("Wheel shape", &templates);
     engine_.CreateObject("Tyre", &shape);
 
     car_ = &engine_.CreateObject("SportsCar (2)");
     car_->SetPosition({0, 0.5f, 0});
-    host::Rigidbody& body = car_->AddComponent<host::Rigidbody>();
+    host::RigidBody& body = car_->Add<host::RigidBody>();
     body.mass = 1200;
     body.centerOfMass = {0, -0.2f, 0};
-    host::BoxCollider& hull = car_->AddComponent<host::BoxCollider>();
+    host::BoxCollider& hull = car_->Add<host::BoxCollider>();
     hull.center = {0, 0.35f, 0};
     hull.size = {1.8f, 0.5f, 4.2f};
     const std::array<std::pair<const char*, host::Vec3>, 4> wheels = {{
@@ -95,22 +95,22 @@ class DriveDriver {
     for (const auto& [name, where] : wheels) {
       host::SceneObject& w = engine_.CreateObject(name, car_);
       w.SetLocalPosition(where);
-      wheels_[wheel_count_++] = &w.AddComponent<host::WheelCollider>();
+      wheels_[wheel_count_++] = &w.Add<host::WheelCollider>();
     }
 
     // The speed chain of the open world: body speed, then the speedometer's km/h.
-    car_->AddComponent<BodySpeed>().body = body;
+    car_->Add<BodySpeed>().body = body;
     host::SceneObject& gauge = engine_.CreateObject("Speedometer");
-    Speedometer& speedometer = gauge.AddComponent<Speedometer>();
+    Speedometer& speedometer = gauge.Add<Speedometer>();
     speedometer.arrow = engine_.CreateObject("Needle", &gauge);
-    speedometer.kmh = engine_.CreateObject("Kmh", &gauge).AddComponent<host::Text>();
+    speedometer.kmh = engine_.CreateObject("Kmh", &gauge).Add<host::Text>();
 
     host::SceneObject& es = engine_.CreateObject("EventSystem");
-    es.AddComponent<host::EventSystem>();
-    es.AddComponent<host::PointerInputModule>();
+    es.Add<host::EventSystem>();
+    es.Add<host::PointerInputModule>();
     BuildButtons();
 
-    WheelDrive& drive = car_->AddComponent<WheelDrive>();
+    WheelDrive& drive = car_->Add<WheelDrive>();
     drive.wheelShape = shape;
     drive.car_level_restart = *car_;
   }
@@ -152,18 +152,18 @@ class DriveDriver {
   void BuildButtons() {
     host::SceneObject& canvas = engine_.CreateObject("Canvas");
     buttons_[0] = &engine_.CreateObject("Steer left", &canvas);
-    buttons_[0]->AddComponent<TouchButton>();
+    buttons_[0]->Add<TouchButton>();
     buttons_[1] = &engine_.CreateObject("Steer right", &canvas);
-    buttons_[1]->AddComponent<TouchButton1>();
+    buttons_[1]->Add<TouchButton1>();
 
     buttons_[2] = &engine_.CreateObject("Accelerate", &canvas);
-    TouchButton2& gas = buttons_[2]->AddComponent<TouchButton2>();
+    TouchButton2& gas = buttons_[2]->Add<TouchButton2>();
     host::SceneObject& sound = engine_.CreateObject("Engine sound", car_);
     host::Ref<host::AudioSource>* sources[] = {
         &gas.audioSource,  &gas.audioSource1, &gas.audioSource2, &gas.audioSource3,
         &gas.audioSource4, &gas.audioSource5, &gas.audioSource6};
     for (int i = 0; i < 7; ++i) {
-      host::AudioSource& source = sound.AddComponent<host::AudioSource>();
+      host::AudioSource& source = sound.Add<host::AudioSource>();
       source.clip = {"engine " + std::to_string(i), 0};
       source.loop = true;
       source.Play();
@@ -175,12 +175,12 @@ class DriveDriver {
       *bands[i] = engine_.CreateObject("ash" + std::to_string(i + 1), &exhaust);
 
     buttons_[3] = &engine_.CreateObject("Brake", &canvas);
-    TouchButton3& brake = buttons_[3]->AddComponent<TouchButton3>();
+    TouchButton3& brake = buttons_[3]->Add<TouchButton3>();
     brake.GO1 = engine_.CreateObject("Brake light left", car_);
     brake.GO2 = engine_.CreateObject("Brake light right", car_);
 
     buttons_[4] = &engine_.CreateObject("Handbrake", &canvas);
-    TouchButton4& hand = buttons_[4]->AddComponent<TouchButton4>();
+    TouchButton4& hand = buttons_[4]->Add<TouchButton4>();
     hand.GO = engine_.CreateObject("Handbrake light left", car_);
     hand.GO1 = engine_.CreateObject("Handbrake light right", car_);
   }
@@ -210,9 +210,7 @@ class DriveDriver {
     return 1;
   }
 
-  double BodyKmh() const {
-    return host::Length(car_->GetComponent<host::Rigidbody>()->velocity) * 3.6;
-  }
+  double BodyKmh() const { return host::Length(car_->Get<host::RigidBody>()->velocity) * 3.6; }
 
   void Report() {
     const host::WheelCollider& front = *wheels_[0];
@@ -228,14 +226,14 @@ class DriveDriver {
     bool ok = true;
     for (int i = 0; i < wheel_count_; ++i) {
       const host::WheelCollider& w = *wheels_[i];
-      const bool front = w.gameObject().localPosition().z > 0;
+      const bool front = w.object().localPosition().z > 0;
       const float steer = front ? phase.front_steer : 0;
       const float motor = front ? 0 : phase.rear_motor;
       const float brake = front ? 0 : phase.rear_brake;
       if (w.steerAngle != steer || w.motorTorque != motor || w.brakeTorque != brake) {
         engine_.log().Error("autoplay: after '" + std::string(phase.say) + "' " +
-                            w.gameObject().name() + " has steer " + Whole(w.steerAngle) +
-                            ", motor " + Whole(w.motorTorque) + ", brake " + Whole(w.brakeTorque) +
+                            w.object().name() + " has steer " + Whole(w.steerAngle) + ", motor " +
+                            Whole(w.motorTorque) + ", brake " + Whole(w.brakeTorque) +
                             " instead of " + Whole(steer) + ", " + Whole(motor) + ", " +
                             Whole(brake));
         ok = false;

@@ -35,14 +35,14 @@ class GarageDriver {
 
   bool Shown(const char* path) const {
     host::SceneObject* o = Part(path);
-    return o != nullptr && o->activeInHierarchy();
+    return o != nullptr && o->activeInScene();
   }
 
   // Clicks the button at `path`, as the player's tap does.
   bool Press(const char* path, const std::string& what) {
     host::SceneObject* object = Part(path);
-    host::Button* button = object ? object->GetComponent<host::Button>() : nullptr;
-    if (button == nullptr || !object->activeInHierarchy()) {
+    host::Button* button = object ? object->Get<host::Button>() : nullptr;
+    if (button == nullptr || !object->activeInScene()) {
       engine_.log().Error("autoplay: the garage has no " + what + " to press (" + path + ")");
       return false;
     }
@@ -55,7 +55,7 @@ class GarageDriver {
   void DescribeShop() {
     std::string line = "car " + std::to_string(car_select::j) + " shown";
     if (Shown(garage::kPriceBox)) {
-      auto* cost = Part(garage::kCostText)->GetComponent<host::Text>();
+      auto* cost = Part(garage::kCostText)->Get<host::Text>();
       line += ", price box '" + cost->text + "'";
     } else {
       line += ", no price box";
@@ -66,7 +66,7 @@ class GarageDriver {
   }
 
   void DescribeWallet() {
-    auto* label = Part(garage::kCoinText)->GetComponent<host::Text>();
+    auto* label = Part(garage::kCoinText)->Get<host::Text>();
     Say("coin label '" + label->text + "', \"save\" " +
         std::to_string(engine_.preferences().GetInt(progress::kBalanceKey)));
   }

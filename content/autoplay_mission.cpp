@@ -45,7 +45,7 @@ class MissionDriver {
     Say("pressing start");
     if (host::SceneObject* button =
             engine_.FindByPath("Canvas/MissionScreen/Back waterfront/Start"))
-      button->GetComponent<host::Button>()->Click();
+      button->Get<host::Button>()->Click();
     content::RunFrames(engine_, 1);
   }
 
@@ -98,7 +98,7 @@ class MissionDriver {
 
   host::SceneObject* ActiveGate() const {
     for (host::SceneObject* child : course_->children())
-      if (child->activeSelf() && child->name() != "finish") return child;
+      if (child->activeFlag() && child->name() != "finish") return child;
     return nullptr;
   }
 
@@ -106,7 +106,7 @@ class MissionDriver {
 
   std::string CounterText() const {
     host::SceneObject* counter = engine_.FindByPath("Canvas/Counter/CounterText");
-    return counter ? counter->GetComponent<host::Text>()->text : "?";
+    return counter ? counter->Get<host::Text>()->text : "?";
   }
 
   host::Engine& engine_;

@@ -28,7 +28,7 @@ void Say(host::Engine& engine, const std::string& line) { engine.log().Info("aut
 
 bool Shown(const host::Engine& engine, std::string_view path) {
   const host::SceneObject* o = engine.FindByPath(path);
-  return o != nullptr && o->activeInHierarchy();
+  return o != nullptr && o->activeInScene();
 }
 
 }  // namespace content

@@ -40,7 +40,7 @@ host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int n
   host::SceneObject& gate = engine.CreateObject("gate " + std::to_string(number), &root);
   gate.SetPosition(place.position);
   gate.SetEulerAngles({0, place.heading, 0});
-  auto& trigger = gate.AddComponent<host::BoxCollider>();
+  auto& trigger = gate.Add<host::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = {14, 6, 2};  // across the road, head-high, thin along it
   return gate;

@@ -49,7 +49,7 @@ Course BuildCourse(host::Engine& engine, host::SceneObject* parent, const std::s
   std::vector<Gate*> scripts;
   for (int i = 0; i < gate_count; ++i) {
     host::SceneObject& gate = detail::MakeGate(engine, *course.root, i + 1, places[i]);
-    Gate& script = gate.AddComponent<Gate>();
+    Gate& script = gate.Add<Gate>();
     if constexpr (requires { script.anzahl_cylinder; }) {
       if (counter) script.anzahl_cylinder = *counter;
       script.cylinder_num = i + 1;
@@ -65,12 +65,12 @@ Course BuildCourse(host::Engine& engine, host::SceneObject* parent, const std::s
     script.true_false_not_global = last;
     script.true_false = true;
     script.erste = *course.gates[0];
-    course.gates[i]->SetActive(false);  // the first one is shown at the mission's start
+    course.gates[i]->SetActiveFlag(false);  // the first one is shown at the mission's start
   }
   course.first_gate = course.gates.empty() ? nullptr : course.gates[0];
   course.finish = &detail::MakeGate(engine, *course.root, 0, places[gate_count]);
   course.finish->set_name("finish");
-  course.root->SetActive(false);  // shown at mission entry
+  course.root->SetActiveFlag(false);  // shown at mission entry
   return course;
 }
 

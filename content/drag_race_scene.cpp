@@ -27,7 +27,7 @@ namespace {
 host::AudioSource& Sound(host::Engine& engine, host::SceneObject& parent, const char* name,
                          bool loop) {
   host::SceneObject& o = engine.CreateObject(name, &parent);
-  auto& source = o.AddComponent<host::AudioSource>();
+  auto& source = o.Add<host::AudioSource>();
   source.clip = {name, 0};
   source.loop = loop;
   return source;
@@ -35,7 +35,7 @@ host::AudioSource& Sound(host::Engine& engine, host::SceneObject& parent, const 
 
 host::Text& Label(host::Engine& engine, host::SceneObject& parent, const char* name,
                   const char* text) {
-  auto& label = engine.CreateObject(name, &parent).AddComponent<host::Text>();
+  auto& label = engine.CreateObject(name, &parent).Add<host::Text>();
   label.text = text;
   return label;
 }
@@ -49,11 +49,11 @@ struct Templates {
 
 Templates BuildTemplates(host::Engine& engine) {
   host::SceneObject& holder = engine.CreateObject("Prefabs");
-  holder.SetActive(false);
+  holder.SetActiveFlag(false);
   host::SceneObject& road = engine.CreateObject("RoadPart", &holder);
   host::SceneObject& flag = engine.CreateObject("FinishFlag", &holder);
   flag.set_tag("Flag");
-  auto& trigger = flag.AddComponent<host::BoxCollider>();
+  auto& trigger = flag.Add<host::BoxCollider>();
   trigger.isTrigger = true;
   // Spans the whole road width and well above the car.
   trigger.size = {1.0f, 10.0f, 20.0f};
@@ -65,10 +65,10 @@ Templates BuildTemplates(host::Engine& engine) {
 CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
   host::SceneObject& car = engine.CreateObject(kDragCarName);
   car.SetPosition({0, 0, 0});
-  auto& body = car.AddComponent<host::Rigidbody>();
+  auto& body = car.Add<host::RigidBody>();
   body.isKinematic = true;
   body.useGravity = false;
-  auto& box = car.AddComponent<host::BoxCollider>();
+  auto& box = car.Add<host::BoxCollider>();
   box.size = {4.4f, 1.3f, 2.0f};  // the car points along +x
   box.center = {0, 0.65f, 0};
 
@@ -82,7 +82,7 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
     wheels.emplace_back(wheel);
   }
 
-  auto& info = car.AddComponent<CarInfo>();
+  auto& info = car.Add<CarInfo>();
   info.Name = "Drag Racer";
   info.MaxSpeed = 220;
   info.Acceleration = 100;
@@ -92,30 +92,30 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
   info.Mass = 1000;
   info.Braking = 40;
 
-  auto& gearbox = car.AddComponent<Gearbox>();
+  auto& gearbox = car.Add<Gearbox>();
   gearbox.transferText = Label(engine, canvas, "GearText", "1");
 
-  auto& physics = car.AddComponent<CarPhysics>();
+  auto& physics = car.Add<CarPhysics>();
   physics.RotatingPart = shell;
   physics.DrivingRotation = 2;
   physics.NitroRotation = 4;
   physics.BrakingRotation = -3;
   physics.Damping = 2;
 
-  auto& tacho = car.AddComponent<Tachometer>();
+  auto& tacho = car.Add<Tachometer>();
   tacho.arrow = engine.CreateObject("TachometerArrow", &canvas);
   // The race controller drives this needle; the open-world update stays off here.
-  auto& speedo = car.AddComponent<Speedometer>();
+  auto& speedo = car.Add<Speedometer>();
   speedo.arrow = engine.CreateObject("SpeedometerArrow", &canvas);
   speedo.set_enabled(false);
-  auto& nitro = car.AddComponent<Nitrometer>();
+  auto& nitro = car.Add<Nitrometer>();
   nitro.arrow = engine.CreateObject("NitroArrow", &canvas);
 
-  auto& controller = car.AddComponent<CarControllerPlayer>();
-  car.AddComponent<WheelRotator>().wheels = wheels;
+  auto& controller = car.Add<CarControllerPlayer>();
+  car.Add<WheelRotator>().wheels = wheels;
 
   host::SceneObject& sounds = engine.CreateObject("Sounds", &car);
-  auto& sc = sounds.AddComponent<SoundController>();
+  auto& sc = sounds.Add<SoundController>();
   sc.gearSound = Sound(engine, sounds, "GearSound", false);
   sc.engineSound = Sound(engine, sounds, "EngineSound", true);
   sc.nitroSound = Sound(engine, sounds, "NitroSound", true);
@@ -133,14 +133,14 @@ void BuildDragRace(host::Engine& engine) {
 
   host::SceneObject& canvas = engine.CreateObject(kDragCanvasName);
   CarControllerPlayer& controller = BuildCar(engine, canvas);
-  host::SceneObject& car = controller.gameObject();
+  host::SceneObject& car = controller.object();
 
-  auto& camera = engine.CreateObject("RaceCamera").AddComponent<SimpleCameraController>();
-  camera.gameObject().SetPosition({-7.0f, 2.5f, 0});
-  camera.gameObject().SetEulerAngles({10.0f, 90.0f, 0});  // looking down the road
+  auto& camera = engine.CreateObject("RaceCamera").Add<SimpleCameraController>();
+  camera.object().SetPosition({-7.0f, 2.5f, 0});
+  camera.object().SetEulerAngles({10.0f, 90.0f, 0});  // looking down the road
   camera.player = car;
 
-  auto& roads = engine.CreateObject("RoadController").AddComponent<RoadController>();
+  auto& roads = engine.CreateObject("RoadController").Add<RoadController>();
   roads.roadPrefab = *templates.road;
   roads.lastRoadPart = road;
   roads.playerCar = car;
@@ -148,28 +148,28 @@ void BuildDragRace(host::Engine& engine) {
   roads.finishFlag = *templates.flag;
 
   host::SceneObject& panel = engine.CreateObject(kGameOverPanelPath, &canvas);
-  auto& game = engine.CreateObject("GameController").AddComponent<GameController>();
+  auto& game = engine.CreateObject("GameController").Add<GameController>();
   game.gameOverPanel = panel;
   game.resultText = Label(engine, panel, "ResultText", "");
   game.currentScene = kDragRaceScene;
   engine.CreateObject("RestartButton", &panel)
-      .AddComponent<host::Button>()
+      .Add<host::Button>()
       .AddListener(game, &GameController::Restart);
-  panel.SetActive(false);
+  panel.SetActiveFlag(false);
   controller.gameController = game;
 
-  auto& countdown = engine.CreateObject("Countdown").AddComponent<Countdown>();
+  auto& countdown = engine.CreateObject("Countdown").Add<Countdown>();
   countdown.carController = controller;
   countdown.countdownText = Label(engine, canvas, "CountdownText", "3");
 
   engine.CreateObject(kGearUpButtonPath, &canvas)
-      .AddComponent<host::Button>()
+      .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::NextGear);
   engine.CreateObject(kGearDownButtonPath, &canvas)
-      .AddComponent<host::Button>()
+      .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::PreviousGear);
   engine.CreateObject(kNitroButtonPath, &canvas)
-      .AddComponent<host::Button>()
+      .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::EnableNitro);
 }
 

@@ -52,14 +52,14 @@ SceneObject& Panel(Engine& engine, const char* name, SceneObject& parent, Vec3 a
 }
 
 host::Text& Label(Engine& engine, const char* name, SceneObject& parent, const char* text) {
-  auto& label = engine.CreateObject(name, &parent).AddComponent<host::Text>();
+  auto& label = engine.CreateObject(name, &parent).Add<host::Text>();
   label.text = text;
   return label;
 }
 
 template <class T>
 host::Button& ButtonOn(SceneObject& object, T& target, void (T::*operation)()) {
-  auto& button = object.AddComponent<host::Button>();
+  auto& button = object.Add<host::Button>();
   button.AddListener(target, operation);
   return button;
 }
@@ -73,7 +73,7 @@ host::Button& AddButton(Engine& engine, const char* name, SceneObject& parent, T
 void BuildPaths(Engine& engine) {
   SceneObject& root = engine.CreateObject("Paths");
   for (const PathDef& def : Paths()) {
-    auto& path = engine.CreateObject(def.name, &root).AddComponent<host::TweenPath>();
+    auto& path = engine.CreateObject(def.name, &root).Add<host::TweenPath>();
     path.pathName = def.name;
     path.nodes = def.nodes;
   }
@@ -82,26 +82,26 @@ void BuildPaths(Engine& engine) {
 // The shop and the wallet, with the display models, price box and lock overlay they share.
 car_select& BuildShop(Engine& engine, SceneObject& canvas) {
   SceneObject& showroom = engine.CreateObject("Showroom");
-  auto& shop = engine.CreateObject("Shop").AddComponent<car_select>();
+  auto& shop = engine.CreateObject("Shop").Add<car_select>();
   host::ObjectRef* models[5] = {&shop.car, &shop.car1, &shop.car2, &shop.car3, &shop.car4};
   for (int i = 0; i < 5; ++i) {
     SceneObject& model = engine.CreateObject(kPlayerCarNames[i], &showroom);
-    model.SetActive(i == 0);  // the starter car stands there until the player browses
+    model.SetActiveFlag(i == 0);  // the starter car stands there until the player browses
     *models[i] = model;
   }
 
-  auto& wallet = engine.CreateObject("CoinManager").AddComponent<Coin_manager_script>();
+  auto& wallet = engine.CreateObject("CoinManager").Add<Coin_manager_script>();
   wallet.coinText = Label(engine, "CoinText", canvas, "");
 
   SceneObject& price_box = engine.CreateObject("PriceBox", &canvas);
-  price_box.SetActive(false);
+  price_box.SetActiveFlag(false);
   shop.price_box = price_box;
   shop.costText1 = Label(engine, "CostText", price_box, "");
 
   // The lock overlay is itself the buy button: the purchase hides it, and the shop shows it
   // again for the next locked car.
   SceneObject& unlock = engine.CreateObject("Unlock", &canvas);
-  unlock.SetActive(false);
+  unlock.SetActiveFlag(false);
   Label(engine, "BuyLabel", unlock, "Buy");
   ButtonOn(unlock, wallet, &Coin_manager_script::coin_manager);
   shop.unlock = unlock;
@@ -111,7 +111,7 @@ car_select& BuildShop(Engine& engine, SceneObject& canvas) {
 }
 
 void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
-  auto& menu = engine.CreateObject("MenuManager").AddComponent<MenuManager>();
+  auto& menu = engine.CreateObject("MenuManager").Add<MenuManager>();
   MenuManager::UIElements& ui = menu.uie;
 
   SceneObject& back = Panel(engine, "Back", canvas, {-860, 480, 0});
@@ -145,10 +145,10 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   ui.options = Panel(engine, "OptionsPanel", canvas, kOffRight);
   SceneObject& levels = Panel(engine, "LevelSelectPanel", canvas, kOffRight);
   engine.CreateObject("StaduimButton", &levels)
-      .AddComponent<host::Button>()
+      .Add<host::Button>()
       .AddListener(menu, &MenuManager::LevelLoad, "staduim");
   engine.CreateObject("CityButton", &levels)
-      .AddComponent<host::Button>()
+      .Add<host::Button>()
       .AddListener(menu, &MenuManager::LevelLoad, "city");
   ui.levelSelect = levels;
   ui.networkSingle = Panel(engine, "NetworkSinglePanel", canvas, kOffRight);

@@ -46,14 +46,14 @@ struct Screens {
 
 host::Text& Label(Engine& engine, const char* name, SceneObject* parent, const char* text = "") {
   SceneObject& o = engine.CreateObject(name, parent);
-  auto& label = o.AddComponent<host::Text>();
+  auto& label = o.Add<host::Text>();
   label.text = text;
   return label;
 }
 
 SceneObject& Hidden(Engine& engine, const char* name, SceneObject* parent) {
   SceneObject& o = engine.CreateObject(name, parent);
-  o.SetActive(false);
+  o.SetActiveFlag(false);
   return o;
 }
 
@@ -79,14 +79,14 @@ Screens BuildScreens(Engine& engine) {
   for (int i = 0; i < 5; ++i) {
     s.backs[i] = &Hidden(engine, (std::string("Back ") + kMapNames[i]).c_str(), s.mission);
     s.start_buttons[i] = &engine.CreateObject("Start", i == 4 ? s.grids[3] : s.backs[i]);
-    s.start_buttons[i]->AddComponent<host::Button>();
+    s.start_buttons[i]->Add<host::Button>();
   }
   s.count_up_button = &engine.CreateObject("StartCountUp", s.grids[3]);
-  s.count_up_button->AddComponent<host::Button>();
+  s.count_up_button->Add<host::Button>();
   s.camera = &engine.CreateObject("CameraEtc");
 
   SceneObject& coins = engine.CreateObject("CoinCounter", &canvas);
-  auto& counter = coins.AddComponent<coin_gameobject>();
+  auto& counter = coins.Add<coin_gameobject>();
   counter.coinText = Label(engine, "Coins", &coins);
   counter.km_text = Label(engine, "Distance", &coins);
   return s;
@@ -113,7 +113,7 @@ host::Vec3 StartPoint(MapArea map) {
 SceneObject& BuildMarker(Engine& engine, SceneObject& world, const char* name, MapArea map) {
   SceneObject& marker = engine.CreateObject(name, &world);
   marker.SetPosition(StartPoint(map) + host::Vec3{0, 0, -30});
-  marker.AddComponent<host::BoxCollider>().size = {6, 6, 6};
+  marker.Add<host::BoxCollider>().size = {6, 6, 6};
   return marker;
 }
 
@@ -158,12 +158,12 @@ void WireCommon(M& m, const World& w, MapArea map) {
   m.text_anzahl = *s.counter;
   m.text_anzahl1 = *s.counter_text;
   m.text_timer = *s.timer_text;
-  s.start_buttons[i]->GetComponent<host::Button>()->AddListener(m, &M::start_challaenge);
+  s.start_buttons[i]->Get<host::Button>()->AddListener(m, &M::start_challaenge);
 }
 
 template <class M>
 void AddCountdownMission(SceneObject& car, const World& w, MapArea map) {
-  M& m = car.AddComponent<M>();
+  M& m = car.Add<M>();
   WireCommon(m, w, map);
   m.car_auto = car;
   // back1 .. back3: the other countdown maps' parts of the mission screen.
@@ -180,22 +180,22 @@ void AddMissions(SceneObject& car, const World& w) {
   AddCountdownMission<start_mission1>(car, w, MapArea::kMountain);
   AddCountdownMission<start_mission2>(car, w, MapArea::kCity);
   AddCountdownMission<start_mission4>(car, w, MapArea::kAirport);
-  auto& arena = car.AddComponent<start_mission3>();
+  auto& arena = car.Add<start_mission3>();
   WireCommon(arena, w, MapArea::kRaceArena);
   arena.car_auto = car;
   arena.cylinder2 = *w.count_up.root;
   arena.cylinder2_true = *w.count_up.first_gate;
   arena.cylinder_invissble4 = *w.markers[4];
-  w.screens.count_up_button->GetComponent<host::Button>()->AddListener(
-      arena, &start_mission3::start_challaenge1);
+  w.screens.count_up_button->Get<host::Button>()->AddListener(arena,
+                                                              &start_mission3::start_challaenge1);
 }
 
 SceneObject& BuildCar(Engine& engine, const char* name) {
   SceneObject& car = engine.CreateObject(name);
   car.set_tag("Player");
-  auto& body = car.AddComponent<host::Rigidbody>();
+  auto& body = car.Add<host::RigidBody>();
   body.mass = 1500;
-  car.AddComponent<host::BoxCollider>().size = {2, 1.5f, 4.5f};
+  car.Add<host::BoxCollider>().size = {2, 1.5f, 4.5f};
   return car;
 }
 
@@ -231,7 +231,7 @@ void BuildOpenWorld(Engine& engine) {
     SceneObject& car = BuildCar(engine, kPlayerCarNames[i]);
     car.SetPosition(start_mission::kStartPoint + host::Vec3{6.0f * static_cast<float>(i), 0, 40});
     AddMissions(car, w);
-    car.SetActive(i == chosen);
+    car.SetActiveFlag(i == chosen);
   }
 }
 

@@ -18,24 +18,24 @@ constexpr float kUnitsPerSpeed = 0.25f;
 
 }  // namespace
 
-void CarControllerPlayer::awake() {
-  host::SceneObject& self = gameObject();
-  car = self.GetComponent<CarInfo>();
-  tachometer = self.GetComponent<Tachometer>();
-  speedometer = self.GetComponent<Speedometer>();
-  nitrometer = self.GetComponent<Nitrometer>();
-  carPhysics = self.GetComponent<CarPhysics>();
-  gearbox = self.GetComponent<Gearbox>();
-  soundController = self.GetComponentInChildren<SoundController>();
+void CarControllerPlayer::onCreate() {
+  host::SceneObject& self = object();
+  car = self.Get<CarInfo>();
+  tachometer = self.Get<Tachometer>();
+  speedometer = self.Get<Speedometer>();
+  nitrometer = self.Get<Nitrometer>();
+  carPhysics = self.Get<CarPhysics>();
+  gearbox = self.Get<Gearbox>();
+  soundController = self.FindInSubtree<SoundController>();
   soundController->StartEnginePlay();
 }
 
-void CarControllerPlayer::update() {
-  const float dt = engine().time().deltaTime;
+void CarControllerPlayer::onFrame() {
+  const float dt = engine().time().frameTime;
   soundController->ChangeEnginePitch(gearbox->currentTransfer);
 
   // Movement uses the speed from before this frame's changes.
-  host::SceneObject& self = gameObject();
+  host::SceneObject& self = object();
   self.SetPosition(self.position() + host::Vec3{currentSpeed * dt * kUnitsPerSpeed, 0, 0});
   Coast();
 
@@ -60,19 +60,19 @@ void CarControllerPlayer::update() {
   }
 
   auto& input = engine().Get<host::Input>();
-  if (input.GetKey(host::Key::kLeftShift)) {
+  if (input.KeyHeld(host::Key::kLeftShift)) {
     isNitro = true;
     soundController->NitroPlay();
   }
   Accelerate();
 
   // One shift per frame; up wins.
-  if (input.GetKeyDown(host::Key::kUpArrow)) {
+  if (input.KeyWentDown(host::Key::kUpArrow)) {
     soundController->GearPlay();
     gearbox->NextTransfer();
     return;
   }
-  if (input.GetKeyDown(host::Key::kDownArrow)) {
+  if (input.KeyWentDown(host::Key::kDownArrow)) {
     soundController->GearPlay();
     gearbox->PreviousTransfer();
   }
@@ -122,8 +122,8 @@ void CarControllerPlayer::Brake() {
   // Slightly below zero: the next frame's coasting settles it at 0.
 }
 
-void CarControllerPlayer::onTriggerEnter(host::Collider& other) {
-  if (other.gameObject().tag() != "Flag") return;
+void CarControllerPlayer::onTriggerEntry(const host::Contact& contact) {
+  if (contact.other.tag() != "Flag") return;
   isFinished = true;
   soundController->StopEnginePlay();
   soundController->BrakingPlay();

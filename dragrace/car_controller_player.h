@@ -30,9 +30,9 @@ class CarControllerPlayer : public host::Behaviour {
   bool isNitro = false;
   bool isFinished = false;
 
-  void awake() override;
-  void update() override;
-  void onTriggerEnter(host::Collider& other) override;
+  void onCreate() override;
+  void onFrame() override;
+  void onTriggerEntry(const host::Contact& contact) override;
 
   // Race-screen buttons; they work during the countdown too, and not after the finish.
   void EnableNitro();

@@ -11,9 +11,9 @@ void CarPhysics::Rotate(float angle) {
   currentAngle = angle;
 }
 
-void CarPhysics::update() {
+void CarPhysics::onFrame() {
   if (desiredRotation.z == 0) return;
-  elapsed += engine().time().deltaTime * Damping;
+  elapsed += engine().time().frameTime * Damping;
   host::SceneObject& body = *RotatingPart;
   body.SetRotation(host::Lerp(body.rotation(), desiredRotation, std::clamp(elapsed, 0.0f, 1.0f)));
 }

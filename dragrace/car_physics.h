@@ -17,7 +17,7 @@ class CarPhysics : public host::Behaviour {
   float elapsed = 0;
   float currentAngle = 0;
 
-  void update() override;
+  void onFrame() override;
 
   // Requests a tilt of `angle` degrees about z.
   void Rotate(float angle);

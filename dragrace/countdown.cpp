@@ -4,19 +4,19 @@
 
 #include "dragrace/car_controller_player.h"
 
-void Countdown::start() {
+void Countdown::onStart() {
   // Only the race step waits; the gear and nitro buttons stay live.
   carController->set_enabled(false);
 }
 
-void Countdown::update() {
-  time -= engine().time().deltaTime;
+void Countdown::onFrame() {
+  time -= engine().time().frameTime;
   // At most one step per frame, however long the frame.
   if (time <= static_cast<float>(count)) {
     count -= 1;
     countdownText->text = std::to_string(count);
     if (count == 0) {
-      countdownText->gameObject().SetActive(false);
+      countdownText->object().SetActiveFlag(false);
       carController->set_enabled(true);
     }
   }

@@ -13,6 +13,6 @@ class Countdown : public host::Behaviour {
   int count = 3;
   float time = 4;  // seconds
 
-  void start() override;
-  void update() override;
+  void onStart() override;
+  void onFrame() override;
 };

@@ -8,15 +8,15 @@ constexpr int kGarageScene = 0;
 
 }  // namespace
 
-void GameController::update() {
+void GameController::onFrame() {
   auto& input = engine().Get<host::Input>();
   // Escape is the device's back key.
-  if (input.GetKeyDown(host::Key::kEscape)) engine().Quit();
-  if (input.GetKeyDown(host::Key::kR)) engine().LoadScene(kGarageScene);
+  if (input.KeyWentDown(host::Key::kEscape)) engine().Quit();
+  if (input.KeyWentDown(host::Key::kR)) engine().LoadScene(kGarageScene);
 }
 
 void GameController::ShowGameOverPanel() {
-  gameOverPanel->SetActive(true);
+  gameOverPanel->SetActiveFlag(true);
   resultText->text = "FINISH";
 }
 

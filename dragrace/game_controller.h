@@ -11,7 +11,7 @@ class GameController : public host::Behaviour {
   // Scene index of the race itself, for Restart.
   int currentScene = 0;
 
-  void update() override;
+  void onFrame() override;
 
   void ShowGameOverPanel();
   // Reloads the race; bound to the result panel's button.

@@ -9,7 +9,7 @@ constexpr std::array<float, Gearbox::MAX_TRANSFER> kTopSpeeds{30, 60, 90, 120, 1
 
 }  // namespace
 
-void Gearbox::start() { CalculateTransferValues(); }
+void Gearbox::onStart() { CalculateTransferValues(); }
 
 void Gearbox::NextTransfer() {
   if (currentTransfer < MAX_TRANSFER) ++currentTransfer;

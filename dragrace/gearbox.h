@@ -14,7 +14,7 @@ class Gearbox : public host::Behaviour {
   // Top speed of the current gear, in speed units.
   float maxTransferSpeed = 0;
 
-  void start() override;
+  void onStart() override;
 
   void NextTransfer();
   void PreviousTransfer();

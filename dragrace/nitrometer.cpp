@@ -2,9 +2,9 @@
 
 #include "dragrace/needle.h"
 
-void Nitrometer::start() { CurrentNitro = FullNitro; }
+void Nitrometer::onStart() { CurrentNitro = FullNitro; }
 
-void Nitrometer::CalculateNitro() { CurrentNitro -= engine().time().deltaTime; }
+void Nitrometer::CalculateNitro() { CurrentNitro -= engine().time().frameTime; }
 
 void Nitrometer::ShowArrowAngle() {
   host::SceneObject* needle = arrow.get();

@@ -16,7 +16,7 @@ class Nitrometer : public host::Behaviour {
   static inline host::Static<float> minAngle{-87.0f};  // full tank
   static inline host::Static<float> maxAngle{82.5f};   // empty tank
 
-  void start() override;
+  void onStart() override;
 
   // Burns one frame's worth of nitro.
   void CalculateNitro();

@@ -7,11 +7,11 @@ constexpr float kRoadPartLength = 30.0f;
 
 }  // namespace
 
-void RoadController::start() {
+void RoadController::onStart() {
   for (int i = 0; i < START_ROAD_PARTS; ++i) SpawnRoad();
 }
 
-void RoadController::update() {
+void RoadController::onFrame() {
   // One part per frame at most: a very fast car is caught up over the next frames.
   if (playerCar->position().x >= distanceToSpawn) {
     SpawnRoad();
@@ -24,14 +24,14 @@ void RoadController::update() {
 }
 
 void RoadController::SpawnRoad() {
-  host::SceneObject& part = engine().Instantiate(*roadPrefab);
+  host::SceneObject& part = engine().Copy(*roadPrefab);
   host::Vec3 last = lastRoadPart->position();
   part.SetPosition({last.x + kRoadPartLength, last.y, last.z});
   lastRoadPart = part;
 }
 
 void RoadController::SpawnFlag() {
-  host::SceneObject& flag = engine().Instantiate(*finishFlag);
+  host::SceneObject& flag = engine().Copy(*finishFlag);
   // Only x follows the road; the flag's height and side offset are fixed in the world.
   flag.SetPosition({lastRoadPart->position().x, -0.95f, 2.35f});
   flag.SetRotation(finishFlag->rotation());

@@ -17,8 +17,8 @@ class RoadController : public host::Behaviour {
   float ObjectHandicap = 30;
   bool isFlagSpawned = false;
 
-  void start() override;
-  void update() override;
+  void onStart() override;
+  void onFrame() override;
 
   // Lays one road part after the last one.
   void SpawnRoad();

@@ -7,5 +7,5 @@ class SimpleCameraController : public host::Behaviour {
  public:
   host::ObjectRef player{"player"};
 
-  void update() override;
+  void onFrame() override;
 };

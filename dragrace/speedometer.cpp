@@ -14,7 +14,7 @@ void Speedometer::ShowArrowAngle(float currentSpeed) {
   dragrace::SetNeedleAngle(*needle, NeedleAngle(currentSpeed));
 }
 
-void Speedometer::update() {
+void Speedometer::onFrame() {
   host::SceneObject* needle = arrow.get();
   if (needle == nullptr) return;
   zahlen = 0.2777778f;

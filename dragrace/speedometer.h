@@ -26,7 +26,7 @@ class Speedometer : public host::Behaviour {
   static inline host::Static<float> maxAngle{-117.0f};  // at MAX_SPEED and above
   static inline host::Static<double> kmhb1{0.0};
 
-  void update() override;
+  void onFrame() override;
 
   // Drag-race needle for a speed in speed units.
   void ShowArrowAngle(float currentSpeed);

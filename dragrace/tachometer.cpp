@@ -15,7 +15,7 @@ float AtMost180(float degrees) { return degrees > 180.0f ? degrees - 360.0f : de
 
 }  // namespace
 
-void Tachometer::start() { car = gameObject().GetComponent<CarControllerPlayer>(); }
+void Tachometer::onStart() { car = object().Get<CarControllerPlayer>(); }
 
 void Tachometer::CalculateTacho(float, float) {}
 

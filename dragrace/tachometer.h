@@ -17,7 +17,7 @@ class Tachometer : public host::Behaviour {
   static inline host::Static<float> minAngle{117.0f};   // at standstill
   static inline host::Static<float> maxAngle{-119.0f};  // at the gear's top speed
 
-  void start() override;
+  void onStart() override;
 
   // Kept for the race controller, which calls it every frame; the gauge needs no state.
   void CalculateTacho(float maxTransferSpeed, float currentSpeed);

@@ -9,9 +9,9 @@ constexpr float kDegreesPerSpeed = 0.3f;
 
 }  // namespace
 
-void WheelRotator::start() { car = gameObject().GetComponent<CarControllerPlayer>(); }
+void WheelRotator::onStart() { car = object().Get<CarControllerPlayer>(); }
 
-void WheelRotator::update() {
+void WheelRotator::onFrame() {
   for (host::ObjectRef& wheel : wheels) {
     CarControllerPlayer* controller = car.get();
     if (controller == nullptr) continue;

@@ -13,6 +13,6 @@ class WheelRotator : public host::Behaviour {
   // The race controller on the same object, found when first enabled.
   host::Ref<CarControllerPlayer> car{"car"};
 
-  void start() override;
-  void update() override;
+  void onStart() override;
+  void onFrame() override;
 };

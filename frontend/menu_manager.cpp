@@ -18,7 +18,7 @@ constexpr float kInitDelaySeconds = 0.5f;
 
 }  // namespace
 
-void MenuManager::start() { StartRoutine(Init()); }
+void MenuManager::onStart() { StartRoutine(Init()); }
 
 host::Routine MenuManager::Init() {
   co_await host::WaitSeconds{kInitDelaySeconds};

@@ -46,7 +46,7 @@ class MenuManager : public host::Behaviour {
   UIElements uie;
   std::string levelName;  // the level of the last LevelLoad; empty when none
 
-  void start() override;
+  void onStart() override;
   // Slides the bottom bar and the arrows in after half a second.
   host::Routine Init();
 

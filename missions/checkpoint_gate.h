@@ -24,9 +24,9 @@ class CheckpointGate : public host::Behaviour {
   bool true_false = false;               // show erste when clearing the course
 
   // Whatever enters the gate passes it.
-  void onTriggerEnter(host::Collider&) override {
-    gameObject().SetActive(false);  // an inactive gate gets no further entries: it counts once
-    cylinder->SetActive(true);
+  void onTriggerEntry(const host::Contact&) override {
+    object().SetActiveFlag(false);  // an inactive gate gets no further entries: it counts once
+    cylinder->SetActiveFlag(true);
     self().Count();
     if (true_false_not_global) {
       using Mission = typename Self::Mission;
@@ -38,16 +38,16 @@ class CheckpointGate : public host::Behaviour {
     }
   }
 
-  void update() override {
+  void onFrame() override {
     if constexpr (Self::kLogsLastFlag)
       engine().log().Info(std::string(true_false_not_global ? "True" : "False") + " true global");
     using Mission = typename Self::Mission;
     if (!Mission::auf) return;
     // Only the first active gate to see the request consumes it.
-    gameObject().SetActive(false);
+    object().SetActiveFlag(false);
     Mission::auf = false;
     if constexpr (Self::kLogsClear) engine().log().Info("ook");
-    if (true_false) erste->SetActive(true);
+    if (true_false) erste->SetActiveFlag(true);
   }
 
  private:

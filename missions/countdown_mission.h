@@ -27,7 +27,7 @@ class CountdownMission : public MissionRun<Self> {
     for (host::ObjectRef* m :
          {&this->cylinder_invissble, &this->cylinder_invissble1, &this->cylinder_invissble2,
           &this->cylinder_invissble3, &cylinder_race_arena})
-      (*m)->SetActive(on);
+      (*m)->SetActiveFlag(on);
   }
 
   void Entry() {

@@ -54,18 +54,18 @@ class MissionRun : public host::Behaviour {
   static inline host::Static<bool> true_false{false};
 
   // Mission entry when the car hits this mission's marker (exact, case-sensitive name).
-  void onCollisionEnter(const host::Collision& collision) override {
-    if (collision.gameObject.name() == Self::kMarkerName) self().Entry();
+  void onCollision(const host::Contact& contact) override {
+    if (contact.other.name() == Self::kMarkerName) self().Entry();
   }
 
   // Completion at the car's next trigger entry once the finish is armed.
-  void onTriggerEnter(host::Collider&) override {
+  void onTriggerEntry(const host::Contact&) override {
     if (true_false) self().Completion();
   }
 
-  void update() override {
+  void onFrame() override {
     if (time_bool) {
-      timer1 -= engine().time().deltaTime;
+      timer1 -= engine().time().frameTime;
       // The label is written before the test: the time-out frame shows the final value.
       text_timer->text = "Countdown : " + progress::WholeNumberText(timer1);
       if (timer1 <= 0) time_out();
@@ -83,8 +83,8 @@ class MissionRun : public host::Behaviour {
   void time_out() { self().GameOver(); }
 
  protected:
-  static void Show(host::ObjectRef& o) { o->SetActive(true); }
-  static void Hide(host::ObjectRef& o) { o->SetActive(false); }
+  static void Show(host::ObjectRef& o) { o->SetActiveFlag(true); }
+  static void Hide(host::ObjectRef& o) { o->SetActiveFlag(false); }
   void SetListenerVolume(float v) { engine().audio().SetListenerVolume(v); }
   // Puts the car at the map's start: position first, then the angles as they stand.
   void PlaceCar() {

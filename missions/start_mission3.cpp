@@ -55,7 +55,7 @@ void start_mission3::StartCountUp() {
 
 void start_mission3::CountUpStep() {
   if (!time_bool1) return;
-  timer1 += engine().time().deltaTime;
+  timer1 += engine().time().frameTime;
   text_timer->text = progress::WholeNumberText(timer1) + " < 120";
   if (timer1 >= kCountUpLimit) time_out();
 }

@@ -30,7 +30,7 @@ constexpr int kNotForSale = 4;
 
 }  // namespace
 
-void car_select::start() {
+void car_select::onStart() {
   host::PreferenceStore& store = engine().preferences();
   for (int index = 0; index < kCars; ++index)
     *kOffers[index].loaded = store.GetInt(progress::kCarKeys[index]);
@@ -55,27 +55,27 @@ void car_select::recher() {
   if (index < 0 || index >= kCars) return;
   const CarOffer& offer = kOffers[index];
 
-  (this->*offer.model)->SetActive(true);
+  (this->*offer.model)->SetActiveFlag(true);
   for (int other = 0; other < kCars; ++other)
-    if (other != index) (this->*kOffers[other].model)->SetActive(false);
+    if (other != index) (this->*kOffers[other].model)->SetActiveFlag(false);
 
   // The starter car is always owned, whatever the store says.
   *offer.shown = index == kStarterCar ? 1 : static_cast<int>(*offer.loaded);
 
   if (index == kNotForSale) {
-    price_box->SetActive(false);
+    price_box->SetActiveFlag(false);
     if (*offer.shown == 0) {
       costText1->text = offer.price_text;
       car_money_cost = offer.price;
     }
-    unlock->SetActive(false);
+    unlock->SetActiveFlag(false);
   } else if (*offer.shown != 0) {
-    price_box->SetActive(false);
-    unlock->SetActive(false);
+    price_box->SetActiveFlag(false);
+    unlock->SetActiveFlag(false);
   } else {
-    price_box->SetActive(true);
+    price_box->SetActiveFlag(true);
     costText1->text = offer.price_text;
     car_money_cost = offer.price;
-    unlock->SetActive(true);
+    unlock->SetActiveFlag(true);
   }
 }

@@ -34,7 +34,7 @@ class car_select : public host::Behaviour {
   host::ObjectRef unlock{"unlock"};  // the lock overlay with the buy button
 
   // Loads the owned flags and goes back to the first car, without touching the display.
-  void start() override;
+  void onStart() override;
   // Next car, wrapping from 4 to 0.
   void right();
   // Previous car, wrapping from 0 to 4.

@@ -4,11 +4,11 @@
 #include "progress/format.h"
 #include "vehicle/graph_overlay.h"
 
-void coin_gameobject::start() {
+void coin_gameobject::onStart() {
   coinText->text = progress::CoinLabel(Coin_manager_script::coin_spe);
 }
 
-void coin_gameobject::update() {
+void coin_gameobject::onFrame() {
   zahl = progress::RoundHalfEven(GraphOverlay::gesamt_meter, 2);
   km_text->text = progress::ShortDecimalText(zahl) + " KM";
   // One payment per frame; a bigger jump pays on over the next frames.

@@ -15,8 +15,8 @@ class coin_gameobject : public host::Behaviour {
   // A 5000-coin bonus is due.
   static inline host::Static<bool> challange1{false};
 
-  void start() override;
-  void update() override;
+  void onStart() override;
+  void onFrame() override;
   void coin_active();
   void challange1_active();
 };

@@ -6,7 +6,7 @@
 #include "progress/car_select.h"
 #include "progress/format.h"
 
-void Coin_manager_script::start() {
+void Coin_manager_script::onStart() {
   coin_spe = engine().preferences().GetInt(progress::kBalanceKey);
   coinText->text = progress::CoinLabel(coin_spe);
 }
@@ -27,8 +27,8 @@ void Coin_manager_script::coin_manager() {
                                  &car_select::carb3b, &car_select::carb4b};
   *owned[index] = 1;
   store.SetInt(progress::kCarKeys[index], 1);
-  unlock1->SetActive(false);
-  if (index != 0) buy_it_button->SetActive(false);
+  unlock1->SetActiveFlag(false);
+  if (index != 0) buy_it_button->SetActiveFlag(false);
   engine().log().Info("hallo");
 }
 

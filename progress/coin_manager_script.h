@@ -16,7 +16,7 @@ class Coin_manager_script : public host::Behaviour {
   host::ObjectRef unlock1{"unlock1"};
   host::ObjectRef buy_it_button{"buy_it_button"};
 
-  void start() override;
+  void onStart() override;
   // Buys car car_select::j for car_select::car_money_cost when the balance covers it.
   void coin_manager();
 

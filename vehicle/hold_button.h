@@ -22,10 +22,10 @@ class HoldButton : public host::Behaviour {
   void onPointerDown(const host::PointerEvent& /*event*/) override { pressing = true; }
   void onPointerUp(const host::PointerEvent& /*event*/) override { pressing = false; }
 
-  void update() override {
+  void onFrame() override {
     Self& self = static_cast<Self&>(*this);
     self.BeforeRamp();
-    const float d = engine().time().deltaTime * sensibility;
+    const float d = engine().time().frameTime * sensibility;
     buttonInput += pressing ? d : -d;
     if (pressing)
       self.WhileHeld();

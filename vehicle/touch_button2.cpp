@@ -30,17 +30,17 @@ const SoundBand kBands[] = {
 
 }  // namespace
 
-void TouchButton2::start() { ash2->SetActive(false); }
+void TouchButton2::onStart() { ash2->SetActiveFlag(false); }
 
 void TouchButton2::BeforeRamp() {
   const float s = Speedometer::gkwh;
   audioSource->set_pitch(s / 100 + 0.8f);
   if (s < 40) {
-    ash1->SetActive(true);
+    ash1->SetActiveFlag(true);
     audioSource2->set_pitch(s / 100 + 0.8f);
   } else {
     audioSource2->set_pitch(0.8f);
-    ash1->SetActive(false);
+    ash1->SetActiveFlag(false);
   }
   for (const SoundBand& band : kBands) {
     bool& entry = this->*band.entry;
@@ -48,7 +48,7 @@ void TouchButton2::BeforeRamp() {
     host::AudioSource& source = *(this->*band.source);
     if (s >= band.lower && s < band.upper) {
       if (entry) {
-        object.SetActive(true);
+        object.SetActiveFlag(true);
         source.set_volume(1);
         source.set_pitch(band.entry_pitch);
         entry = false;
@@ -57,7 +57,7 @@ void TouchButton2::BeforeRamp() {
       source.set_pitch((s - band.lower) / 100 + band.entry_pitch);
     } else {
       entry = true;
-      object.SetActive(false);
+      object.SetActiveFlag(false);
       source.set_volume(0);
       source.set_pitch(0.8f);
     }

@@ -36,7 +36,7 @@ class TouchButton2 : public HoldButton<TouchButton2> {
   host::ObjectRef ash4{"ash4"};
   host::ObjectRef ash5{"ash5"};
 
-  void start() override;
+  void onStart() override;
 
  private:
   friend class HoldButton<TouchButton2>;

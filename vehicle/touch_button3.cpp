@@ -7,14 +7,14 @@
 void TouchButton3::WhileHeld() {
   hallo2 = -900.0f;
   if (!is_down) {
-    GO1->SetActive(true);
-    GO2->SetActive(true);
+    GO1->SetActiveFlag(true);
+    GO2->SetActiveFlag(true);
   }
   // The rounded speed reads 0 a little before the car is fully at rest.
   if (Speedometer::kmhb1.get() == 0.0 && !is_down) {
     DriftCamera::back_licht_steurung = true;
-    GO1->SetActive(false);
-    GO2->SetActive(false);
+    GO1->SetActiveFlag(false);
+    GO2->SetActiveFlag(false);
     is_down = true;
   }
   WheelDrive::bool2 = true;
@@ -22,8 +22,8 @@ void TouchButton3::WhileHeld() {
 
 void TouchButton3::WhileReleased() {
   hallo2 = 0.0f;
-  GO1->SetActive(false);
-  GO2->SetActive(false);
+  GO1->SetActiveFlag(false);
+  GO2->SetActiveFlag(false);
   WheelDrive::bool2 = false;
   engine().log().Info("WHAT");
 }

@@ -6,15 +6,15 @@
 void TouchButton4::WhileHeld() {
   hallo4 = 50000.0f;
   if (!TouchButton3::is_down) {
-    GO->SetActive(true);
-    GO1->SetActive(true);
+    GO->SetActiveFlag(true);
+    GO1->SetActiveFlag(true);
   }
   WheelDrive::bool5 = true;
 }
 
 void TouchButton4::WhileReleased() {
   hallo4 = 0.0f;
-  GO->SetActive(false);
-  GO1->SetActive(false);
+  GO->SetActiveFlag(false);
+  GO1->SetActiveFlag(false);
   WheelDrive::bool5 = false;
 }

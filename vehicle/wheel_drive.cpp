@@ -10,29 +10,29 @@
 #include "vehicle/touch_button4.h"
 #include "world/level_reset.h"
 
-void WheelDrive::start() {
-  for (host::WheelCollider* wheel : gameObject().GetComponentsInChildren<host::WheelCollider>()) {
+void WheelDrive::onStart() {
+  for (host::WheelCollider* wheel : object().FindAllInSubtree<host::WheelCollider>()) {
     host::Ref<host::WheelCollider> ref{"m_Wheels"};
     ref = *wheel;
     m_Wheels.push_back(ref);
     if (wheelShape) {
-      host::SceneObject& shape = engine().Instantiate(*wheelShape);
-      shape.SetParent(&wheel->gameObject());
+      host::SceneObject& shape = engine().Copy(*wheelShape);
+      shape.SetParent(&wheel->object());
     }
   }
 }
 
-void WheelDrive::update() {
+void WheelDrive::onFrame() {
   // The sub-stepping goes through the first wheel; a car without one is a scene error.
   if (m_Wheels.empty())
     throw std::runtime_error(
         "the car carries no active wheel collider; add one to the car or a child of it");
-  m_Wheels.front()->ConfigureVehicleSubsteps(criticalSpeed, stepsBelow, stepsAbove);
+  m_Wheels.front()->SetSubsteps(criticalSpeed, stepsBelow, stepsAbove);
 
   const host::Input& input = engine().Get<host::Input>();
-  float angle = maxAngle * input.GetAxis("Horizontal");
-  float torque = maxTorque * input.GetAxis("Vertical");
-  float handBrake = input.GetKey(host::Key::kX) ? brakeTorque : 0.0f;
+  float angle = maxAngle * input.Axis("Horizontal");
+  float torque = maxTorque * input.Axis("Vertical");
+  float handBrake = input.KeyHeld(host::Key::kX) ? brakeTorque : 0.0f;
 
   for (const host::Ref<host::WheelCollider>& ref : m_Wheels) {
     host::WheelCollider& wheel = *ref;
@@ -43,7 +43,7 @@ void WheelDrive::update() {
     if (bool4) angle = TouchButton1::hallo3;
     if (bool5) handBrake = TouchButton4::hallo4;
 
-    const float z = wheel.gameObject().localPosition().z;
+    const float z = wheel.object().localPosition().z;
     if (z > 0) wheel.steerAngle = angle;
     if (z < 0) wheel.brakeTorque = handBrake;
     if (z < 0 && driveType != DriveType::FrontWheelDrive) wheel.motorTorque = torque;
@@ -52,8 +52,8 @@ void WheelDrive::update() {
     if (wheelShape) {
       host::Vec3 position;
       host::Quat rotation;
-      wheel.GetWorldPose(position, rotation);
-      host::SceneObject& shape = wheel.gameObject().GetChild(0);
+      wheel.WorldPose(position, rotation);
+      host::SceneObject& shape = wheel.object().GetChild(0);
       shape.SetPosition(position);
       shape.SetRotation(rotation);
     }

@@ -38,6 +38,6 @@ class WheelDrive : public host::Behaviour {
   // The car object whose roll the reset button asks to clear.
   host::ObjectRef car_level_restart{"car_level_restart"};
 
-  void start() override;
-  void update() override;
+  void onStart() override;
+  void onFrame() override;
 };

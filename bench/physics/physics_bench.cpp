@@ -26,22 +26,22 @@ std::unique_ptr<host::Engine> HostWorld() {
   auto engine = std::make_unique<host::Engine>(std::move(services));
   host::SceneObject& ground = engine->CreateObject("Ground");
   ground.SetPosition({0, -0.5f, 0});
-  ground.AddComponent<host::BoxCollider>().size = {2000, 1, 2000};
+  ground.Add<host::BoxCollider>().size = {2000, 1, 2000};
   return engine;
 }
 
 void HostCar(host::Engine& engine, host::Vec3 at) {
   host::SceneObject& car = engine.CreateObject("Car");
   car.SetPosition(at + host::Vec3{0, 0.4f, 0});
-  car.AddComponent<host::Rigidbody>().mass = 1500;
+  car.Add<host::RigidBody>().mass = 1500;
   host::SceneObject& chassis = engine.CreateObject("Chassis", &car);
   chassis.SetLocalPosition({0, 0.3f, 0});
-  chassis.AddComponent<host::BoxCollider>().size = {1.8f, 0.5f, 4.2f};
+  chassis.Add<host::BoxCollider>().size = {1.8f, 0.5f, 4.2f};
   for (int i = 0; i < 4; ++i) {
     host::SceneObject& w = engine.CreateObject("Wheel", &car);
     bool front = i < 2;
     w.SetLocalPosition({i % 2 ? kWheelX : -kWheelX, 0, front ? kWheelZ : -kWheelZ});
-    auto& wheel = w.AddComponent<host::WheelCollider>();
+    auto& wheel = w.Add<host::WheelCollider>();
     wheel.radius = kRadius;
     if (front)
       wheel.steerAngle = 20;
@@ -53,8 +53,8 @@ void HostCar(host::Engine& engine, host::Vec3 at) {
 void HostCrate(host::Engine& engine, host::Vec3 at) {
   host::SceneObject& crate = engine.CreateObject("Crate");
   crate.SetPosition(at + host::Vec3{0, 0.5f, 0});
-  crate.AddComponent<host::Rigidbody>().mass = 20;
-  crate.AddComponent<host::BoxCollider>();
+  crate.Add<host::RigidBody>().mass = 20;
+  crate.Add<host::BoxCollider>();
 }
 
 // The bare world: the same ground, chassis and wheels, stepped the same way.
@@ -139,7 +139,7 @@ void BM_HostCars(benchmark::State& state) {
   for (auto _ : state) engine->physics().Step(kStep);
   // Shows the cars really drive: mean speed in km/h.
   float sum = 0;
-  for (host::Rigidbody* b : engine->physics().bodies()) sum += host::Length(b->velocity);
+  for (host::RigidBody* b : engine->physics().bodies()) sum += host::Length(b->velocity);
   state.counters["kmh"] = 3.6f * sum / static_cast<float>(state.range(0));
 }
 
@@ -158,8 +158,8 @@ void BM_HostCrates(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) HostCrate(*engine, Spot(i) * 0.1f);
   for (int i = 0; i < 5; ++i) engine->physics().Step(kStep);
   for (auto _ : state) {
-    // Keep them awake: sleeping crates would make both worlds free.
-    for (host::Rigidbody* b : engine->physics().bodies()) b->WakeUp();
+    // Keep them onCreate: sleeping crates would make both worlds free.
+    for (host::RigidBody* b : engine->physics().bodies()) b->WakeUp();
     engine->physics().Step(kStep);
   }
 }

@@ -31,11 +31,11 @@ class DragCarTest : public HostTest {
 
   void Build() {
     host::SceneObject& c = Object("DragCar");
-    auto& body = c.AddComponent<host::Rigidbody>();
+    auto& body = c.Add<host::RigidBody>();
     body.isKinematic = true;
     body.useGravity = false;
-    c.AddComponent<host::BoxCollider>().size = {4, 1, 2};
-    info = &c.AddComponent<CarInfo>();
+    c.Add<host::BoxCollider>().size = {4, 1, 2};
+    info = &c.Add<CarInfo>();
     info->MaxSpeed = 250;
     info->Acceleration = 200;
     info->GearSpeedRetention = 1;
@@ -43,22 +43,22 @@ class DragCarTest : public HostTest {
     info->NitroPower = 2;
     info->Mass = 100;
     info->Braking = 50;
-    gearbox = &c.AddComponent<Gearbox>();
-    gearbox->transferText = Object("GearText").AddComponent<host::Text>();
-    physics = &c.AddComponent<CarPhysics>();
+    gearbox = &c.Add<Gearbox>();
+    gearbox->transferText = Object("GearText").Add<host::Text>();
+    physics = &c.Add<CarPhysics>();
     physics->RotatingPart = Object("Body", &c);
     physics->DrivingRotation = 2;
     physics->NitroRotation = 4;
     physics->BrakingRotation = -3;
-    tacho = &c.AddComponent<Tachometer>();
+    tacho = &c.Add<Tachometer>();
     tacho->arrow = Object("TachoArrow");
-    speedo = &c.AddComponent<Speedometer>();
+    speedo = &c.Add<Speedometer>();
     speedo->set_enabled(false);
-    nitro = &c.AddComponent<Nitrometer>();
-    controller = &c.AddComponent<CarControllerPlayer>();
+    nitro = &c.Add<Nitrometer>();
+    controller = &c.Add<CarControllerPlayer>();
 
     host::SceneObject& sounds = Object("Sounds", &c);
-    auto& sc = sounds.AddComponent<SoundController>();
+    auto& sc = sounds.Add<SoundController>();
     sc.gearSound = gear = &Source(sounds, "Gear");
     sc.engineSound = engine_sound = &Source(sounds, "Engine");
     sc.nitroSound = nitro_sound = &Source(sounds, "Nitro");
@@ -66,16 +66,16 @@ class DragCarTest : public HostTest {
     sc.brakingSound = braking = &Source(sounds, "Braking");
 
     panel = &Object("Panel");
-    game = &Object("Game").AddComponent<GameController>();
+    game = &Object("Game").Add<GameController>();
     game->gameOverPanel = *panel;
-    game->resultText = Object("Result", panel).AddComponent<host::Text>();
-    panel->SetActive(false);
+    game->resultText = Object("Result", panel).Add<host::Text>();
+    panel->SetActiveFlag(false);
     controller->gameController = *game;
     car = &c;
   }
 
   host::AudioSource& Source(host::SceneObject& parent, const char* name) {
-    return Object(name, &parent).AddComponent<host::AudioSource>();
+    return Object(name, &parent).Add<host::AudioSource>();
   }
 
   // Puts the car in `gear` at `speed`, after the first frame has started every component.
@@ -91,7 +91,7 @@ class DragCarTest : public HostTest {
     host::SceneObject& flag = Object("Flag");
     flag.set_tag(tag);
     flag.SetPosition(car->position());
-    auto& box = flag.AddComponent<host::BoxCollider>();
+    auto& box = flag.Add<host::BoxCollider>();
     box.isTrigger = true;
     box.size = {1, 10, 10};
   }

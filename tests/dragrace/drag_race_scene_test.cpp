@@ -20,11 +20,9 @@ class DragRaceSceneTest : public test::HostTest {
     engine->RegisterScene(content::kDragRaceScene, "drag race", content::BuildDragRace);
     engine->LoadScene(content::kDragRaceScene);
   }
-  CarControllerPlayer& Controller() const {
-    return *engine->FindObjectOfType<CarControllerPlayer>();
-  }
+  CarControllerPlayer& Controller() const { return *engine->FindFirst<CarControllerPlayer>(); }
   host::Button& ButtonAt(const char* path) const {
-    return *engine->FindObject(content::kDragCanvasName)->Find(path)->GetComponent<host::Button>();
+    return *engine->FindObject(content::kDragCanvasName)->Find(path)->Get<host::Button>();
   }
 };
 
@@ -45,14 +43,14 @@ TEST_F(DragRaceSceneTest, RestartButtonReloadsTheRaceWithItsInitialValues) {
   Frames(60);
   ASSERT_GT(Controller().GetCurrentSpeed(), 0);
 
-  engine->FindObjectOfType<GameController>()->Restart();
+  engine->FindFirst<GameController>()->Restart();
   Frames(1);
   CarControllerPlayer& fresh = Controller();
   EXPECT_EQ(fresh.GetCurrentSpeed(), 0);
   EXPECT_FALSE(fresh.enabled());  // held by the countdown again
-  EXPECT_EQ(fresh.gameObject().GetComponent<Gearbox>()->currentTransfer, 1);
-  EXPECT_FLOAT_EQ(fresh.gameObject().GetComponent<Nitrometer>()->CurrentNitro, 4);
-  EXPECT_EQ(engine->FindObjectOfType<Countdown>()->count, 3);
+  EXPECT_EQ(fresh.object().Get<Gearbox>()->currentTransfer, 1);
+  EXPECT_FLOAT_EQ(fresh.object().Get<Nitrometer>()->CurrentNitro, 4);
+  EXPECT_EQ(engine->FindFirst<Countdown>()->count, 3);
   EXPECT_EQ(engine->activeSceneIndex(), content::kDragRaceScene);
 }
 

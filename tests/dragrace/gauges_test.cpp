@@ -43,7 +43,7 @@ TEST_P(TachometerSweepTest, NeedleAndSlippingBelowTheTopSpeed) {
   tacho->ShowArrowAngle(c.top, c.speed);
   EXPECT_NEAR(NeedleZ(needle()), c.angle, 1e-3f);
   EXPECT_NEAR(tacho->GetArrowAngle(c.top, c.speed), c.angle, 1e-3f);
-  EXPECT_EQ(slippage->isPlaying(), c.slipping);
+  EXPECT_EQ(slippage->playing(), c.slipping);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauges, TachometerSweepTest,
@@ -68,13 +68,13 @@ TEST_F(TachometerTest, TremblesOnlyAtOrAboveTheTopSpeed) {
     EXPECT_GT(highest - lowest, 2.0f) << speed;  // drawn anew every call
     EXPECT_FLOAT_EQ(tacho->GetArrowAngle(30, speed), -119);
   }
-  EXPECT_FALSE(slippage->isPlaying());
+  EXPECT_FALSE(slippage->playing());
 }
 
 TEST_F(TachometerTest, WithoutANeedleNothingHappens) {
   tacho->arrow = nullptr;
   tacho->ShowArrowAngle(30, 0);
-  EXPECT_FALSE(slippage->isPlaying());
+  EXPECT_FALSE(slippage->playing());
   EXPECT_FLOAT_EQ(tacho->GetMaxAngle(), -119);
 }
 
@@ -87,7 +87,7 @@ class SpeedometerNeedleTest : public HostTest, public ::testing::WithParamInterf
 
 TEST_P(SpeedometerNeedleTest, FixedScaleUpTo240) {
   host::SceneObject& needle = Object("Needle");
-  auto& speedo = Object("Speedo").AddComponent<Speedometer>();
+  auto& speedo = Object("Speedo").Add<Speedometer>();
   speedo.set_enabled(false);
   speedo.arrow = needle;
   speedo.ShowArrowAngle(GetParam().value);
@@ -102,7 +102,7 @@ class NitrometerNeedleTest : public HostTest, public ::testing::WithParamInterfa
 
 TEST_P(NitrometerNeedleTest, FullToEmpty) {
   host::SceneObject& needle = Object("Needle");
-  auto& gauge = Object("Nitro").AddComponent<Nitrometer>();
+  auto& gauge = Object("Nitro").Add<Nitrometer>();
   gauge.arrow = needle;
   gauge.CurrentNitro = GetParam().value;
   gauge.ShowArrowAngle();
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Gauges, NitrometerNeedleTest,
                                            NeedleCase{0, 82.5f}, NeedleCase{-0.1f, 82.5f}));
 
 TEST_F(HostTest, NitroTankFillsWhenFirstEnabledAndBurnsByTheFrameTime) {
-  auto& gauge = Object("Nitro").AddComponent<Nitrometer>();
+  auto& gauge = Object("Nitro").Add<Nitrometer>();
   Frames(1, 0.25f);
   EXPECT_FLOAT_EQ(gauge.CurrentNitro, 4);
   gauge.CalculateNitro();
@@ -125,8 +125,8 @@ class OpenWorldSpeedTest : public HostTest {
  protected:
   void SetUp() override {
     needle = &Object("Needle");
-    label = &Object("Kmh").AddComponent<host::Text>();
-    speedo = &Object("Speedo").AddComponent<Speedometer>();
+    label = &Object("Kmh").Add<host::Text>();
+    speedo = &Object("Speedo").Add<Speedometer>();
     speedo->arrow = *needle;
     speedo->kmh = *label;
   }

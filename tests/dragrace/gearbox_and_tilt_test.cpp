@@ -12,9 +12,9 @@ using test::HostTest;
 class GearboxTest : public HostTest {
  protected:
   void SetUp() override {
-    label = &Object("GearText").AddComponent<host::Text>();
+    label = &Object("GearText").Add<host::Text>();
     label->text = "scene text";
-    gearbox = &Object("Car").AddComponent<Gearbox>();
+    gearbox = &Object("Car").Add<Gearbox>();
     gearbox->transferText = *label;
     Frames(1);
   }
@@ -56,7 +56,7 @@ TEST_F(GearboxTest, AGearOutsideTheTableKeepsTheTopSpeed) {
 }
 
 TEST_F(HostTest, GearboxWorksWithoutALabel) {
-  auto& gearbox = Object("Car").AddComponent<Gearbox>();
+  auto& gearbox = Object("Car").Add<Gearbox>();
   Frames(1);
   gearbox.NextTransfer();
   EXPECT_EQ(gearbox.currentTransfer, 2);
@@ -67,7 +67,7 @@ class TiltTest : public HostTest {
  protected:
   void SetUp() override {
     body = &Object("Body");
-    physics = &Object("Car").AddComponent<CarPhysics>();
+    physics = &Object("Car").Add<CarPhysics>();
     physics->RotatingPart = *body;
     physics->DrivingRotation = 10;
     physics->NitroRotation = 20;

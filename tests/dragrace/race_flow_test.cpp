@@ -13,9 +13,8 @@ constexpr float kQuarter = 0.25f;
 TEST_F(DragCarTest, FindsItsPartsAtCreationAndStartsTheEngine) {
   EXPECT_EQ(controller->gearbox.get(), gearbox);
   EXPECT_EQ(controller->nitrometer.get(), nitro);
-  EXPECT_EQ(controller->soundController.get(),
-            car->Find("Sounds")->GetComponent<SoundController>());
-  EXPECT_TRUE(engine_sound->isPlaying());
+  EXPECT_EQ(controller->soundController.get(), car->Find("Sounds")->Get<SoundController>());
+  EXPECT_TRUE(engine_sound->playing());
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -35,9 +34,9 @@ class CountdownTest : public DragCarTest {
  protected:
   void SetUp() override {
     host::SceneObject& label = Object("CountdownText");
-    text = &label.AddComponent<host::Text>();
+    text = &label.Add<host::Text>();
     text->text = "3";
-    countdown = &Object("Countdown").AddComponent<Countdown>();
+    countdown = &Object("Countdown").Add<Countdown>();
     countdown->carController = *controller;
     countdown->countdownText = *text;
   }
@@ -59,7 +58,7 @@ TEST_F(CountdownTest, HoldsTheCarForThreeSecondsThenLetsItGo) {
     EXPECT_EQ(text->text, e.label) << "after " << e.frames << " frames";
     EXPECT_EQ(controller->enabled(), e.racing) << "after " << e.frames << " frames";
   }
-  EXPECT_FALSE(text->gameObject().activeSelf());
+  EXPECT_FALSE(text->object().activeFlag());
   EXPECT_EQ(Speed(), 0);  // the race step has not run yet
   Frames(1, kQuarter);
   EXPECT_GT(Speed(), 0);
@@ -80,7 +79,7 @@ TEST_F(CountdownTest, GearButtonsWorkDuringTheCountdownButThePitchWaits) {
   controller->NextGear();
   EXPECT_EQ(gearbox->currentTransfer, 2);
   EXPECT_EQ(gearbox->transferText->text, "2");
-  EXPECT_TRUE(gear->isPlaying());
+  EXPECT_TRUE(gear->playing());
   Frames(3, kQuarter);
   EXPECT_FLOAT_EQ(engine_sound->pitch(), 1.0f);  // not yet updated
   Frames(8, kQuarter);
@@ -92,13 +91,13 @@ TEST_F(DragCarTest, GearCommandsPlayTheGearSoundAlsoAtTheLimits) {
   Frames(1);
   controller->PreviousGear();
   EXPECT_EQ(gearbox->currentTransfer, 1);
-  EXPECT_TRUE(gear->isPlaying());
+  EXPECT_TRUE(gear->playing());
 }
 
 TEST_F(DragCarTest, OnePressBurnsTheWholeTank) {
   Frames(1, kQuarter);
   controller->EnableNitro();
-  EXPECT_TRUE(nitro_sound->isPlaying());
+  EXPECT_TRUE(nitro_sound->playing());
   EXPECT_FLOAT_EQ(physics->currentAngle, 4);
   int burning = 0;
   while (controller->isNitro && burning < 100) {
@@ -106,7 +105,7 @@ TEST_F(DragCarTest, OnePressBurnsTheWholeTank) {
     if (controller->isNitro) ++burning;
   }
   EXPECT_EQ(burning, 16);  // 4 s of quarter-second frames
-  EXPECT_FALSE(nitro_sound->isPlaying());
+  EXPECT_FALSE(nitro_sound->playing());
   EXPECT_FLOAT_EQ(nitro->CurrentNitro, 0);
   Frames(5, kQuarter);
   EXPECT_FLOAT_EQ(nitro->CurrentNitro, 0);  // never refilled within a race
@@ -117,11 +116,11 @@ TEST_F(DragCarTest, ANitroPressWithAnEmptyTankOnlyPlaysTheSoundForAFrame) {
   nitro->CurrentNitro = 0;
   Set(1, 10);
   controller->EnableNitro();
-  EXPECT_TRUE(nitro_sound->isPlaying());
+  EXPECT_TRUE(nitro_sound->playing());
   EXPECT_FLOAT_EQ(physics->currentAngle, 4);
   Frames(1);
   EXPECT_FALSE(controller->isNitro);
-  EXPECT_FALSE(nitro_sound->isPlaying());
+  EXPECT_FALSE(nitro_sound->playing());
   EXPECT_FLOAT_EQ(Speed(), 9.975f + 11);  // an ordinary drive step
 }
 
@@ -133,7 +132,7 @@ TEST_F(DragCarTest, HoldingShiftAppliesNitroEvenWithAnEmptyTank) {
     Set(1, 0);
     Frames(1);
     EXPECT_FLOAT_EQ(Speed(), 21) << "frame " << i;  // the nitro step, every frame
-    EXPECT_TRUE(nitro_sound->isPlaying());
+    EXPECT_TRUE(nitro_sound->playing());
   }
 }
 
@@ -168,10 +167,10 @@ TEST_F(DragCarTest, TheFlagEndsTheRace) {
   TouchTrigger("Flag");
   Frames(2);  // at least one physics step
   EXPECT_TRUE(controller->isFinished);
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->activeFlag());
   EXPECT_EQ(game->resultText->text, "FINISH");
-  EXPECT_FALSE(engine_sound->isPlaying());
-  EXPECT_TRUE(braking->isPlaying());
+  EXPECT_FALSE(engine_sound->playing());
+  EXPECT_TRUE(braking->playing());
 }
 
 TEST_F(DragCarTest, OtherTriggersAreIgnored) {
@@ -179,7 +178,7 @@ TEST_F(DragCarTest, OtherTriggersAreIgnored) {
   TouchTrigger("Untagged");
   Frames(2);
   EXPECT_FALSE(controller->isFinished);
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->activeFlag());
 }
 
 TEST_F(DragCarTest, AfterTheFinishCommandsDoNothingAndTheCarBrakes) {
@@ -196,19 +195,19 @@ TEST_F(DragCarTest, AfterTheFinishCommandsDoNothingAndTheCarBrakes) {
   float before = Speed();
   Frames(1);
   EXPECT_EQ(gearbox->currentTransfer, 2);
-  EXPECT_FALSE(gear->isPlaying());
+  EXPECT_FALSE(gear->playing());
   EXPECT_FALSE(controller->isNitro);
-  EXPECT_FALSE(nitro_sound->isPlaying());
+  EXPECT_FALSE(nitro_sound->playing());
   EXPECT_FLOAT_EQ(Speed(), before - 0.025f - 0.5f);
 }
 
 TEST_F(DragCarTest, AfterTheFinishTheSlippingStaysSilent) {
   Set(1, 0);  // at standstill the tachometer asks for the slipping sound every frame
   Frames(1);
-  EXPECT_TRUE(slippage->isPlaying());
+  EXPECT_TRUE(slippage->playing());
   controller->isFinished = true;
   Frames(1);
-  EXPECT_FALSE(slippage->isPlaying());
+  EXPECT_FALSE(slippage->playing());
 }
 
 }  // namespace

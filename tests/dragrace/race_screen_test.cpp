@@ -18,7 +18,7 @@ class GameControllerTest : public HostTest {
     for (int scene : {0, 1}) {
       engine->RegisterScene(scene, "scene " + std::to_string(scene), [this, scene](host::Engine&) {
         loaded.push_back(scene);
-        game = &Object("Game").AddComponent<GameController>();
+        game = &Object("Game").Add<GameController>();
         game->currentScene = 1;
       });
     }
@@ -51,7 +51,7 @@ TEST_F(DragCarTest, WheelsTurnByTheSpeedEveryFrame) {
   host::SceneObject& wheel = Object("Wheel", car);
   wheel.SetLocalEulerAngles({0, 0, 90});  // about the wheel's own axle, not the car's x
   host::Quat rest = wheel.localRotation();
-  car->AddComponent<WheelRotator>().wheels = {host::ObjectRef(wheel)};
+  car->Add<WheelRotator>().wheels = {host::ObjectRef(wheel)};
   controller->set_enabled(false);  // hold the speed still
   controller->currentSpeed = 100;
   Frames(1);
@@ -65,7 +65,7 @@ TEST_F(DragCarTest, WheelsTurnByTheSpeedEveryFrame) {
 TEST_F(HostTest, WheelsStayWithoutARaceController) {
   host::SceneObject& car = Object("Car");
   host::SceneObject& wheel = Object("Wheel", &car);
-  car.AddComponent<WheelRotator>().wheels = {host::ObjectRef(wheel)};
+  car.Add<WheelRotator>().wheels = {host::ObjectRef(wheel)};
   Frames(3);
   EXPECT_EQ(wheel.localRotation().w, 1);
   EXPECT_TRUE(Errors().empty());
@@ -77,7 +77,7 @@ TEST_F(HostTest, RaceCameraRidesAlongOnceTheCarReachesZero) {
   host::SceneObject& camera = Object("Camera");
   camera.SetPosition({-8, 3, 0});
   camera.SetEulerAngles({10, 90, 0});
-  camera.AddComponent<SimpleCameraController>().player = car;
+  camera.Add<SimpleCameraController>().player = car;
   Frames(2);
   EXPECT_EQ(camera.parent(), nullptr);
 
@@ -87,7 +87,7 @@ TEST_F(HostTest, RaceCameraRidesAlongOnceTheCarReachesZero) {
   EXPECT_EQ(camera.parent(), &car);
   EXPECT_FLOAT_EQ(camera.position().x, -8);
   EXPECT_NEAR(host::Angle(camera.rotation(), turned), 0, 0.01f);
-  EXPECT_EQ(camera.GetComponent<SimpleCameraController>(), nullptr);
+  EXPECT_EQ(camera.Get<SimpleCameraController>(), nullptr);
 
   car.SetPosition({10, 0, 0});
   EXPECT_FLOAT_EQ(camera.position().x, 2);

@@ -16,16 +16,16 @@ class RoadControllerTest : public test::HostTest {
     // differs from its own local one.
     host::SceneObject& holder = Object("Prefabs");
     holder.SetEulerAngles({0, 30, 0});
-    holder.SetActive(false);
+    holder.SetActiveFlag(false);
     host::SceneObject& part = Object("RoadPart", &holder);
     flag_template = &Object("FinishFlag", &holder);
     flag_template->set_tag("Flag");
     flag_template->SetLocalEulerAngles({0, 60, 0});
-    flag_template->AddComponent<host::BoxCollider>().isTrigger = true;
+    flag_template->Add<host::BoxCollider>().isTrigger = true;
 
     car = &Object("Car");
     host::SceneObject& first = Object("RoadPart");
-    roads = &Object("Roads").AddComponent<RoadController>();
+    roads = &Object("Roads").Add<RoadController>();
     roads->roadPrefab = part;
     roads->lastRoadPart = first;
     roads->playerCar = *car;
@@ -37,7 +37,7 @@ class RoadControllerTest : public test::HostTest {
   std::vector<float> PartsX() const {
     std::vector<float> xs;
     for (host::SceneObject* o : engine->rootObjects())
-      if (o->name() == "RoadPart" && o->activeInHierarchy()) xs.push_back(o->position().x);
+      if (o->name() == "RoadPart" && o->activeInScene()) xs.push_back(o->position().x);
     return xs;
   }
   std::vector<host::SceneObject*> Flags() const {
@@ -76,7 +76,7 @@ TEST_F(RoadControllerTest, ThirteenPartsAndOneFlagBy400) {
   EXPECT_EQ(xs.back(), 450);
   ASSERT_EQ(Flags().size(), 1u);
   host::SceneObject& flag = *Flags().front();
-  EXPECT_TRUE(flag.activeInHierarchy());
+  EXPECT_TRUE(flag.activeInScene());
   EXPECT_EQ(flag.tag(), "Flag");
   EXPECT_FLOAT_EQ(flag.position().x, 450);
   EXPECT_FLOAT_EQ(flag.position().y, -0.95f);

@@ -90,14 +90,14 @@ TEST_F(DragCarTest, BrakingGoesJustBelowZeroThenSettlesAtRest) {
   EXPECT_FLOAT_EQ(physics->currentAngle, -3);
   Frames(1, 0.25f);
   EXPECT_NEAR(Speed(), -0.05f, 1e-6f);
-  EXPECT_TRUE(braking->isPlaying());
+  EXPECT_TRUE(braking->playing());
 
   float x = car->position().x;
   Frames(1, 0.25f);
   EXPECT_LT(car->position().x, x);  // rolled back by the small negative speed
   EXPECT_EQ(Speed(), 0);
   EXPECT_FLOAT_EQ(physics->currentAngle, 0);
-  EXPECT_FALSE(braking->isPlaying());
+  EXPECT_FALSE(braking->playing());
 }
 
 TEST_F(DragCarTest, AtRestAfterTheFinishEveryFrameLevelsTheBodyAndStopsBraking) {
@@ -109,7 +109,7 @@ TEST_F(DragCarTest, AtRestAfterTheFinishEveryFrameLevelsTheBodyAndStopsBraking) 
     braking->Play();
     Frames(1);
     EXPECT_FLOAT_EQ(physics->currentAngle, 0);
-    EXPECT_FALSE(braking->isPlaying());
+    EXPECT_FALSE(braking->playing());
   }
   EXPECT_EQ(Speed(), 0);
 }

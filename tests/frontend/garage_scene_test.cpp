@@ -32,22 +32,22 @@ class GarageTest : public test::HostTest {
     return *o;
   }
   void Press(const char* path) {
-    Part(path).GetComponent<host::Button>()->Click();
+    Part(path).Get<host::Button>()->Click();
     Frames(1);
   }
 };
 
 TEST_F(GarageTest, StartsWithTheBalanceTheStarterCarAndTheMenuSlidIn) {
   Enter(1234);
-  EXPECT_EQ(Part(garage::kCoinText).GetComponent<host::Text>()->text, "   1234");
-  EXPECT_FALSE(Part(garage::kPriceBox).activeSelf());
-  EXPECT_FALSE(Part(garage::kBuyButton).activeSelf());
+  EXPECT_EQ(Part(garage::kCoinText).Get<host::Text>()->text, "   1234");
+  EXPECT_FALSE(Part(garage::kPriceBox).activeFlag());
+  EXPECT_FALSE(Part(garage::kBuyButton).activeFlag());
   auto& paths = engine->Get<host::Tweener>();
   EXPECT_EQ(Part("BottomBar").position(), paths.GetPath("BottomRight_Trans").back());
   EXPECT_EQ(Part(garage::kLeftArrow).position(), paths.GetPath("Arrow_Left").back());
   EXPECT_EQ(Part(garage::kRightArrow).position(), paths.GetPath("Arrow_Right").back());
-  for (auto* button : engine->FindObject("Canvas")->GetComponentsInChildren<host::Button>(true))
-    EXPECT_GT(button->listenerCount(), 0u) << button->gameObject().name();
+  for (auto* button : engine->FindObject("Canvas")->FindAllInSubtree<host::Button>(true))
+    EXPECT_GT(button->listenerCount(), 0u) << button->object().name();
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -57,7 +57,7 @@ TEST_F(GarageTest, TwoCarsCanBeBoughtInOneVisit) {
   Press(garage::kRightArrow);
   Press(garage::kBuyButton);
   Press(garage::kRightArrow);
-  EXPECT_TRUE(Part(garage::kBuyButton).activeInHierarchy());
+  EXPECT_TRUE(Part(garage::kBuyButton).activeInScene());
   Press(garage::kBuyButton);
   EXPECT_EQ(engine->preferences().GetInt("car2"), 1);
   EXPECT_EQ(engine->preferences().GetInt("car3"), 1);
@@ -76,7 +76,7 @@ TEST_F(GarageTest, TheDriveButtonKeepsALockedCarInTheGarage) {
 
 TEST_F(GarageTest, TheLevelButtonsPickTheirLevel) {
   Enter(0);
-  auto* menu = engine->FindObjectOfType<MenuManager>();
+  auto* menu = engine->FindFirst<MenuManager>();
   Press("LevelSelectPanel/StaduimButton");
   EXPECT_EQ(menu->currentMenu, MenuManager::Menus::Network_);
   Press(garage::kBackButton);

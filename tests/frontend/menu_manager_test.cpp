@@ -31,12 +31,12 @@ class MenuTest : public test::HostTest {
   MenuTest() {
     float x = 0;
     for (const char* name : kPathNames) {
-      auto& path = Object(name).AddComponent<host::TweenPath>();
+      auto& path = Object(name).Add<host::TweenPath>();
       path.pathName = name;
       path.nodes = {{x, 100, 0}, {x, 0, 0}};
       x += 10;
     }
-    menu = &Object("menu").AddComponent<MenuManager>();
+    menu = &Object("menu").Add<MenuManager>();
     MenuManager::UIElements& ui = menu->uie;
     std::pair<host::ObjectRef*, const char*> panels[] = {{&ui.back, "back"},
                                                          {&ui.bottomBar, "bottomBar"},
@@ -258,7 +258,7 @@ TEST_F(MenuTest, EachOperationSlidesItsPanelsInOrderAndMovesOn) {
 TEST_F(MenuTest, AMissingPathEndsTheOperationWithAnErrorLine) {
   Settle();
   engine->Destroy(*engine->FindObject("CustomTypes_R"));
-  auto& button = Object("tires").AddComponent<host::Button>();
+  auto& button = Object("tires").Add<host::Button>();
   button.AddListener(*menu, &MenuManager::TirePanelButton);
   button.Click();
   EXPECT_EQ(menu->currentMenu, Menus::MainMenu);
@@ -299,7 +299,7 @@ TEST_F(LeaveGarageTest, TheDriveButtonStartsTheOpenWorldOnlyForAnOwnedCar) {
     car_select::j = c.j;
     if (c.owned) *c.owned = 1;
     // A load ends the menu: a new one for each case.
-    auto& drive = Object("menu").AddComponent<MenuManager>();
+    auto& drive = Object("menu").Add<MenuManager>();
     log->Clear();
     const int before = loads[4];
     drive.CustomizeButton();

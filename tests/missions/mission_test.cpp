@@ -32,7 +32,7 @@ class MissionTest : public test::HostTest {
     if (o == nullptr) ADD_FAILURE() << "no object " << path;
     return o ? *o : *car;
   }
-  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+  bool Shown(const std::string& path) { return Find(path).activeInScene(); }
   void DriveInto(host::SceneObject& target) {
     car->SetPosition(target.position());
     Step(2);
@@ -43,20 +43,14 @@ class MissionTest : public test::HostTest {
     DriveInto(Find(std::string("World/") + marker));
   }
   void PressStart(const char* map = "waterfront") {
-    Find(std::string("Canvas/MissionScreen/Back ") + map + "/Start")
-        .GetComponent<host::Button>()
-        ->Click();
+    Find(std::string("Canvas/MissionScreen/Back ") + map + "/Start").Get<host::Button>()->Click();
     Step();
   }
   host::SceneObject& Gate(const char* course, int number) {
     return Find(std::string("World/") + course + "/gate " + std::to_string(number));
   }
-  std::string Counter() {
-    return Find("Canvas/Counter/CounterText").GetComponent<host::Text>()->text;
-  }
-  std::string Clock() {
-    return Find("Canvas/CountDown/TimerText").GetComponent<host::Text>()->text;
-  }
+  std::string Counter() { return Find("Canvas/Counter/CounterText").Get<host::Text>()->text; }
+  std::string Clock() { return Find("Canvas/CountDown/TimerText").Get<host::Text>()->text; }
 
   host::SceneObject* car = nullptr;
 };
@@ -65,7 +59,7 @@ TEST_F(MissionTest, EntryAtTheExactMarkerNameOnly) {
   for (const char* near_miss : {"Start_challange1", "start_challange1 (9)", "start_challange"}) {
     host::SceneObject& o = engine->CreateObject(near_miss);
     o.SetPosition({3000, 0, 0});
-    o.AddComponent<host::BoxCollider>();
+    o.Add<host::BoxCollider>();
     DriveInto(o);
   }
   EXPECT_FALSE(Shown("Canvas/MissionScreen"));
@@ -90,7 +84,7 @@ TEST_F(MissionTest, StartPlacesTheCarAndOnlyTheWaterfrontLetsGoOfTheButtons) {
   host::Vec3 angles = car->eulerAngles();
   EXPECT_NEAR(angles.y, 321.9f, 1e-2f);
 
-  Find("World/start_challange1").SetActive(true);  // as a return to free driving does
+  Find("World/start_challange1").SetActiveFlag(true);  // as a return to free driving does
   Enter();
   PressStart();
   EXPECT_EQ(TouchButton2::hallo1, 0.0f);
@@ -126,8 +120,8 @@ TEST_F(MissionTest, GatesCountOnceAddFiveSecondsAndTheLastArmsTheFinish) {
   float before = start_mission1::timer1;
   host::SceneObject& first = Gate("Course mountain", 1);
   auto& traffic = engine->CreateObject("traffic car");  // any collider passes a gate
-  traffic.AddComponent<host::Rigidbody>();
-  traffic.AddComponent<host::BoxCollider>();
+  traffic.Add<host::RigidBody>();
+  traffic.Add<host::BoxCollider>();
   traffic.SetPosition(first.position());
   Step(2);
   traffic.SetPosition(first.position());
@@ -172,7 +166,7 @@ TEST_F(MissionTest, ASecondAttemptAfterGameOverFindsItsFirstGate) {
   Frames(1, 40.0f);  // time out with gate 3 left shown
   ASSERT_TRUE(Shown("Canvas/MissionScreen/GameOver"));
   Enter();  // the request raised here is consumed by the leftover gate 3
-  EXPECT_FALSE(Find("World/Course waterfront/gate 3").activeSelf());
+  EXPECT_FALSE(Find("World/Course waterfront/gate 3").activeFlag());
   PressStart();
   EXPECT_TRUE(Shown("World/Course waterfront/gate 1"));
   DriveInto(Gate("Course waterfront", 1));
@@ -183,22 +177,22 @@ TEST_F(MissionTest, ClearingRequestWaitsForAnActiveGateAndTheArenaCoursesShareIt
   start_mission3::auf = true;  // no gate of the race arena is active
   Step(3);
   EXPECT_TRUE(start_mission3::auf);
-  Find("World/Course race arena count-up").SetActive(true);
-  Gate("Course race arena count-up", 4).SetActive(true);
+  Find("World/Course race arena count-up").SetActiveFlag(true);
+  Gate("Course race arena count-up", 4).SetActiveFlag(true);
   Step();
   EXPECT_FALSE(start_mission3::auf);
-  EXPECT_FALSE(Gate("Course race arena count-up", 4).activeSelf());
-  EXPECT_TRUE(Gate("Course race arena count-up", 1).activeSelf());  // erste
+  EXPECT_FALSE(Gate("Course race arena count-up", 4).activeFlag());
+  EXPECT_TRUE(Gate("Course race arena count-up", 1).activeFlag());  // erste
   EXPECT_EQ(log->Count("ook"), 1);
 
   // With gates of both arena courses active, one request is consumed by exactly one of them.
-  Find("World/Course race arena").SetActive(true);
-  Gate("Course race arena", 7).SetActive(true);
-  Gate("Course race arena count-up", 9).SetActive(true);
+  Find("World/Course race arena").SetActiveFlag(true);
+  Gate("Course race arena", 7).SetActiveFlag(true);
+  Gate("Course race arena count-up", 9).SetActiveFlag(true);
   auto active = [&] {
-    return Gate("Course race arena", 7).activeSelf() +
-           Gate("Course race arena count-up", 9).activeSelf() +
-           Gate("Course race arena count-up", 1).activeSelf();
+    return Gate("Course race arena", 7).activeFlag() +
+           Gate("Course race arena count-up", 9).activeFlag() +
+           Gate("Course race arena count-up", 1).activeFlag();
   };
   ASSERT_EQ(active(), 3);
   start_mission3::auf = true;
@@ -210,7 +204,7 @@ TEST_F(MissionTest, ClearingRequestWaitsForAnActiveGateAndTheArenaCoursesShareIt
 
 TEST_F(MissionTest, CountUpChallengeFailsAt120) {
   Enter("start_challange1 (4)");
-  Find("Canvas/MissionScreen/GridW2/StartCountUp").GetComponent<host::Button>()->Click();
+  Find("Canvas/MissionScreen/GridW2/StartCountUp").Get<host::Button>()->Click();
   Step();
   EXPECT_TRUE(start_mission3::time_bool1);
   EXPECT_TRUE(Shown("World/Course race arena count-up/gate 1"));
@@ -236,7 +230,7 @@ TEST_F(MissionTest, ReturnToGarageStopsOnlyTheFirstControllerThatSeesIt) {
 }
 
 TEST_F(MissionTest, AnEmptyReferenceGivesOneErrorLine) {
-  auto& m = car->AddComponent<start_mission1>();
+  auto& m = car->Add<start_mission1>();
   Step();
   log->Clear();
   engine->RunHook(m, "start_challaenge", [&] { m.start_challaenge(); });

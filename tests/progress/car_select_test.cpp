@@ -24,25 +24,25 @@ struct Shop {
 
 Shop BuildShop(host::Engine& engine) {
   Shop s{};
-  s.shop = &engine.CreateObject("Shop").AddComponent<car_select>();
+  s.shop = &engine.CreateObject("Shop").Add<car_select>();
   host::ObjectRef* fields[5] = {&s.shop->car, &s.shop->car1, &s.shop->car2, &s.shop->car3,
                                 &s.shop->car4};
   for (int i = 0; i < 5; ++i) {
     s.models[i] = &engine.CreateObject("model " + std::to_string(i));
-    s.models[i]->SetActive(i == 0);
+    s.models[i]->SetActiveFlag(i == 0);
     *fields[i] = *s.models[i];
   }
   s.price_box = &engine.CreateObject("PriceBox");
-  s.price_box->SetActive(false);
-  s.cost = &engine.CreateObject("CostText", s.price_box).AddComponent<host::Text>();
+  s.price_box->SetActiveFlag(false);
+  s.cost = &engine.CreateObject("CostText", s.price_box).Add<host::Text>();
   s.unlock = &engine.CreateObject("Unlock");
-  s.unlock->SetActive(false);
+  s.unlock->SetActiveFlag(false);
   s.shop->price_box = *s.price_box;
   s.shop->costText1 = *s.cost;
   s.shop->unlock = *s.unlock;
 
-  s.wallet = &engine.CreateObject("Wallet").AddComponent<Coin_manager_script>();
-  s.wallet->coinText = engine.CreateObject("CoinText").AddComponent<host::Text>();
+  s.wallet = &engine.CreateObject("Wallet").Add<Coin_manager_script>();
+  s.wallet->coinText = engine.CreateObject("CoinText").Add<host::Text>();
   s.wallet->unlock1 = *s.unlock;
   s.wallet->buy_it_button = *s.unlock;
   return s;
@@ -58,7 +58,7 @@ class CarShopTest : public test::HostTest {
   int ShownModel() const {
     int shown = -1;
     for (int i = 0; i < 5; ++i)
-      if (s.models[i]->activeSelf()) shown = shown == -1 ? i : 99;  // 99: more than one
+      if (s.models[i]->activeFlag()) shown = shown == -1 ? i : 99;  // 99: more than one
     return shown;
   }
   void BrowseTo(int index) {
@@ -119,8 +119,8 @@ TEST_F(CarShopTest, EachCarShowsItsPriceOrThatItIsOwned) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     BrowseTo(c.index);
-    EXPECT_EQ(s.price_box->activeSelf(), c.offered);
-    EXPECT_EQ(s.unlock->activeSelf(), c.offered);
+    EXPECT_EQ(s.price_box->activeFlag(), c.offered);
+    EXPECT_EQ(s.unlock->activeFlag(), c.offered);
     EXPECT_EQ(s.cost->text, c.text);
     EXPECT_EQ(car_select::car_money_cost, c.price);
   }
@@ -133,8 +133,8 @@ TEST_F(CarShopTest, AnOwnedCarKeepsThePriceOfTheLastCarForSale) {
   s.shop->right();
   s.shop->right();  // car 2, for sale
   s.shop->right();  // car 3, owned
-  EXPECT_FALSE(s.price_box->activeSelf());
-  EXPECT_FALSE(s.unlock->activeSelf());
+  EXPECT_FALSE(s.price_box->activeFlag());
+  EXPECT_FALSE(s.unlock->activeFlag());
   EXPECT_EQ(car_select::carb3, 1);
   EXPECT_EQ(car_select::car_money_cost, 180000);
   EXPECT_EQ(s.cost->text, "Cost : 180000");
@@ -146,8 +146,8 @@ TEST_F(CarShopTest, TheLastCarOwnedShowsNoPriceAndSetsNone) {
   s.shop->right();  // car 1: 120000
   s.shop->left();
   s.shop->left();  // car 4
-  EXPECT_FALSE(s.price_box->activeSelf());
-  EXPECT_FALSE(s.unlock->activeSelf());
+  EXPECT_FALSE(s.price_box->activeFlag());
+  EXPECT_FALSE(s.unlock->activeFlag());
   EXPECT_EQ(car_select::car_money_cost, 120000);
   EXPECT_EQ(s.cost->text, "Cost : 120000");
 }
@@ -171,14 +171,14 @@ TEST_P(CarShopPurchaseTest, BuyingTheCarShown) {
 
   EXPECT_EQ(engine->preferences().HasKey("car3"), p.bought);
   EXPECT_EQ(Coin_manager_script::coin_spe, p.bought ? 0 : p.balance);
-  EXPECT_EQ(s.unlock->activeSelf(), !p.bought);
-  EXPECT_TRUE(s.price_box->activeSelf());
+  EXPECT_EQ(s.unlock->activeFlag(), !p.bought);
+  EXPECT_TRUE(s.price_box->activeFlag());
 
   s.shop->right();
   s.shop->left();
   EXPECT_EQ(car_select::carb2, p.bought ? 1 : 0);
-  EXPECT_EQ(s.price_box->activeSelf(), !p.bought);
-  EXPECT_EQ(s.unlock->activeSelf(), !p.bought);
+  EXPECT_EQ(s.price_box->activeFlag(), !p.bought);
+  EXPECT_EQ(s.unlock->activeFlag(), !p.bought);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, CarShopPurchaseTest,
@@ -230,8 +230,8 @@ TEST(CarShopRestart, ABoughtCarIsOwnedInTheNextRun) {
     EXPECT_EQ(car_select::carb1b, 1);
     EXPECT_EQ(Coin_manager_script::coin_spe, 30000);
     s.shop->right();
-    EXPECT_FALSE(s.price_box->activeSelf());
-    EXPECT_FALSE(s.unlock->activeSelf());
+    EXPECT_FALSE(s.price_box->activeFlag());
+    EXPECT_FALSE(s.unlock->activeFlag());
   });
   host::ResetProcessState();
 }

@@ -27,8 +27,8 @@ class WalletTest : public test::HostTest {
  protected:
   Coin_manager_script& Wallet() {
     auto& o = Object("wallet");
-    auto& w = o.AddComponent<Coin_manager_script>();
-    w.coinText = Object("label").AddComponent<host::Text>();
+    auto& w = o.Add<Coin_manager_script>();
+    w.coinText = Object("label").Add<host::Text>();
     w.unlock1 = Object("unlock");
     w.buy_it_button = Object("buy");
     Frames(1);
@@ -55,7 +55,7 @@ TEST_F(WalletTest, PurchaseWithExactPriceAndOneCoinShort) {
   EXPECT_EQ(Coin_manager_script::coin_spe, 120000);
   EXPECT_FALSE(engine->preferences().HasKey("car2"));
   EXPECT_TRUE(Infos().empty());
-  EXPECT_TRUE(w.buy_it_button->activeSelf());
+  EXPECT_TRUE(w.buy_it_button->activeFlag());
 
   car_select::car_money_cost = 120000;
   w.coin_manager();
@@ -65,8 +65,8 @@ TEST_F(WalletTest, PurchaseWithExactPriceAndOneCoinShort) {
   EXPECT_EQ(car_select::carb1b, 1);
   EXPECT_EQ(Label(w), "   0");
   EXPECT_EQ(Infos(), (std::vector<std::string>{"0coins", "hallo"}));
-  EXPECT_FALSE(w.unlock1->activeSelf());
-  EXPECT_FALSE(w.buy_it_button->activeSelf());
+  EXPECT_FALSE(w.unlock1->activeFlag());
+  EXPECT_FALSE(w.buy_it_button->activeFlag());
 }
 
 TEST_F(WalletTest, EachIndexWritesItsKeyAndOnlyIndexOneLogsTheBalance) {
@@ -80,7 +80,7 @@ TEST_F(WalletTest, EachIndexWritesItsKeyAndOnlyIndexOneLogsTheBalance) {
     w.coin_manager();
     EXPECT_EQ(engine->preferences().GetInt(keys[index]), 1) << index;
     EXPECT_EQ(Infos().size(), index == 1 ? 2u : 1u) << index;
-    EXPECT_EQ(w.buy_it_button->activeSelf(), index == 0) << index;
+    EXPECT_EQ(w.buy_it_button->activeFlag(), index == 0) << index;
   }
 }
 
@@ -93,9 +93,9 @@ TEST_F(WalletTest, AddingCoinsStopsAtTheLargestBalance) {
 
 TEST_F(WalletTest, CoinCounterPaysDistanceOnePaymentPerFrameAndTheBonusOnce) {
   auto& o = Object("counter");
-  auto& c = o.AddComponent<coin_gameobject>();
-  c.coinText = Object("coins").AddComponent<host::Text>();
-  c.km_text = Object("km").AddComponent<host::Text>();
+  auto& c = o.Add<coin_gameobject>();
+  c.coinText = Object("coins").Add<host::Text>();
+  c.km_text = Object("km").Add<host::Text>();
   GraphOverlay::gesamt_meter = 0.5f;
   Frames(1);
   EXPECT_EQ(c.km_text->text, "0.5 KM");

@@ -19,22 +19,22 @@ class DrivingScreen : public HostTest {
  protected:
   DrivingScreen() {
     host::SceneObject& es = Object("EventSystem");
-    es.AddComponent<host::EventSystem>();
-    es.AddComponent<host::PointerInputModule>();
+    es.Add<host::EventSystem>();
+    es.Add<host::PointerInputModule>();
     host::SceneObject& canvas = Object("Canvas");
 
     left = &Object("left", &canvas);
-    left->AddComponent<TouchButton>();
+    left->Add<TouchButton>();
     right = &Object("right", &canvas);
-    right->AddComponent<TouchButton1>();
+    right->Add<TouchButton1>();
 
     gas = &Object("gas", &canvas);
-    TouchButton2& b2 = gas->AddComponent<TouchButton2>();
+    TouchButton2& b2 = gas->Add<TouchButton2>();
     host::Ref<host::AudioSource>* sources[] = {&b2.audioSource,  &b2.audioSource1, &b2.audioSource2,
                                                &b2.audioSource3, &b2.audioSource4, &b2.audioSource5,
                                                &b2.audioSource6};
     for (size_t i = 0; i < 7; ++i) {
-      engine_sound[i] = &gas->AddComponent<host::AudioSource>();
+      engine_sound[i] = &gas->Add<host::AudioSource>();
       *sources[i] = *engine_sound[i];
     }
     host::ObjectRef* bands[] = {&b2.ash1, &b2.ash2, &b2.ash3, &b2.ash4, &b2.ash5};
@@ -44,14 +44,14 @@ class DrivingScreen : public HostTest {
     }
 
     brake = &Object("brake", &canvas);
-    TouchButton3& b3 = brake->AddComponent<TouchButton3>();
+    TouchButton3& b3 = brake->Add<TouchButton3>();
     brake_lights[0] = &Object("GO1", &canvas);
     brake_lights[1] = &Object("GO2", &canvas);
     b3.GO1 = *brake_lights[0];
     b3.GO2 = *brake_lights[1];
 
     hand_brake = &Object("hand brake", &canvas);
-    TouchButton4& b4 = hand_brake->AddComponent<TouchButton4>();
+    TouchButton4& b4 = hand_brake->Add<TouchButton4>();
     hand_brake_marks[0] = &Object("GO", &canvas);
     hand_brake_marks[1] = &Object("GO1", &canvas);
     b4.GO = *hand_brake_marks[0];
@@ -60,7 +60,7 @@ class DrivingScreen : public HostTest {
 
   void Press(host::SceneObject& button) { engine->Get<host::Pointers>().Down(button, Id(button)); }
   void Release(host::SceneObject& button) { engine->Get<host::Pointers>().Up(Id(button)); }
-  static bool Shown(const host::SceneObject* o) { return o->activeSelf(); }
+  static bool Shown(const host::SceneObject* o) { return o->activeFlag(); }
 
   host::SceneObject *left, *right, *gas, *brake, *hand_brake;
   std::array<host::AudioSource*, 7> engine_sound{};

@@ -52,13 +52,13 @@ TEST_F(TouchButtons, APressAndReleaseBetweenTwoFramesPublishesNothing) {
   Press(*left);
   Release(*left);
   Frames(1);
-  EXPECT_FALSE(left->GetComponent<TouchButton>()->pressing);
+  EXPECT_FALSE(left->Get<TouchButton>()->pressing);
   EXPECT_EQ(TouchButton::hallo.get(), 0.0f);
   EXPECT_FALSE(WheelDrive::bool3.get());
 }
 
 TEST_F(TouchButtons, RampRisesAndFallsBySensibilityPerSecondWithinZeroAndOne) {
-  auto& button = *right->GetComponent<TouchButton1>();
+  auto& button = *right->Get<TouchButton1>();
   Press(*right);
   const float expected[] = {0.3f, 0.6f, 0.9f, 1.0f, 1.0f};
   for (float e : expected) {

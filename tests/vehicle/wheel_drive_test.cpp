@@ -17,22 +17,22 @@ class WheelDriveTest : public test::DrivingScreen {
   // A car with one wheel per entry of `wheel_z` (local z of the wheel object).
   WheelDrive& Car(std::vector<float> wheel_z, DriveType type = DriveType::RearWheelDrive) {
     car = &Object("car");
-    body = &car->AddComponent<host::Rigidbody>();
-    WheelDrive& drive = car->AddComponent<WheelDrive>();
+    body = &car->Add<host::RigidBody>();
+    WheelDrive& drive = car->Add<WheelDrive>();
     drive.driveType = type;
     drive.car_level_restart = *car;
     wheels.clear();
     for (float z : wheel_z) {
       host::SceneObject& w = Object("wheel", car);
       w.SetLocalPosition({z == 0 ? 0.0f : 0.8f, 0, z});
-      wheels.push_back(&w.AddComponent<host::WheelCollider>());
+      wheels.push_back(&w.Add<host::WheelCollider>());
     }
     return drive;
   }
   host::Input& input() { return engine->Get<host::Input>(); }
 
   host::SceneObject* car = nullptr;
-  host::Rigidbody* body = nullptr;
+  host::RigidBody* body = nullptr;
   std::vector<host::WheelCollider*> wheels;
 };
 
@@ -130,25 +130,25 @@ TEST_F(WheelDriveTest, DrivesTheWheelsActiveWhenFirstEnabledAndSetsTheirSubsteps
   drive.stepsAbove = 2;
   host::SceneObject& spare = Object("spare", car);
   spare.SetLocalPosition({0, 0, -2});
-  auto& spare_wheel = spare.AddComponent<host::WheelCollider>();
-  spare.SetActive(false);
+  auto& spare_wheel = spare.Add<host::WheelCollider>();
+  spare.SetActiveFlag(false);
   host::SceneObject& axle = Object("axle", car);
   host::SceneObject& nested = Object("nested", &axle);
   nested.SetLocalPosition({0, 0, -1});
-  nested.AddComponent<host::WheelCollider>();
+  nested.Add<host::WheelCollider>();
   Frames(1);
 
   std::vector<std::string> names;
-  for (const auto& w : drive.m_Wheels) names.push_back(w->gameObject().name());
+  for (const auto& w : drive.m_Wheels) names.push_back(w->object().name());
   EXPECT_EQ(names, (std::vector<std::string>{"wheel", "wheel", "nested"}));
   EXPECT_EQ(body->wheelSubsteps.speedThreshold, 7.0f);
   EXPECT_EQ(body->wheelSubsteps.stepsBelow, 3);
   EXPECT_EQ(body->wheelSubsteps.stepsAbove, 2);
 
-  spare.SetActive(true);
+  spare.SetActiveFlag(true);
   Press(*gas);
   Frames(1);
-  EXPECT_EQ(nested.GetComponent<host::WheelCollider>()->motorTorque, 1450.0f);
+  EXPECT_EQ(nested.Get<host::WheelCollider>()->motorTorque, 1450.0f);
   EXPECT_EQ(spare_wheel.motorTorque, 0.0f) << "a wheel activated later is not driven";
 }
 
@@ -162,13 +162,13 @@ TEST_F(WheelDriveTest, EachWheelGetsAShapeThatFollowsItsSimulatedPose) {
   wheels[0]->center = {0, 0.2f, 0};
   Frames(1);
   for (host::WheelCollider* wheel : wheels) {
-    ASSERT_EQ(wheel->gameObject().childCount(), 1u);
-    host::SceneObject& copy = wheel->gameObject().GetChild(0);
+    ASSERT_EQ(wheel->object().childCount(), 1u);
+    host::SceneObject& copy = wheel->object().GetChild(0);
     EXPECT_EQ(copy.name(), "wheel shape");
     EXPECT_NE(copy.Find("rim"), nullptr);
     host::Vec3 p;
     host::Quat q;
-    wheel->GetWorldPose(p, q);
+    wheel->WorldPose(p, q);
     EXPECT_LT(host::Distance(copy.position(), p), 1e-4f);
     EXPECT_LT(host::Angle(copy.rotation(), q), 1e-2f);
   }
@@ -176,7 +176,7 @@ TEST_F(WheelDriveTest, EachWheelGetsAShapeThatFollowsItsSimulatedPose) {
   // The physics backend moves the wheel: the shape follows in the next update.
   wheels[1]->SetSimulated(120, true, {9, 1, 9}, host::Quat::Euler(30, 0, 0));
   Frames(1);
-  EXPECT_LT(host::Distance(wheels[1]->gameObject().GetChild(0).position(), {9, 1, 9}), 1e-4f);
+  EXPECT_LT(host::Distance(wheels[1]->object().GetChild(0).position(), {9, 1, 9}), 1e-4f);
 }
 
 TEST_F(WheelDriveTest, ResetRequestClearsOnlyTheRollOnce) {
@@ -207,8 +207,8 @@ TEST_F(WheelDriveTest, SceneErrorsAreReportedNotUndefined) {
 
   // A car without a wheel, and a wheel removed while the car drives.
   host::SceneObject& bare = Object("bare car");
-  bare.AddComponent<WheelDrive>();
-  engine->Destroy(wheels[0]->gameObject());
+  bare.Add<WheelDrive>();
+  engine->Destroy(wheels[0]->object());
   log->Clear();
   LevelReset::level_reset_bool = false;
   Frames(1);

@@ -8,7 +8,7 @@ namespace host {
 
 void AudioSource::Play() {
   // An inactive source stays silent, as on a device.
-  if (gameObject().activeInHierarchy()) playing_ = true;
+  if (object().activeInScene()) playing_ = true;
 }
 
 void AudioSource::Stop() { playing_ = false; }
@@ -18,7 +18,7 @@ void AudioSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 void AudioSource::set_pitch(float p) { pitch_ = std::clamp(p, -3.0f, 3.0f); }
 
 void AudioSource::OnActiveChanged() {
-  if (!gameObject().activeInHierarchy()) playing_ = false;
+  if (!object().activeInScene()) playing_ = false;
 }
 
 }  // namespace host

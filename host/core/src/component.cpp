@@ -9,7 +9,7 @@ Engine& Component::engine() const { return object_->engine(); }
 
 void Behaviour::set_enabled(bool on) { enabled_ = on; }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isRunning() const { return enabled_ && object().activeInScene(); }
 
 void Behaviour::StartRoutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
 

@@ -72,7 +72,7 @@ void Engine::Build(int index) {
                "') failed to build: " + e.what());
   }
   --building_;
-  FlushAwakes();
+  FlushCreates();
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -82,7 +82,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   owned_.push_back(std::move(object));
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
-  o.active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
+  o.active_in_scene_ = parent ? parent->active_in_scene_ : true;
   return o;
 }
 
@@ -93,11 +93,11 @@ SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent) 
   copy.local_position_ = original.local_position_;
   copy.local_rotation_ = original.local_rotation_;
   copy.local_scale_ = original.local_scale_;
-  copy.active_self_ = original.active_self_;
-  copy.active_in_hierarchy_ = copy.active_self_ && (parent ? parent->active_in_hierarchy_ : true);
+  copy.active_flag_ = original.active_flag_;
+  copy.active_in_scene_ = copy.active_flag_ && (parent ? parent->active_in_scene_ : true);
   for (const auto& c : original.components_) {
     if (c->clone_ == nullptr) {
-      log_.Error("Instantiate: component " + c->typeName() + " of '" + original.name_ +
+      log_.Error("Copy: component " + c->typeName() + " of '" + original.name_ +
                  "' cannot be copied and was left out");
       continue;
     }
@@ -109,11 +109,11 @@ SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent) 
   return copy;
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
   ++building_;
   SceneObject& copy = CopyTree(original, parent);
   --building_;
-  FlushAwakes();
+  FlushCreates();
   return copy;
 }
 
@@ -127,7 +127,7 @@ void Engine::Destroy(SceneObject& object) {
   std::vector<SceneObject*> tree;
   CollectTree(object, tree);
   for (SceneObject* o : tree) o->destroyed_ = true;
-  object.RefreshActive(object.parent_ ? object.parent_->active_in_hierarchy_ : true);
+  object.RefreshActive(object.parent_ ? object.parent_->active_in_scene_ : true);
   destroy_objects_.push_back(&object);
   if (!busy()) RemoveDestroyed();
 }
@@ -143,7 +143,7 @@ SceneObject* Engine::FindObject(std::string_view name) const {
   while (!stack.empty()) {
     const SceneObject* o = stack.back();
     stack.pop_back();
-    if (!o->active_in_hierarchy_) continue;
+    if (!o->active_in_scene_) continue;
     if (o->name_ == name) return const_cast<SceneObject*>(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
@@ -165,35 +165,35 @@ void Engine::Register(SceneObject& object, Component& component, uint32_t hooks)
   component.handle_ = components_.Insert(&component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->hooks_ = hooks;
-    if (hooks & kHookUpdate) update_.push_back(b);
-    if (hooks & kHookLateUpdate) late_update_.push_back(b);
-    if (hooks & kHookFixedUpdate) fixed_update_.push_back(b);
-    if (hooks & kHookApplicationQuit) quit_listeners_.push_back(b);
-    if (hooks & kHookApplicationPause) pause_listeners_.push_back(b);
-    awake_pending_.push_back(b);
+    if (hooks & kHookFrame) frame_.push_back(b);
+    if (hooks & kHookAfterFrame) after_frame_.push_back(b);
+    if (hooks & kHookPhysicsStep) physics_step_.push_back(b);
+    if (hooks & kHookAppQuit) quit_listeners_.push_back(b);
+    if (hooks & kHookAppPause) pause_listeners_.push_back(b);
+    create_pending_.push_back(b);
   }
   component.OnAttached();
   (void)object;
-  if (building_ == 0) FlushAwakes();
+  if (building_ == 0) FlushCreates();
 }
 
-void Engine::QueueAwake(Behaviour& b) {
-  if (b.awoken_) return;
-  b.awoken_ = true;
+void Engine::QueueCreate(Behaviour& b) {
+  if (b.created_) return;
+  b.created_ = true;
   if (!b.start_queued_) {
     b.start_queued_ = true;
     start_pending_.push_back(&b);
   }
-  if (b.hooks_ & kHookAwake) RunHook(b, "awake", [&] { b.awake(); });
+  if (b.hooks_ & kHookCreate) RunHook(b, "onCreate", [&] { b.onCreate(); });
 }
 
-void Engine::FlushAwakes() {
-  // awake() may add components (and so more pending awakes): take the list first.
-  while (!awake_pending_.empty()) {
+void Engine::FlushCreates() {
+  // onCreate() may add components (and so more pending awakes): take the list first.
+  while (!create_pending_.empty()) {
     std::vector<Behaviour*> batch;
-    batch.swap(awake_pending_);
+    batch.swap(create_pending_);
     for (Behaviour* b : batch)
-      if (b->gameObject().activeInHierarchy()) QueueAwake(*b);
+      if (b->object().activeInScene()) QueueCreate(*b);
     // Those on inactive objects wake when their object is first activated.
   }
 }
@@ -204,7 +204,7 @@ void Engine::ActiveChanged(SceneObject& object, bool now_active) {
     if (building_ > 0) return;  // woken when the builder or copy is complete
     for (size_t i = 0; i < object.components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))
-        if (!b->awoken_) QueueAwake(*b);
+        if (!b->created_) QueueCreate(*b);
   } else {
     // Routines end with their object.
     for (auto& slot : routines_)
@@ -215,21 +215,20 @@ void Engine::ActiveChanged(SceneObject& object, bool now_active) {
 void Engine::RunStarts() {
   if (start_pending_.empty()) return;
   std::vector<Behaviour*> waiting;
-  for (size_t i = 0; i < start_pending_.size(); ++i) {  // start() may queue more
+  for (size_t i = 0; i < start_pending_.size(); ++i) {  // onStart() may queue more
     Behaviour* b = start_pending_[i];
-    if (!b->isActiveAndEnabled()) {
+    if (!b->isRunning()) {
       waiting.push_back(b);
       continue;
     }
     b->started_ = true;
-    if (b->hooks_ & kHookStart) RunHook(*b, "start", [&] { b->start(); });
+    if (b->hooks_ & kHookStart) RunHook(*b, "onStart", [&] { b->onStart(); });
   }
   start_pending_.swap(waiting);
 }
 
 void Engine::ReportFailure(Component& component, const char* hook, const std::string& what) {
-  log_.Error(component.gameObject().name() + "/" + component.typeName() + " (" + hook +
-             "): " + what);
+  log_.Error(component.object().name() + "/" + component.typeName() + " (" + hook + "): " + what);
 }
 
 size_t Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
@@ -239,7 +238,7 @@ size_t Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* h
   size_t called = 0;
   for (size_t i = 0; i < count && i < object.components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
-    if (b == nullptr || !(b->hooks_ & bit) || !b->started_ || !b->isActiveAndEnabled()) continue;
+    if (b == nullptr || !(b->hooks_ & bit) || !b->started_ || !b->isRunning()) continue;
     ++called;
     RunHook(*b, hook, [&] { invoke(*b); });
   }
@@ -255,7 +254,7 @@ void ForEachRunnable(Engine& engine, const std::vector<Behaviour*>& list, const 
                      F&& hook) {
   for (size_t i = 0, n = list.size(); i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b->isActiveAndEnabled()) continue;
+    if (!b->isRunning()) continue;
     engine.RunHook(*b, name, [&] { hook(*b); });
   }
 }
@@ -265,37 +264,37 @@ void ForEachRunnable(Engine& engine, const std::vector<Behaviour*>& list, const 
 void Engine::Step(float unscaled_seconds) {
   in_frame_ = true;
   Time& t = time_;
-  if (t.captureFramerate > 0) unscaled_seconds = 1.0f / static_cast<float>(t.captureFramerate);
+  if (t.captureFrameRate > 0) unscaled_seconds = 1.0f / static_cast<float>(t.captureFrameRate);
   if (unscaled_seconds < 0) unscaled_seconds = 0;
   t.frameCount += 1;
-  t.unscaledDeltaTime = unscaled_seconds;
-  t.deltaTime = unscaled_seconds * t.timeScale;
+  t.unscaledFrameTime = unscaled_seconds;
+  t.frameTime = unscaled_seconds * t.timeScale;
   t.unscaledTime += unscaled_seconds;
-  t.time += t.deltaTime;
+  t.time += t.frameTime;
 
-  FlushAwakes();
+  FlushCreates();
   RunStarts();
 
   // Physics in fixed steps of scaled time.
-  physics_time_debt_ += std::min(t.deltaTime, t.maximumDeltaTime);
-  if (t.fixedDeltaTime > 0) {
-    while (physics_time_debt_ >= t.fixedDeltaTime) {
-      physics_time_debt_ -= t.fixedDeltaTime;
-      ForEachRunnable(*this, fixed_update_, "fixedUpdate", [](Behaviour& b) {
-        if (b.started_) b.fixedUpdate();
+  physics_time_debt_ += std::min(t.frameTime, t.maxPhysicsCatchUp);
+  if (t.physicsStep > 0) {
+    while (physics_time_debt_ >= t.physicsStep) {
+      physics_time_debt_ -= t.physicsStep;
+      ForEachRunnable(*this, physics_step_, "onPhysicsStep", [](Behaviour& b) {
+        if (b.started_) b.onPhysicsStep();
       });
-      physics_->Step(t.fixedDeltaTime);
+      physics_->Step(t.physicsStep);
     }
   }
 
   RunPhase(FramePhase::kInput);
-  ForEachRunnable(*this, update_, "update", [](Behaviour& b) {
-    if (b.started_) b.update();
+  ForEachRunnable(*this, frame_, "onFrame", [](Behaviour& b) {
+    if (b.started_) b.onFrame();
   });
   ResumeRoutines(Routine::WaitKind::kSeconds);
   RunPhase(FramePhase::kAnimation);
-  ForEachRunnable(*this, late_update_, "lateUpdate", [](Behaviour& b) {
-    if (b.started_) b.lateUpdate();
+  ForEachRunnable(*this, after_frame_, "onAfterFrame", [](Behaviour& b) {
+    if (b.started_) b.onAfterFrame();
   });
   RunPhase(FramePhase::kRender);
   ResumeRoutines(Routine::WaitKind::kEndOfFrame);
@@ -309,13 +308,12 @@ void Engine::Step(float unscaled_seconds) {
 void Engine::Quit() {
   if (quit_requested_) return;
   quit_requested_ = true;
-  ForEachRunnable(*this, quit_listeners_, "onApplicationQuit",
-                  [](Behaviour& b) { b.onApplicationQuit(); });
+  ForEachRunnable(*this, quit_listeners_, "onAppQuit", [](Behaviour& b) { b.onAppQuit(); });
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-  ForEachRunnable(*this, pause_listeners_, "onApplicationPause",
-                  [paused](Behaviour& b) { b.onApplicationPause(paused); });
+  ForEachRunnable(*this, pause_listeners_, "onAppPause",
+                  [paused](Behaviour& b) { b.onAppPause(paused); });
 }
 
 void Engine::AddService(std::type_index type, std::unique_ptr<Service> service) {
@@ -334,8 +332,8 @@ void Engine::RunPhase(FramePhase phase) {
 void Engine::StartRoutine(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
-  if (!owner.gameObject().activeInHierarchy()) {
-    log_.Error(owner.gameObject().name() + "/" + owner.typeName() +
+  if (!owner.object().activeInScene()) {
+    log_.Error(owner.object().name() + "/" + owner.typeName() +
                ": a routine cannot start on an inactive object");
     h.destroy();
     return;
@@ -412,8 +410,8 @@ void Engine::RemoveNow(std::vector<SceneObject*> objects, std::vector<Component*
 
   for (Component* c : dead) c->OnDetached();
   auto gone = [&](Behaviour* b) { return dead.count(b) > 0; };
-  for (auto* list : {&update_, &late_update_, &fixed_update_, &quit_listeners_, &pause_listeners_,
-                     &awake_pending_, &start_pending_})
+  for (auto* list : {&frame_, &after_frame_, &physics_step_, &quit_listeners_, &pause_listeners_,
+                     &create_pending_, &start_pending_})
     std::erase_if(*list, gone);
   for (auto& slot : routines_)
     if (dead.count(slot.owner)) slot.dead = true;
@@ -422,7 +420,7 @@ void Engine::RemoveNow(std::vector<SceneObject*> objects, std::vector<Component*
 
   // Components removed on their own (their object lives on).
   for (Component* c : components) {
-    SceneObject& o = c->gameObject();
+    SceneObject& o = c->object();
     if (dead_objects.count(&o)) continue;
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }

@@ -21,12 +21,12 @@ void Input::OnPhase(FramePhase phase, Engine&) {
 
 float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {
   float v = 0;
-  if (GetKey(pos1) || GetKey(pos2)) v += 1;
-  if (GetKey(neg1) || GetKey(neg2)) v -= 1;
+  if (KeyHeld(pos1) || KeyHeld(pos2)) v += 1;
+  if (KeyHeld(neg1) || KeyHeld(neg2)) v -= 1;
   return v;
 }
 
-float Input::GetAxis(std::string_view name) const {
+float Input::Axis(std::string_view name) const {
   float keys = 0;
   if (name == "Horizontal")
     keys = KeyAxis(Key::kLeftArrow, Key::kA, Key::kRightArrow, Key::kD);
@@ -39,10 +39,12 @@ float Input::GetAxis(std::string_view name) const {
   return std::clamp(analog != 0 ? analog : keys, -1.0f, 1.0f);
 }
 
-bool Input::GetButton(std::string_view name) const { return name == "Jump" && GetKey(Key::kSpace); }
+bool Input::ButtonHeld(std::string_view name) const {
+  return name == "Jump" && KeyHeld(Key::kSpace);
+}
 
-bool Input::GetButtonDown(std::string_view name) const {
-  return name == "Jump" && GetKeyDown(Key::kSpace);
+bool Input::ButtonWentDown(std::string_view name) const {
+  return name == "Jump" && KeyWentDown(Key::kSpace);
 }
 
 }  // namespace host

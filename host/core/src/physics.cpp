@@ -7,44 +7,42 @@
 
 namespace host {
 
-void Rigidbody::OnAttached() { engine().physics().Add(*this); }
-void Rigidbody::OnDetached() { engine().physics().Remove(*this); }
+void RigidBody::OnAttached() { engine().physics().Add(*this); }
+void RigidBody::OnDetached() { engine().physics().Remove(*this); }
 void Collider::OnAttached() { engine().physics().Add(*this); }
 void Collider::OnDetached() { engine().physics().Remove(*this); }
 
-void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
   pending_.any = true;
 }
 
-void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+void RigidBody::AddTorque(Vec3 torque, PushKind mode) {
   pending_.torque[static_cast<int>(mode)] += torque;
   pending_.any = true;
 }
 
-void Rigidbody::Sleep() {
+void RigidBody::Sleep() {
   velocity = {};
   angularVelocity = {};
   pending_.sleepRequest = -1;
   pending_.any = true;
 }
 
-void Rigidbody::WakeUp() {
+void RigidBody::WakeUp() {
   pending_.sleepRequest = 1;
   pending_.any = true;
 }
 
-Rigidbody::PendingMotion Rigidbody::TakePendingMotion() {
+RigidBody::PendingMotion RigidBody::TakePendingMotion() {
   PendingMotion taken = pending_;
   pending_ = {};
   return taken;
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject().GetComponentInParent<Rigidbody>();
-}
+RigidBody* Collider::body() const { return object().FindInParents<RigidBody>(); }
 
-bool Collider::takesPart() const { return enabled && gameObject().activeInHierarchy(); }
+bool Collider::takesPart() const { return enabled && object().activeInScene(); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
@@ -63,12 +61,12 @@ void PhysicsWorld::Remove(Collider& c) {
   std::erase(colliders_, &c);
 }
 
-void PhysicsWorld::Add(Rigidbody& b) {
+void PhysicsWorld::Add(RigidBody& b) {
   bodies_.push_back(&b);
   backend_->OnBodyAdded(b);
 }
 
-void PhysicsWorld::Remove(Rigidbody& b) {
+void PhysicsWorld::Remove(RigidBody& b) {
   backend_->OnBodyRemoved(b);
   std::erase(bodies_, &b);
 }
@@ -81,7 +79,7 @@ uint64_t Key(const Collider& c) {
 }
 
 Vec3 PointVelocity(const Collider& c) {
-  const Rigidbody* body = c.attachedRigidbody();
+  const RigidBody* body = c.body();
   return body ? body->velocity : Vec3{};
 }
 
@@ -95,10 +93,10 @@ void PhysicsWorld::Step(float dt) {
   std::vector<ColliderPair> began;
   for (const ColliderPair& p : scratch_) {
     if (!p.a->takesPart() || !p.b->takesPart()) continue;
-    Rigidbody* ra = p.a->attachedRigidbody();
-    Rigidbody* rb = p.b->attachedRigidbody();
+    RigidBody* ra = p.a->body();
+    RigidBody* rb = p.b->body();
     if (ra == rb) continue;  // both static, or parts of one body
-    if (GetIgnoreLayerCollision(p.a->gameObject().layer(), p.b->gameObject().layer())) continue;
+    if (LayerPairIgnored(p.a->object().layer(), p.b->object().layer())) continue;
     uint64_t ka = Key(*p.a), kb = Key(*p.b);
     auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
     if (!now.insert(key).second) continue;
@@ -117,25 +115,24 @@ void PhysicsWorld::Step(float dt) {
       auto* self = static_cast<Collider*>(table.Get(side == 0 ? ha : hb));
       auto* other = static_cast<Collider*>(table.Get(side == 0 ? hb : ha));
       if (self == nullptr || other == nullptr) break;
-      std::vector<SceneObject*> targets{&self->gameObject()};
-      if (Rigidbody* body = self->attachedRigidbody(); body && &body->gameObject() != targets[0])
-        targets.push_back(&body->gameObject());
+      std::vector<SceneObject*> targets{&self->object()};
+      if (RigidBody* body = self->body(); body && &body->object() != targets[0])
+        targets.push_back(&body->object());
       for (SceneObject* target : targets) {
-        if (trigger) {
-          engine_.SendToBehaviours(*target, kHookTriggerEnter, "onTriggerEnter",
-                                   [other](Behaviour& b) { b.onTriggerEnter(*other); });
-        } else {
-          Collision collision{other->gameObject(), *other,
+        const Contact contact{other->object(), *other,
                               PointVelocity(*other) - PointVelocity(*self)};
-          engine_.SendToBehaviours(*target, kHookCollisionEnter, "onCollisionEnter",
-                                   [&collision](Behaviour& b) { b.onCollisionEnter(collision); });
-        }
+        if (trigger)
+          engine_.SendToBehaviours(*target, kHookTriggerEntry, "onTriggerEntry",
+                                   [&contact](Behaviour& b) { b.onTriggerEntry(contact); });
+        else
+          engine_.SendToBehaviours(*target, kHookCollision, "onCollision",
+                                   [&contact](Behaviour& b) { b.onCollision(contact); });
       }
     }
   }
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, CastHit& hit, float maxDistance,
                            uint32_t layerMask, QueryTriggers triggers) {
   Vec3 dir = Normalized(direction);
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
@@ -143,7 +140,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   return backend_->Raycast(*this, query, hit);
 }
 
-bool PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit,
+bool PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, CastHit& hit,
                            Quat orientation, float maxDistance, uint32_t layerMask,
                            QueryTriggers triggers) {
   Vec3 dir = Normalized(direction);
@@ -153,7 +150,7 @@ bool PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, Raycas
   return backend_->BoxCast(*this, query, hit);
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
   if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return;
   if (ignore) {
     layer_masks_[layer1] &= ~LayerBit(layer2);
@@ -164,12 +161,12 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   }
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+bool PhysicsWorld::LayerPairIgnored(int layer1, int layer2) const {
   if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return false;
   return (layer_masks_[layer1] & LayerBit(layer2)) == 0;
 }
 
-uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+uint32_t PhysicsWorld::LayerContactMask(int layer) const {
   return LayerBit(layer) ? layer_masks_[layer] : kAllLayers;
 }
 

@@ -72,9 +72,8 @@ void Pointers::OnPhase(FramePhase phase, Engine& engine) {
   events.swap(events_);
   for (const Event& e : events) {
     // Looked up per event: a hook may destroy the event system or load another scene.
-    EventSystem* system = engine.FindObjectOfType<EventSystem>();
-    if (system == nullptr || system->gameObject().GetComponent<PointerInputModule>() == nullptr)
-      continue;
+    EventSystem* system = engine.FindFirst<EventSystem>();
+    if (system == nullptr || system->object().Get<PointerInputModule>() == nullptr) continue;
     switch (e.kind) {
       case Kind::kDown:
         if (SceneObject* o = e.element.get()) system->Down(*o, e.pointer);

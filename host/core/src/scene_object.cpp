@@ -45,19 +45,19 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component,
   engine_->Register(*this, c, hooks);
 }
 
-void SceneObject::SetActive(bool active) {
-  if (active_self_ == active) return;
-  active_self_ = active;
-  RefreshActive(parent_ == nullptr ? true : parent_->active_in_hierarchy_);
+void SceneObject::SetActiveFlag(bool active) {
+  if (active_flag_ == active) return;
+  active_flag_ = active;
+  RefreshActive(parent_ == nullptr ? true : parent_->active_in_scene_);
 }
 
 void SceneObject::RefreshActive(bool parent_active) {
-  bool now = parent_active && active_self_ && !destroyed_;
-  if (now != active_in_hierarchy_) {
-    active_in_hierarchy_ = now;
+  bool now = parent_active && active_flag_ && !destroyed_;
+  if (now != active_in_scene_) {
+    active_in_scene_ = now;
     engine_->ActiveChanged(*this, now);
   }
-  for (SceneObject* child : children_) child->RefreshActive(active_in_hierarchy_);
+  for (SceneObject* child : children_) child->RefreshActive(active_in_scene_);
 }
 
 void SceneObject::DetachFromParent() {
@@ -75,19 +75,19 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   }
   Vec3 world_pos = position();
   Quat world_rot = rotation();
-  Vec3 world_scale = lossyScale();
+  Vec3 world_scale = worldScale();
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : engine_->roots_).push_back(this);
   if (keep_world_pose) {
     SetPosition(world_pos);
     SetRotation(world_rot);
-    Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
+    Vec3 ps = parent ? parent->worldScale() : Vec3::One();
     local_scale_ = {ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
                     ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
                     ps.z != 0 ? world_scale.z / ps.z : world_scale.z};
   }
-  RefreshActive(parent ? parent->active_in_hierarchy_ : true);
+  RefreshActive(parent ? parent->active_in_scene_ : true);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
@@ -115,11 +115,11 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 }
 
 Vec3 SceneObject::position() const {
-  return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+  return parent_ ? parent_->PointToWorld(local_position_) : local_position_;
 }
 
 void SceneObject::SetPosition(Vec3 world) {
-  local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  local_position_ = parent_ ? parent_->PointToLocal(world) : world;
 }
 
 Quat SceneObject::rotation() const {
@@ -131,17 +131,17 @@ void SceneObject::SetRotation(Quat world) {
   local_rotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
 }
 
-Vec3 SceneObject::lossyScale() const {
-  return parent_ ? host::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+Vec3 SceneObject::worldScale() const {
+  return parent_ ? host::Scale(parent_->worldScale(), local_scale_) : local_scale_;
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
+Vec3 SceneObject::PointToWorld(Vec3 local) const {
   Vec3 p = local_rotation_ * host::Scale(local_scale_, local) + local_position_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+  return parent_ ? parent_->PointToWorld(p) : p;
 }
 
-Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+Vec3 SceneObject::PointToLocal(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->PointToLocal(world) : world;
   Vec3 r = local_rotation_.Inverse() * (p - local_position_);
   return {local_scale_.x != 0 ? r.x / local_scale_.x : 0,
           local_scale_.y != 0 ? r.y / local_scale_.y : 0,

@@ -91,8 +91,8 @@ void Tweener::OnPhase(FramePhase phase, Engine& engine) {
   std::erase_if(moves_, [&](Move& m) {
     SceneObject* object = m.target.get();
     if (object == nullptr || object->destroyed()) return true;
-    if (!object->activeInHierarchy() || m.startFrame >= time.frameCount) return false;
-    m.elapsed += time.deltaTime;
+    if (!object->activeInScene() || m.startFrame >= time.frameCount) return false;
+    m.elapsed += time.frameTime;
     float done = m.duration > 0 ? std::min(m.elapsed / m.duration, 1.0f) : 1.0f;
     // Land exactly on the last node rather than wherever float sums end up.
     object->SetPosition(done >= 1 ? m.points.back()

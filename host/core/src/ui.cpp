@@ -5,7 +5,7 @@
 namespace host {
 
 void Button::Click() {
-  if (!gameObject().activeInHierarchy()) return;
+  if (!object().activeInScene()) return;
   Engine& host = engine();
   // A listener may load a scene or destroy this button: that waits for the end of the click.
   Engine::CallScope scope(host);

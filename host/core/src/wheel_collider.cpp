@@ -5,20 +5,18 @@
 
 namespace host {
 
-void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+void WheelCollider::WorldPose(Vec3& position, Quat& rotation) const {
   if (simulated_) {
     position = pose_position_;
     rotation = pose_rotation_;
     return;
   }
-  position = gameObject().TransformPoint(center);
-  rotation = gameObject().rotation();
+  position = object().PointToWorld(center);
+  rotation = object().rotation();
 }
 
-void WheelCollider::ConfigureVehicleSubsteps(float speed_threshold, int steps_below,
-                                             int steps_above) {
-  if (Rigidbody* body = attachedRigidbody())
-    body->wheelSubsteps = {speed_threshold, steps_below, steps_above};
+void WheelCollider::SetSubsteps(float speed_threshold, int steps_below, int steps_above) {
+  if (RigidBody* rb = body()) rb->wheelSubsteps = {speed_threshold, steps_below, steps_above};
 }
 
 void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation) {
@@ -29,7 +27,7 @@ void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat r
   pose_rotation_ = rotation;
 }
 
-bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+bool WheelCollider::GroundHit(WheelHit& hit) const {
   if (!grounded_ || hit_collider_.null()) return false;
   auto* ground = static_cast<Collider*>(engine().componentTable().Get(hit_collider_));
   if (ground == nullptr) return false;

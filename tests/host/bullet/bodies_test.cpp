@@ -7,14 +7,14 @@
 
 namespace {
 
-using host::Rigidbody;
+using host::RigidBody;
 using host::SceneObject;
 using host::Vec3;
 
 class Bodies : public ::testing::Test {
  protected:
-  Rigidbody& Body(SceneObject& o, float mass = 1) {
-    auto& body = o.AddComponent<Rigidbody>();
+  RigidBody& Body(SceneObject& o, float mass = 1) {
+    auto& body = o.Add<RigidBody>();
     body.mass = mass;
     return body;
   }
@@ -23,7 +23,7 @@ class Bodies : public ::testing::Test {
 
 TEST_F(Bodies, FallAlongMinusYAtTheFixedStep) {
   SceneObject& o = t.Sphere("Ball", {0, 100, 0}, 0.5f);
-  Rigidbody& body = Body(o);
+  RigidBody& body = Body(o);
   t.Steps(25);
   // Semi-implicit Euler: the drop after n steps is g dt² n (n + 1) / 2.
   EXPECT_NEAR(o.position().y, 100 - 9.81f * 0.0004f * 325, 1e-3f);
@@ -35,12 +35,12 @@ TEST_F(Bodies, ARestingBoxTouchesOnceAndSleeps) {
   t.Ground();
   std::vector<std::string> lines;
   SceneObject& box = t.Box("Crate", {0, 1, 0}, {1, 1, 1});
-  Rigidbody& body = Body(box, 20);
-  box.AddComponent<test::ContactLog>(&lines);
+  RigidBody& body = Body(box, 20);
+  box.Add<test::ContactLog>(&lines);
   t.Seconds(5);
   EXPECT_EQ(lines, std::vector<std::string>{"Crate collision Ground"});
   EXPECT_NEAR(box.position().y, 0.5f, 0.01f);
-  EXPECT_TRUE(body.IsSleeping());
+  EXPECT_TRUE(body.sleeping());
 }
 
 TEST_F(Bodies, SameInputsSameMotion) {
@@ -50,10 +50,10 @@ TEST_F(Bodies, SameInputsSameMotion) {
     std::vector<SceneObject*> boxes;
     for (int i = 0; i < 4; ++i) {
       SceneObject& b = run.Box("Crate", {0.1f * i, 0.5f + 1.01f * i, 0}, {1, 1, 1});
-      b.AddComponent<Rigidbody>().mass = 5;
+      b.Add<RigidBody>().mass = 5;
       boxes.push_back(&b);
     }
-    boxes[0]->GetComponent<Rigidbody>()->velocity = {3, 0, 1};
+    boxes[0]->Get<RigidBody>()->velocity = {3, 0, 1};
     run.Seconds(2);
     std::vector<float> out;
     for (SceneObject* b : boxes) {
@@ -67,7 +67,7 @@ TEST_F(Bodies, SameInputsSameMotion) {
 
 TEST_F(Bodies, MovingTheTransformKeepsTheVelocity) {
   SceneObject& o = t.Sphere("Ball", {0, 10, 0}, 0.5f);
-  Rigidbody& body = Body(o);
+  RigidBody& body = Body(o);
   t.Steps(10);
   Vec3 v = body.velocity;
   o.SetPosition({5, 50, 0});
@@ -79,22 +79,22 @@ TEST_F(Bodies, MovingTheTransformKeepsTheVelocity) {
 TEST_F(Bodies, TurnAboutTheCentreOfMass) {
   SceneObject& o = t.Box("Car", {3, 2, 1}, {2, 1, 4});
   o.SetEulerAngles({0, 30, 0});
-  Rigidbody& body = Body(o, 1500);
+  RigidBody& body = Body(o, 1500);
   body.useGravity = false;
   body.centerOfMass = {0, -0.4f, 0.5f};
   t.Steps(5);
   EXPECT_NEAR(host::Distance(o.position(), {3, 2, 1}), 0, 1e-4f) << "resting body drifted";
-  Vec3 com = o.TransformPoint(body.centerOfMass);
+  Vec3 com = o.PointToWorld(body.centerOfMass);
   body.angularVelocity = {0, 2, 0};
   t.Steps(20);
-  EXPECT_NEAR(host::Distance(o.TransformPoint(body.centerOfMass), com), 0, 1e-3f);
+  EXPECT_NEAR(host::Distance(o.PointToWorld(body.centerOfMass), com), 0, 1e-3f);
   EXPECT_GT(host::Distance(o.position(), {3, 2, 1}), 0.3f);
 }
 
 TEST_F(Bodies, KinematicBodiesFollowTheirTransformAndPush) {
   t.Ground();
   SceneObject& crate = t.Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-  Rigidbody& body = Body(crate, 10);
+  RigidBody& body = Body(crate, 10);
   SceneObject& pusher = t.Box("Pusher", {-3, 0.6f, 0}, {1, 1, 3});
   Body(pusher).isKinematic = true;
   for (int i = 0; i < 50; ++i) {
@@ -103,21 +103,21 @@ TEST_F(Bodies, KinematicBodiesFollowTheirTransformAndPush) {
   }
   EXPECT_NEAR(pusher.position().y, 0.6f, 1e-6f);  // no gravity on it
   EXPECT_GT(crate.position().x, 0.45f);           // pushed along by the pusher's face, now at x = 0
-  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_FALSE(body.sleeping());
 }
 
 TEST_F(Bodies, SleepAndWakeUp) {
   SceneObject& o = t.Sphere("Ball", {0, 10, 0}, 0.5f);
-  Rigidbody& body = Body(o);
+  RigidBody& body = Body(o);
   t.Steps(5);
   body.Sleep();
   t.Steps(5);
-  EXPECT_TRUE(body.IsSleeping());
+  EXPECT_TRUE(body.sleeping());
   EXPECT_EQ(body.velocity, Vec3{});
   float y = o.position().y;
   body.WakeUp();
   t.Steps(5);
-  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_FALSE(body.sleeping());
   EXPECT_LT(o.position().y, y - 0.01f);
 }
 
@@ -125,19 +125,19 @@ TEST_F(Bodies, MeshGroundHoldsSpheresAndCapsules) {
   SceneObject& terrain = t.engine->CreateObject("Terrain");
   terrain.SetPosition({-50, 0, -50});
   std::vector<float> flat(11 * 11, 0.0f);
-  terrain.AddComponent<host::MeshCollider>().SetHeightField(flat, 11, 11, 10);
+  terrain.Add<host::MeshCollider>().SetHeightField(flat, 11, 11, 10);
   SceneObject& ball = t.Sphere("Ball", {1, 3, 1}, 0.5f);
   Body(ball);
   SceneObject& pill = t.engine->CreateObject("Pill");
   pill.SetPosition({-3, 3, 2});
-  pill.AddComponent<host::CapsuleCollider>();  // radius 0.5, 2 long, upright
+  pill.Add<host::CapsuleCollider>();  // radius 0.5, 2 long, upright
   Body(pill).angularDrag = 5;
   t.Seconds(3);
   EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
   EXPECT_NEAR(pill.position().y, 1.0f, 0.02f);
-  host::RaycastHit hit;
+  host::CastHit hit;
   ASSERT_TRUE(t.physics().Raycast({10, 5, 10}, {0, -1, 0}, hit));
-  EXPECT_EQ(hit.collider->gameObject().name(), "Terrain");
+  EXPECT_EQ(hit.collider->object().name(), "Terrain");
   EXPECT_NEAR(hit.distance, 5, 1e-3f);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Bodies, IgnoredLayersFallThrough) {
   SceneObject& ball = t.Sphere("Ball", {0, 1, 0}, 0.5f);
   ball.set_layer(5);
   Body(ball);
-  t.physics().IgnoreLayerCollision(4, 5);
+  t.physics().IgnoreLayerPair(4, 5);
   t.Seconds(1);
   EXPECT_LT(ball.position().y, -2);
 }
@@ -157,15 +157,14 @@ TEST_F(Bodies, RemovingPartsMidSimulation) {
   SceneObject& cart = t.Box("Cart", {0, 2, 0}, {2, 0.5f, 2});
   Body(cart, 50);
   SceneObject& side = t.Box("Side", {0, 2.5f, 1.5f}, {2, 0.5f, 0.5f}, &cart);
-  host::WheelCollider& wheel =
-      t.engine->CreateObject("Wheel", &cart).AddComponent<host::WheelCollider>();
+  host::WheelCollider& wheel = t.engine->CreateObject("Wheel", &cart).Add<host::WheelCollider>();
   SceneObject& crate = t.Box("Crate", {0, 3, 0}, {1, 1, 1});
   Body(crate, 5);
   t.Steps(10);
   t.engine->Destroy(side);
   t.engine->Destroy(wheel);
   t.Steps(10);
-  t.engine->Destroy(*cart.GetComponent<Rigidbody>());
+  t.engine->Destroy(*cart.Get<RigidBody>());
   t.Steps(30);
   EXPECT_GT(crate.position().y, 1.0f) << "the cart's box stays as a static shape";
   t.engine->Destroy(cart);
@@ -174,7 +173,7 @@ TEST_F(Bodies, RemovingPartsMidSimulation) {
 }
 
 TEST_F(Bodies, MeshesRefuseBrokenIndices) {
-  auto& mesh = t.engine->CreateObject("Terrain").AddComponent<host::MeshCollider>();
+  auto& mesh = t.engine->CreateObject("Terrain").Add<host::MeshCollider>();
   std::vector<Vec3> tri{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
   EXPECT_THROW(mesh.SetMesh(tri, {0, 1}), std::invalid_argument);
   EXPECT_THROW(mesh.SetMesh(tri, {0, 1, 3}), std::invalid_argument);
@@ -187,17 +186,17 @@ class Forces : public ::testing::TestWithParam<test::Backend> {};
 
 TEST_P(Forces, ModesChangeTheVelocity) {
   struct Case {
-    host::ForceMode mode;
+    host::PushKind mode;
     float expected;  // velocity along x after one step of 0.02 s, mass 2
-  } cases[] = {{host::ForceMode::kForce, 10 / 2.0f * 0.02f},
-               {host::ForceMode::kAcceleration, 10 * 0.02f},
-               {host::ForceMode::kImpulse, 10 / 2.0f},
-               {host::ForceMode::kVelocityChange, 10}};
+  } cases[] = {{host::PushKind::kForce, 10 / 2.0f * 0.02f},
+               {host::PushKind::kAcceleration, 10 * 0.02f},
+               {host::PushKind::kImpulse, 10 / 2.0f},
+               {host::PushKind::kVelocityChange, 10}};
   test::PhysicsTest t(GetParam());
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     SceneObject& o = t.Sphere("Ball", {0, 10, 0}, 0.5f);
-    Rigidbody& body = o.AddComponent<Rigidbody>();
+    RigidBody& body = o.Add<RigidBody>();
     body.mass = 2;
     body.useGravity = false;
     body.AddForce({10, 0, 0}, c.mode);

@@ -16,7 +16,7 @@ class CarTest : public ::testing::Test {
     car = &t.engine->CreateObject("Car");
     car->SetPosition({0, 0.45f, 0});
     car->set_layer(host::kCarLayer);
-    body = &car->AddComponent<host::Rigidbody>();
+    body = &car->Add<host::RigidBody>();
     body->mass = 1500;
     host::SceneObject& chassis = t.Box("Chassis", {0, 0.75f, 0}, {1.8f, 0.5f, 4.2f}, car);
     chassis.set_layer(host::kCarLayer);
@@ -26,7 +26,7 @@ class CarTest : public ::testing::Test {
     for (int i = 0; i < 4; ++i) {
       host::SceneObject& w = t.engine->CreateObject(names[i], car);
       w.SetLocalPosition(spots[i]);
-      wheels.push_back(&w.AddComponent<host::WheelCollider>());
+      wheels.push_back(&w.Add<host::WheelCollider>());
     }
   }
 
@@ -68,7 +68,7 @@ class CarTest : public ::testing::Test {
 
   PhysicsTest t{Backend::kBullet};
   host::SceneObject* car = nullptr;
-  host::Rigidbody* body = nullptr;
+  host::RigidBody* body = nullptr;
   std::vector<host::WheelCollider*> wheels;
 };
 

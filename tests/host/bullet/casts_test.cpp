@@ -5,10 +5,10 @@
 
 namespace {
 
+using host::CastHit;
 using host::kAllLayers;
 using host::Quat;
 using host::QueryTriggers;
-using host::RaycastHit;
 using host::Vec3;
 
 // Ground (top at y = 0), a car on the "Car" layer (y 2.5 to 3.5), a trigger above it (from
@@ -18,9 +18,9 @@ class Casts : public ::testing::TestWithParam<test::Backend> {
   Casts() : t(GetParam()) {
     t.Ground();
     t.Box("Car", {0, 3, 0}, {2, 1, 4}).set_layer(host::kCarLayer);
-    t.Box("Gate", {0, 6, 0}, {4, 1, 4}).GetComponent<host::BoxCollider>()->isTrigger = true;
+    t.Box("Gate", {0, 6, 0}, {4, 1, 4}).Get<host::BoxCollider>()->isTrigger = true;
     t.Sphere("Ball", {10, 2, 0}, 1);
-    t.Box("Hidden", {20, 2, 0}, {2, 2, 2}).SetActive(false);
+    t.Box("Hidden", {20, 2, 0}, {2, 2, 2}).SetActiveFlag(false);
   }
   test::PhysicsTest t;
 };
@@ -143,11 +143,11 @@ const RayCase kRays[] = {
 TEST_P(Casts, Rays) {
   for (const RayCase& c : kRays) {
     SCOPED_TRACE(c.what);
-    RaycastHit hit;
+    CastHit hit;
     bool found = t.physics().Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask, c.triggers);
     ASSERT_EQ(found, c.hit != nullptr);
     if (!found) continue;
-    EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+    EXPECT_EQ(hit.collider->object().name(), c.hit);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     Vec3 along = c.origin + host::Normalized(c.direction) * c.distance;
     EXPECT_NEAR(host::Distance(hit.point, along), 0, 1e-3f);
@@ -212,10 +212,10 @@ const BoxCase kBoxes[] = {
 TEST_P(Casts, BoxesDown) {
   for (const BoxCase& c : kBoxes) {
     SCOPED_TRACE(c.what);
-    RaycastHit hit;
+    CastHit hit;
     ASSERT_TRUE(t.physics().BoxCast(c.center, c.half, {0, -1, 0}, hit, c.orientation,
                                     host::kUnlimited, c.mask));
-    EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+    EXPECT_EQ(hit.collider->object().name(), c.hit);
     EXPECT_NEAR(hit.distance, c.distance, 0.03f);  // Bullet rounds box corners a little
     EXPECT_NEAR(hit.point.y, c.surfaceY, 0.03f);
     EXPECT_GT(hit.normal.y, 0.7f);
@@ -226,12 +226,12 @@ TEST_P(Casts, SeeTheSceneAsItStandsNow) {
   t.Steps(1);
   host::SceneObject& car = *t.engine->FindObject("Car");
   car.SetPosition({50, 3, 0});
-  RaycastHit hit;
+  CastHit hit;
   ASSERT_TRUE(t.physics().Raycast({50, 10, 0}, {0, -1, 0}, hit));
-  EXPECT_EQ(hit.collider, car.GetComponent<host::Collider>());
-  car.SetActive(false);
+  EXPECT_EQ(hit.collider, car.Get<host::Collider>());
+  car.SetActiveFlag(false);
   ASSERT_TRUE(t.physics().Raycast({50, 10, 0}, {0, -1, 0}, hit));
-  EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+  EXPECT_EQ(hit.collider->object().name(), "Ground");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Casts,

@@ -13,9 +13,9 @@ class Contacts : public ::testing::TestWithParam<test::Backend> {
   Contacts() : t(GetParam()) {}
 
   // A floating box driven at 5 units/s along +x from x = -3.
-  host::Rigidbody& Mover() {
+  host::RigidBody& Mover() {
     host::SceneObject& o = t.Box("Mover", {-3, 1, 0}, {1, 1, 1});
-    auto& body = o.AddComponent<host::Rigidbody>();
+    auto& body = o.Add<host::RigidBody>();
     body.useGravity = false;
     body.velocity = {5, 0, 0};
     Log(o);
@@ -23,11 +23,11 @@ class Contacts : public ::testing::TestWithParam<test::Backend> {
   }
   host::SceneObject& Gate(float x) {
     host::SceneObject& o = t.Box("Gate", {x, 1, 0}, {1, 3, 3});
-    o.GetComponent<host::BoxCollider>()->isTrigger = true;
+    o.Get<host::BoxCollider>()->isTrigger = true;
     Log(o);
     return o;
   }
-  void Log(host::SceneObject& o) { o.AddComponent<test::ContactLog>(&lines); }
+  void Log(host::SceneObject& o) { o.Add<test::ContactLog>(&lines); }
   std::vector<std::string> Sorted() {
     std::vector<std::string> s = lines;
     std::sort(s.begin(), s.end());
@@ -55,17 +55,17 @@ TEST_P(Contacts, TriggerOnceWhileOverlapping) {
 }
 
 TEST_P(Contacts, EachNewEntryCounts) {
-  host::Rigidbody& mover = Mover();
+  host::RigidBody& mover = Mover();
   Gate(0);
   t.Seconds(1.4f);  // through and out
-  mover.gameObject().SetPosition({-3, 1, 0});
+  mover.object().SetPosition({-3, 1, 0});
   t.Seconds(1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Mover trigger Gate"), 2);
 }
 
 TEST_P(Contacts, ABodyMovedByItsPositionEntersTriggers) {
   host::SceneObject& car = t.Box("DragCar", {-3, 1, 0}, {1, 1, 1});
-  car.AddComponent<host::Rigidbody>().isKinematic = true;
+  car.Add<host::RigidBody>().isKinematic = true;
   Log(car);
   Gate(0);
   for (int i = 0; i < 60; ++i) {
@@ -78,21 +78,21 @@ TEST_P(Contacts, ABodyMovedByItsPositionEntersTriggers) {
 TEST_P(Contacts, InactiveObjectsTakePartInNothing) {
   Mover();
   host::SceneObject& gate = Gate(0);
-  gate.SetActive(false);
+  gate.SetActiveFlag(false);
   t.Seconds(0.6f);  // the mover now sits inside the switched-off gate
   EXPECT_TRUE(lines.empty());
-  host::Rigidbody& body = *t.engine->FindObject("Mover")->GetComponent<host::Rigidbody>();
+  host::RigidBody& body = *t.engine->FindObject("Mover")->Get<host::RigidBody>();
   body.velocity = {};
-  gate.SetActive(true);
+  gate.SetActiveFlag(true);
   t.Steps(3);
   EXPECT_EQ(Sorted(), (Lines{"Gate trigger Mover", "Mover trigger Gate"}));
 }
 
 TEST_P(Contacts, LayersThatIgnoreEachOtherDoNotTouch) {
-  host::Rigidbody& mover = Mover();
-  mover.gameObject().set_layer(host::kCarLayer);
+  host::RigidBody& mover = Mover();
+  mover.object().set_layer(host::kCarLayer);
   Gate(0).set_layer(3);
-  t.physics().IgnoreLayerCollision(host::kCarLayer, 3);
+  t.physics().IgnoreLayerPair(host::kCarLayer, 3);
   t.Seconds(1);
   EXPECT_TRUE(lines.empty());
 }

@@ -50,7 +50,7 @@ class PhysicsTest {
                          host::SceneObject* parent = nullptr) {
     host::SceneObject& o = engine->CreateObject(name, parent);
     o.SetPosition(position);
-    o.AddComponent<host::BoxCollider>().size = size;
+    o.Add<host::BoxCollider>().size = size;
     return o;
   }
   // A ground plane whose top is at y = 0.
@@ -60,7 +60,7 @@ class PhysicsTest {
   host::SceneObject& Sphere(const char* name, host::Vec3 position, float radius) {
     host::SceneObject& o = engine->CreateObject(name);
     o.SetPosition(position);
-    o.AddComponent<host::SphereCollider>().radius = radius;
+    o.Add<host::SphereCollider>().radius = radius;
     return o;
   }
 
@@ -70,11 +70,11 @@ class PhysicsTest {
 // Writes every contact entry an object gets: "collision Other" or "trigger Other".
 struct ContactLog : host::Behaviour {
   explicit ContactLog(std::vector<std::string>* lines) : lines(lines) {}
-  void onCollisionEnter(const host::Collision& c) override {
-    lines->push_back(gameObject().name() + " collision " + c.gameObject.name());
+  void onCollision(const host::Contact& c) override {
+    lines->push_back(object().name() + " collision " + c.other.name());
   }
-  void onTriggerEnter(host::Collider& other) override {
-    lines->push_back(gameObject().name() + " trigger " + other.gameObject().name());
+  void onTriggerEntry(const host::Contact& contact) override {
+    lines->push_back(object().name() + " trigger " + contact.other.name());
   }
   std::vector<std::string>* lines;
 };

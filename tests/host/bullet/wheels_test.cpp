@@ -99,7 +99,7 @@ TEST_F(Wheels, RpmGivesTheBodySpeed) {
   for (WheelCollider* w : wheels) {
     // The car controller's reading: circumference x rpm x 60 / 1000.
     float kmh = w->radius * 6.2831855f * w->rpm() * 60 / 1000;
-    EXPECT_NEAR(kmh, Kmh(), Kmh() * 0.02f) << w->gameObject().name();
+    EXPECT_NEAR(kmh, Kmh(), Kmh() * 0.02f) << w->object().name();
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(Wheels, SubStepsDoNotChangeTheDrive) {
     body->angularVelocity = {};
     Controls(0, 50000);
     t.Seconds(1);
-    RL().ConfigureVehicleSubsteps(100, steps, steps);
+    RL().SetSubsteps(100, steps, steps);
     Controls(600);
     t.Seconds(2);
     Run r{Kmh(), 0};
@@ -147,7 +147,7 @@ TEST_F(Wheels, RestingCarHoldsStillAndSleeps) {
   }
   EXPECT_LT(worst, 0.01f) << "braking at standstill shakes";
   EXPECT_LT(host::Distance(car->position(), at), 0.005f);
-  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_TRUE(body->sleeping());
   Controls(1450);
   t.Seconds(1);
   EXPECT_GT(Kmh(), 3) << "a sleeping car wakes when driven";
@@ -178,13 +178,13 @@ TEST_F(Wheels, NoCreepOnASlope) {
 
 TEST_F(Wheels, ATriggerUnderAWheelIsNotGround) {
   host::SceneObject& pad = t.Box("Pad", {0, 0.2f, 0}, {4, 0.4f, 6});
-  pad.GetComponent<host::BoxCollider>()->isTrigger = true;
+  pad.Get<host::BoxCollider>()->isTrigger = true;
   t.Seconds(2);
   EXPECT_NEAR(car->position().y, 0.395f, 0.01f);
   for (WheelCollider* w : wheels) {
     host::WheelHit hit;
-    ASSERT_TRUE(w->GetGroundHit(hit)) << w->gameObject().name();
-    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    ASSERT_TRUE(w->GroundHit(hit)) << w->object().name();
+    EXPECT_EQ(hit.collider->object().name(), "Ground");
     EXPECT_NEAR(hit.force, 1500 * 9.81f / 4, 300);
   }
 }
@@ -192,7 +192,7 @@ TEST_F(Wheels, ATriggerUnderAWheelIsNotGround) {
 TEST_F(Wheels, LandingFromAFewMetres) {
   car->SetPosition({0, 3, 0});
   t.Seconds(0.5f);
-  EXPECT_FALSE(RL().isGrounded());
+  EXPECT_FALSE(RL().grounded());
   t.Seconds(4);
   EXPECT_NEAR(car->position().y, 0.395f, 0.02f);
   Vec3 up = car->up();
@@ -221,21 +221,21 @@ TEST_F(Wheels, WorldPoseFollowsSuspensionSteerAndSpin) {
   t.Seconds(1);
   Vec3 p;
   host::Quat q;
-  FL().GetWorldPose(p, q);
-  Vec3 mount = FL().gameObject().position();
+  FL().WorldPose(p, q);
+  Vec3 mount = FL().object().position();
   EXPECT_NEAR(p.x, mount.x, 1e-4f);
   EXPECT_NEAR(p.y, 0.35f, 0.005f) << "the wheel centre stands one radius above the ground";
   Controls(0, 0, 30);
   body->velocity = {0, 0, 1};
   t.Steps(1);
-  FL().GetWorldPose(p, q);
+  FL().WorldPose(p, q);
   Vec3 axle = q * Vec3::Right();  // spin turns about the axle, so it shows the steer alone
   EXPECT_NEAR(std::atan2(-axle.z, axle.x) * host::kRadToDeg, 30 + Heading(), 0.5f);
 }
 
 TEST_F(Wheels, OnlyTheCarsLayersAreGround) {
   t.Box("Ramp", {0, 0.25f, 0}, {3, 0.5f, 6}).set_layer(5);
-  t.physics().IgnoreLayerCollision(host::kCarLayer, 5);
+  t.physics().IgnoreLayerPair(host::kCarLayer, 5);
   t.Seconds(2);
   EXPECT_NEAR(car->position().y, 0.395f, 0.01f);
 }

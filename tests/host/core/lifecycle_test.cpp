@@ -13,27 +13,25 @@ std::vector<std::string>* g_calls = nullptr;
 class Recorder : public host::Behaviour {
  public:
   std::string id = "r";
-  void awake() override { Note("awake"); }
-  void start() override { Note("start"); }
-  void update() override { Note("update"); }
-  void lateUpdate() override { Note("lateUpdate"); }
-  void fixedUpdate() override { Note("fixedUpdate"); }
-  void onTriggerEnter(host::Collider& other) override {
-    Note("trigger " + other.gameObject().name());
+  void onCreate() override { Note("onCreate"); }
+  void onStart() override { Note("start"); }
+  void onFrame() override { Note("update"); }
+  void onAfterFrame() override { Note("onAfterFrame"); }
+  void onPhysicsStep() override { Note("onPhysicsStep"); }
+  void onTriggerEntry(const host::Contact& contact) override {
+    Note("trigger " + contact.other.name());
   }
-  void onCollisionEnter(const host::Collision& c) override {
-    Note("collision " + c.gameObject.name());
-  }
+  void onCollision(const host::Contact& c) override { Note("collision " + c.other.name()); }
 
  private:
   void Note(const std::string& hook) { g_calls->push_back(id + ":" + hook); }
 };
 
-// Only update(): the host must not call the other hooks.
+// Only onFrame(): the host must not call the other hooks.
 class UpdateOnly : public host::Behaviour {
  public:
   int updates = 0;
-  void update() override { ++updates; }
+  void onFrame() override { ++updates; }
 };
 
 class LifecycleTest : public test::HostTest {
@@ -45,42 +43,42 @@ class LifecycleTest : public test::HostTest {
 
 TEST_F(LifecycleTest, SceneContentWakesAfterTheBuilderAndStartsInTheFirstFrame) {
   engine->RegisterScene(0, "test", [](host::Engine& e) {
-    auto& a = e.CreateObject("a").AddComponent<Recorder>();
-    a.id = "a";  // filled after AddComponent: awake must still see it
-    auto& b = e.CreateObject("b").AddComponent<Recorder>();
+    auto& a = e.CreateObject("a").Add<Recorder>();
+    a.id = "a";  // filled after Add: onCreate must still see it
+    auto& b = e.CreateObject("b").Add<Recorder>();
     b.id = "b";
   });
   engine->LoadScene(0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:awake", "b:awake"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:onCreate", "b:onCreate"}));
   calls.clear();
-  engine->time().fixedDeltaTime = 0.02f;
+  engine->time().physicsStep = 0.02f;
   Frames(1, 0.02f);
   EXPECT_EQ(calls,
-            (std::vector<std::string>{"a:start", "b:start", "a:fixedUpdate", "b:fixedUpdate",
-                                      "a:update", "b:update", "a:lateUpdate", "b:lateUpdate"}));
+            (std::vector<std::string>{"a:start", "b:start", "a:onPhysicsStep", "b:onPhysicsStep",
+                                      "a:update", "b:update", "a:onAfterFrame", "b:onAfterFrame"}));
   EXPECT_EQ(engine->time().frameCount, 1);
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitAndDisabledBehavioursGetNoCalls) {
   auto& parent = Object("parent");
-  parent.SetActive(false);
+  parent.SetActiveFlag(false);
   auto& child = Object("child", &parent);
-  child.AddComponent<Recorder>().id = "c";
+  child.Add<Recorder>().id = "c";
   Frames(2);
   EXPECT_TRUE(calls.empty());
-  parent.SetActive(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"c:awake"}));
+  parent.SetActiveFlag(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c:onCreate"}));
   Frames(1);
   EXPECT_EQ(calls.at(1), "c:start");
 
   auto& other = Object("other");
-  auto& counter = other.AddComponent<UpdateOnly>();
+  auto& counter = other.Add<UpdateOnly>();
   Frames(2);
   counter.set_enabled(false);
   Frames(3);
   EXPECT_EQ(counter.updates, 2);
   counter.set_enabled(true);
-  other.SetActive(false);
+  other.SetActiveFlag(false);
   Frames(1);
   EXPECT_EQ(counter.updates, 2);
 }
@@ -88,13 +86,13 @@ TEST_F(LifecycleTest, InactiveObjectsWaitAndDisabledBehavioursGetNoCalls) {
 TEST_F(LifecycleTest, TimeScaleAndCaptureRate) {
   engine->time().timeScale = 0;
   Frames(1, 0.5f);
-  EXPECT_EQ(engine->time().deltaTime, 0.0f);
-  EXPECT_EQ(engine->time().unscaledDeltaTime, 0.5f);
+  EXPECT_EQ(engine->time().frameTime, 0.0f);
+  EXPECT_EQ(engine->time().unscaledFrameTime, 0.5f);
   engine->time().timeScale = 2;
-  engine->time().captureFramerate = 25;
+  engine->time().captureFrameRate = 25;
   Frames(1, 3.0f);
-  EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime, 0.04f);
-  EXPECT_FLOAT_EQ(engine->time().deltaTime, 0.08f);
+  EXPECT_FLOAT_EQ(engine->time().unscaledFrameTime, 0.04f);
+  EXPECT_FLOAT_EQ(engine->time().frameTime, 0.08f);
 }
 
 TEST_F(LifecycleTest, LoadHappensAtTheEndOfTheFrameAndStaticsSurvive) {
@@ -110,12 +108,12 @@ TEST_F(LifecycleTest, LoadHappensAtTheEndOfTheFrameAndStaticsSurvive) {
   seen_during_frame = false;
   class Loader : public host::Behaviour {
    public:
-    void update() override {
+    void onFrame() override {
       engine().LoadScene(2);
       seen_during_frame = engine().FindObject("in one") != nullptr;
     }
   };
-  engine->FindObject("in one")->AddComponent<Loader>();
+  engine->FindObject("in one")->Add<Loader>();
   Frames(1);
   EXPECT_TRUE(seen_during_frame);
   EXPECT_EQ(engine->activeSceneIndex(), 2);
@@ -134,16 +132,16 @@ TEST_F(LifecycleTest, EmptyOrDeadReferenceEndsTheHookWithOneErrorLine) {
    public:
     host::ObjectRef panel{"panel"};
     int reached = 0;
-    void update() override {
-      panel->SetActive(true);
+    void onFrame() override {
+      panel->SetActiveFlag(true);
       ++reached;
     }
   };
-  auto& user = Object("car").AddComponent<UsesLabel>();
+  auto& user = Object("car").Add<UsesLabel>();
   Frames(1);
   EXPECT_EQ(user.reached, 0);
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0], "car/UsesLabel (update): field 'panel' is empty; assign it in the scene");
+  EXPECT_EQ(Errors()[0], "car/UsesLabel (onFrame): field 'panel' is empty; assign it in the scene");
 
   auto& panel = Object("panel");
   user.panel = panel;
@@ -154,23 +152,22 @@ TEST_F(LifecycleTest, EmptyOrDeadReferenceEndsTheHookWithOneErrorLine) {
   Frames(1);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0],
-            "car/UsesLabel (update): field 'panel' points at an object that no longer exists");
+            "car/UsesLabel (onFrame): field 'panel' points at an object that no longer exists");
 }
 
 TEST_F(LifecycleTest, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
   class SelfDestruct : public host::Behaviour {
    public:
-    void update() override {
-      engine().Destroy(gameObject());
+    void onFrame() override {
+      engine().Destroy(object());
       // Still there until the frame ends, but no longer active.
-      if (engine().objectTable().Get(gameObject().handle()) == nullptr ||
-          gameObject().activeInHierarchy())
+      if (engine().objectTable().Get(object().handle()) == nullptr || object().activeInScene())
         engine().log().Error("destroyed too early or still active");
     }
   };
   auto& o = Object("bomb");
-  Object("child", &o).AddComponent<UpdateOnly>();
-  o.AddComponent<SelfDestruct>();
+  Object("child", &o).Add<UpdateOnly>();
+  o.Add<SelfDestruct>();
   host::ObjectRef ref(o);
   Frames(1);
   EXPECT_TRUE(Errors().empty());
@@ -180,18 +177,18 @@ TEST_F(LifecycleTest, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
 
 TEST_F(LifecycleTest, ContactsBeginOncePerOverlapForBothObjects) {
   auto& car = Object("car");
-  car.AddComponent<host::Rigidbody>();
-  car.AddComponent<host::BoxCollider>().size = {2, 2, 4};
-  car.AddComponent<Recorder>().id = "car";
+  car.Add<host::RigidBody>();
+  car.Add<host::BoxCollider>().size = {2, 2, 4};
+  car.Add<Recorder>().id = "car";
   auto& gate = Object("gate");
   gate.SetPosition({0, 0, 10});
-  auto& trigger = gate.AddComponent<host::BoxCollider>();
+  auto& trigger = gate.Add<host::BoxCollider>();
   trigger.isTrigger = true;
-  gate.AddComponent<Recorder>().id = "gate";
+  gate.Add<Recorder>().id = "gate";
   auto& wall = Object("wall");
   wall.SetPosition({0, 0, -10});
-  wall.AddComponent<host::SphereCollider>().radius = 1;
-  wall.AddComponent<Recorder>().id = "wall";
+  wall.Add<host::SphereCollider>().radius = 1;
+  wall.Add<Recorder>().id = "wall";
   Frames(1);
   calls.clear();
 
@@ -213,35 +210,35 @@ TEST_F(LifecycleTest, ContactsBeginOncePerOverlapForBothObjects) {
   // An inactive object takes part in nothing; active again while overlapping begins anew.
   calls.clear();
   car.SetPosition({0, 0, 10});
-  gate.SetActive(false);
+  gate.SetActiveFlag(false);
   Frames(2, 0.02f);
   EXPECT_TRUE(contacts().empty());
-  gate.SetActive(true);
+  gate.SetActiveFlag(true);
   Frames(1, 0.02f);
   EXPECT_EQ(contacts().size(), 2u);
 }
 
 TEST_F(LifecycleTest, KinematicBodiesMoveByTheirVelocity) {
   auto& car = Object("car");
-  car.AddComponent<host::Rigidbody>().velocity = {0, 0, 10};
+  car.Add<host::RigidBody>().velocity = {0, 0, 10};
   Frames(10, 0.02f);
   EXPECT_NEAR(car.position().z, 2.0f, 1e-4f);
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesComponentsAndWakesTheCopy) {
   auto& templ = Object("wheel shape");
-  templ.AddComponent<Recorder>().id = "copy";
-  templ.SetActive(false);
+  templ.Add<Recorder>().id = "copy";
+  templ.SetActiveFlag(false);
   auto& parent = Object("wheel");
   parent.SetPosition({1, 2, 3});
   calls.clear();
-  host::SceneObject& copy = engine->Instantiate(templ, &parent);
+  host::SceneObject& copy = engine->Copy(templ, &parent);
   EXPECT_TRUE(calls.empty());  // the template is inactive, and so is its copy
-  copy.SetActive(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"copy:awake"}));
+  copy.SetActiveFlag(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"copy:onCreate"}));
   EXPECT_EQ(copy.parent(), &parent);
   EXPECT_EQ(copy.name(), "wheel shape");
-  EXPECT_NE(copy.GetComponent<Recorder>(), templ.GetComponent<Recorder>());
+  EXPECT_NE(copy.Get<Recorder>(), templ.Get<Recorder>());
 }
 
 }  // namespace
@@ -255,20 +252,20 @@ TEST_F(LifecycleTest, AClickBetweenFramesLoadsItsSceneWhenTheClickEnds) {
    public:
     void Leave() {
       engine().LoadScene(1);
-      engine().Destroy(gameObject());
-      gameObject().set_name("left");  // still here: the removal waits
+      engine().Destroy(object());
+      object().set_name("left");  // still here: the removal waits
     }
   };
   engine->RegisterScene(0, "menu", [](host::Engine& e) {
     auto& o = e.CreateObject("menu");
-    auto& leaver = o.AddComponent<Leaver>();
-    auto& button = o.AddComponent<host::Button>();
+    auto& leaver = o.Add<Leaver>();
+    auto& button = o.Add<host::Button>();
     button.AddListener(leaver, &Leaver::Leave);
     button.AddListener(leaver, &Leaver::Leave);
   });
   engine->RegisterScene(1, "next", [](host::Engine& e) { e.CreateObject("next"); });
   engine->LoadScene(0);
-  engine->FindObject("menu")->GetComponent<host::Button>()->Click();
+  engine->FindObject("menu")->Get<host::Button>()->Click();
   EXPECT_EQ(engine->activeSceneIndex(), 1);
   EXPECT_NE(engine->FindObject("next"), nullptr);
   EXPECT_EQ(engine->FindObject("left"), nullptr);

@@ -11,14 +11,14 @@ namespace {
 class Recorder : public host::Behaviour {
  public:
   explicit Recorder(std::vector<std::string>* journal) : journal_(journal) {}
-  void update() override { Write("update"); }
+  void onFrame() override { Write("update"); }
   void onPointerDown(const host::PointerEvent& e) override { Write("down", e.pointerId); }
   void onPointerUp(const host::PointerEvent& e) override { Write("up", e.pointerId); }
   void onPointerEnter(const host::PointerEvent& e) override { Write("enter", e.pointerId); }
 
  private:
   void Write(const char* what, int pointer = 0) {
-    std::string line = std::string(what) + " " + gameObject().name();
+    std::string line = std::string(what) + " " + object().name();
     if (pointer != 0) line += " #" + std::to_string(pointer);
     journal_->push_back(line);
   }
@@ -30,7 +30,7 @@ class DownOnly : public host::Behaviour {
  public:
   explicit DownOnly(std::vector<std::string>* journal) : journal_(journal) {}
   void onPointerDown(const host::PointerEvent&) override {
-    journal_->push_back("down " + gameObject().name());
+    journal_->push_back("down " + object().name());
   }
 
  private:
@@ -41,14 +41,14 @@ class PointerTest : public test::HostTest {
  protected:
   PointerTest() {
     host::SceneObject& es = Object("EventSystem");
-    es.AddComponent<host::EventSystem>();
-    es.AddComponent<host::PointerInputModule>();
+    es.Add<host::EventSystem>();
+    es.Add<host::PointerInputModule>();
     event_system = &es;
     canvas = &Object("Canvas");
   }
   host::SceneObject& Element(const char* name, host::SceneObject* parent = nullptr) {
     host::SceneObject& o = Object(name, parent ? parent : canvas);
-    o.AddComponent<Recorder>(&journal);
+    o.Add<Recorder>(&journal);
     return o;
   }
   host::Pointers& pointers() { return engine->Get<host::Pointers>(); }
@@ -75,12 +75,12 @@ TEST_F(PointerTest, EventsBetweenFramesArriveInOrderBeforeTheNextUpdate) {
 
 TEST_F(PointerTest, DownBubblesToTheNearestHandlerAndUpFollowsThePressNotThePointer) {
   host::SceneObject& panel = Object("panel", canvas);
-  panel.AddComponent<DownOnly>(&journal);
+  panel.Add<DownOnly>(&journal);
   host::SceneObject& button = Object("button", &panel);
-  button.AddComponent<DownOnly>(&journal);
+  button.Add<DownOnly>(&journal);
   host::SceneObject& label = Object("label", &button);  // the picture on top of the button
   host::SceneObject& other = Object("other", canvas);
-  other.AddComponent<DownOnly>(&journal);
+  other.Add<DownOnly>(&journal);
   Frames(1);
 
   pointers().Down(label);
@@ -150,10 +150,10 @@ TEST_F(PointerTest, WithoutARoutingObjectEventsAreDroppedNotKept) {
 
   // An event system without its input module gets no pointer input either.
   host::SceneObject& bare = Object("EventSystem");
-  bare.AddComponent<host::EventSystem>();
+  bare.Add<host::EventSystem>();
   pointers().Down(button);
   Frames(1);
-  bare.AddComponent<host::PointerInputModule>();
+  bare.Add<host::PointerInputModule>();
   Frames(1);
   EXPECT_EQ(journal.size(), 4u) << "nothing but updates";
 }
@@ -165,9 +165,9 @@ TEST_F(PointerTest, GoneInactiveOrDisabledTargetsHearNothing) {
   Frames(1);
   pointers().Down(gone);
   engine->Destroy(gone);
-  hidden.SetActive(false);
+  hidden.SetActiveFlag(false);
   pointers().Down(hidden);
-  off.GetComponent<Recorder>()->set_enabled(false);
+  off.Get<Recorder>()->set_enabled(false);
   pointers().Down(off);
   journal.clear();
   Frames(1);

@@ -8,7 +8,7 @@ namespace {
 class Waiter : public host::Behaviour {
  public:
   std::vector<std::string> marks;
-  void start() override { StartRoutine(Run()); }
+  void onStart() override { StartRoutine(Run()); }
   host::Routine Run() {
     marks.push_back("begun " + std::to_string(engine().time().frameCount));
     co_await host::NextFrame{};
@@ -23,8 +23,8 @@ class Waiter : public host::Behaviour {
 using RoutineTest = test::HostTest;
 
 TEST_F(RoutineTest, WaitsForNextFrameScaledSecondsAndEndOfFrame) {
-  auto& w = Object("w").AddComponent<Waiter>();
-  Frames(1, 0.1f);  // frame 1: start() runs the routine to its first wait
+  auto& w = Object("w").Add<Waiter>();
+  Frames(1, 0.1f);  // frame 1: onStart() runs the routine to its first wait
   Frames(1, 0.1f);  // frame 2: next frame
   engine->time().timeScale = 0;
   Frames(10, 0.1f);  // game time stands still: no seconds pass
@@ -37,10 +37,10 @@ TEST_F(RoutineTest, WaitsForNextFrameScaledSecondsAndEndOfFrame) {
 
 TEST_F(RoutineTest, EndsWhenItsObjectIsDeactivated) {
   auto& o = Object("o");
-  auto& w = o.AddComponent<Waiter>();
+  auto& w = o.Add<Waiter>();
   Frames(1);
-  o.SetActive(false);
-  o.SetActive(true);
+  o.SetActiveFlag(false);
+  o.SetActiveFlag(true);
   Frames(5);
   EXPECT_EQ(w.marks, (std::vector<std::string>{"begun 1"}));
 }

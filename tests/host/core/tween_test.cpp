@@ -17,7 +17,7 @@ class TweenTest : public test::HostTest {
   Tweener& tweens() { return engine->Get<Tweener>(); }
 
   host::TweenPath& AddPath(const char* name, std::vector<Vec3> nodes) {
-    auto& path = Object(name).AddComponent<host::TweenPath>();
+    auto& path = Object(name).Add<host::TweenPath>();
     path.pathName = name;
     path.nodes = std::move(nodes);
     return path;
@@ -37,14 +37,14 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 TEST_F(TweenTest, PathsAreFoundByNameWhileTheirObjectIsInTheScene) {
   AddPath("In", {{1, 0, 0}});
   host::TweenPath& hidden = AddPath("Hidden", {{2, 0, 0}});
-  hidden.gameObject().SetActive(false);
+  hidden.object().SetActiveFlag(false);
   AddPath("In", {{9, 9, 9}});  // a second path of that name is never the one found
 
   EXPECT_EQ(tweens().GetPath("In"), (std::vector<Vec3>{{1, 0, 0}}));
   EXPECT_EQ(tweens().GetPath("Hidden"), (std::vector<Vec3>{{2, 0, 0}}));
   EXPECT_THROW(tweens().GetPath("in"), std::out_of_range);
 
-  engine->Destroy(hidden.gameObject());
+  engine->Destroy(hidden.object());
   EXPECT_EQ(tweens().FindPath("Hidden"), nullptr);
 }
 
@@ -79,10 +79,10 @@ TEST_F(TweenTest, WaitsWhileGameTimeStandsStillOrItsObjectIsInactive) {
   ExpectNear(panel.position(), {0, 0, 0});
   engine->time().timeScale = 1;
   Frames(3, 0.1f);
-  panel.SetActive(false);
+  panel.SetActiveFlag(false);
   Frames(5, 0.1f);
   ExpectNear(panel.position(), {3, 0, 0});
-  panel.SetActive(true);
+  panel.SetActiveFlag(true);
   Frames(2, 0.1f);
   ExpectNear(panel.position(), {5, 0, 0});
 }
@@ -102,13 +102,13 @@ TEST_F(TweenTest, ANewMoveReplacesTheRunningOneFromWhereTheObjectIs) {
 // A move started inside a frame has not had any of that frame's time.
 TEST_F(TweenTest, AMoveStartedDuringAFrameTakesItsFirstStepInTheNext) {
   struct Starter : host::Behaviour {
-    void update() override {
+    void onFrame() override {
       if (engine().time().frameCount == 2)
-        engine().Get<Tweener>().MoveTo(gameObject(), Linear({{10, 0, 0}}, 1.0f));
+        engine().Get<Tweener>().MoveTo(object(), Linear({{10, 0, 0}}, 1.0f));
     }
   };
   host::SceneObject& panel = Object("panel");
-  panel.AddComponent<Starter>();
+  panel.Add<Starter>();
   Frames(2, 0.1f);
   ExpectNear(panel.position(), {0, 0, 0});
   Frames(1, 0.1f);

@@ -11,7 +11,7 @@ namespace host::bullet {
 
 // What a Bullet collision object stands for; its user pointer points at one of these.
 struct ObjectInfo {
-  Rigidbody* body = nullptr;      // the body it moves with; nullptr for static colliders
+  RigidBody* body = nullptr;      // the body it moves with; nullptr for static colliders
   SceneObject* object = nullptr;  // whose layer it takes: the collider's, or the body's
   Collider* collider = nullptr;   // a single collider (static colliders and triggers)
   const std::vector<Collider*>* children = nullptr;  // a body's solid colliders by child index

@@ -158,11 +158,11 @@ RelativePose Relative(const SceneObject& o, const SceneObject& ancestor) {
 }
 
 // A point of `o` (local) in the centre-of-mass frame of `body`.
-Vec3 InBodyFrame(const SceneObject& o, Vec3 local, const Rigidbody& body, RelativePose& rel) {
-  const SceneObject& b = body.gameObject();
+Vec3 InBodyFrame(const SceneObject& o, Vec3 local, const RigidBody& body, RelativePose& rel) {
+  const SceneObject& b = body.object();
   rel = Relative(o, b);
   Vec3 in_body = rel.rotation * Scale(rel.scale, local) + rel.position;
-  return Scale(b.lossyScale(), in_body - body.centerOfMass);
+  return Scale(b.worldScale(), in_body - body.centerOfMass);
 }
 
 float Damping(float per_second) { return per_second > 0 ? 1.0f - std::exp(-per_second) : 0.0f; }
@@ -176,8 +176,7 @@ uint64_t Key(const Collider& c) {
 // told to ignore each other do not touch.
 bool MayTouch(const ObjectInfo* a, const ObjectInfo* b, const PhysicsWorld* scene) {
   if (a == nullptr || b == nullptr || a->body == b->body) return false;
-  return scene == nullptr ||
-         !scene->GetIgnoreLayerCollision(a->object->layer(), b->object->layer());
+  return scene == nullptr || !scene->LayerPairIgnored(a->object->layer(), b->object->layer());
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -204,7 +203,7 @@ struct ColliderEntry {
   Collider* collider = nullptr;
   Kind kind = Kind::kNone;
   Placement placement = Placement::kNone;
-  Rigidbody* body = nullptr;  // for kTrigger, kChild and kWheel
+  RigidBody* body = nullptr;  // for kTrigger, kChild and kWheel
   ShapeKey key;
   std::unique_ptr<Shape> shape;
   std::unique_ptr<btCollisionObject> object;  // kStatic and kTrigger
@@ -226,7 +225,7 @@ struct Child {
 };
 
 struct BodyEntry {
-  Rigidbody* body = nullptr;
+  RigidBody* body = nullptr;
   ObjectInfo info;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
@@ -259,7 +258,7 @@ struct BulletPhysics::Impl {
   PairFilter filter;
   PhysicsWorld* scene = nullptr;
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
-  std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+  std::unordered_map<const RigidBody*, std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<Shape>> retired;       // freed once no compound points at them
   std::set<std::pair<uint64_t, uint64_t>> touching;  // last step's pairs, by collider handle
   Vec3 gravity{0, -10, 0};
@@ -283,7 +282,7 @@ struct BulletPhysics::Impl {
     dispatcher.scene = &w;
   }
 
-  BodyEntry& BodyOf(Rigidbody& b) {
+  BodyEntry& BodyOf(RigidBody& b) {
     auto& slot = bodies[&b];
     if (!slot) {
       slot = std::make_unique<BodyEntry>();
@@ -321,14 +320,14 @@ struct BulletPhysics::Impl {
       gravity = g;
       world.setGravity(ToBt(g));
     }
-    for (Rigidbody* b : scene->bodies()) {
+    for (RigidBody* b : scene->bodies()) {
       BodyEntry& e = BodyOf(*b);
-      e.active = b->gameObject().activeInHierarchy();
+      e.active = b->object().activeInScene();
       e.wanted.clear();
       e.wheels.clear();
     }
     for (Collider* c : scene->colliders()) SyncCollider(*c);
-    for (Rigidbody* b : scene->bodies()) SyncBody(*bodies[b], step);
+    for (RigidBody* b : scene->bodies()) SyncBody(*bodies[b], step);
     retired.clear();
   }
 
@@ -343,10 +342,10 @@ struct BulletPhysics::Impl {
     if (e.kind == Kind::kNone) return;
 
     Placement want = Placement::kNone;
-    Rigidbody* body = nullptr;
+    RigidBody* body = nullptr;
     BodyEntry* owner = nullptr;
     if (c.takesPart()) {
-      body = c.attachedRigidbody();
+      body = c.body();
       owner = body ? &BodyOf(*body) : nullptr;
       if (e.kind == Kind::kWheel)
         want = owner ? Placement::kWheel : Placement::kNone;
@@ -365,7 +364,7 @@ struct BulletPhysics::Impl {
     }
     if (want == Placement::kNone) return;
 
-    SceneObject& o = c.gameObject();
+    SceneObject& o = c.object();
     if (want == Placement::kWheel) {
       RelativePose rel;
       bullet::WheelMount m;
@@ -376,7 +375,7 @@ struct BulletPhysics::Impl {
       return;
     }
 
-    ShapeKey key = KeyOf(c, e.kind, o.lossyScale());
+    ShapeKey key = KeyOf(c, e.kind, o.worldScale());
     bool rebuilt = false;
     if (!e.shape || !(key == e.key)) {
       if (e.object) world.removeCollisionObject(e.object.get());
@@ -395,7 +394,7 @@ struct BulletPhysics::Impl {
       return;
     }
 
-    Vec3 position = o.TransformPoint(c.center);
+    Vec3 position = o.PointToWorld(c.center);
     Quat rotation = o.rotation();
     if (!e.object) {
       bool trigger = want == Placement::kTrigger;
@@ -432,7 +431,7 @@ struct BulletPhysics::Impl {
   }
 
   void SetMass(BodyEntry& e) {
-    Rigidbody& b = *e.body;
+    RigidBody& b = *e.body;
     btRigidBody& rb = *e.rb;
     if (b.isKinematic) {
       rb.setMassProps(0, btVector3(0, 0, 0));  // marks it static; it is kinematic instead
@@ -458,8 +457,8 @@ struct BulletPhysics::Impl {
   }
 
   void SyncBody(BodyEntry& e, bool step) {
-    Rigidbody& b = *e.body;
-    SceneObject& o = b.gameObject();
+    RigidBody& b = *e.body;
+    SceneObject& o = b.object();
     if (!e.active) {
       RemoveBody(e);
       if (step) b.TakePendingMotion();
@@ -495,7 +494,7 @@ struct BulletPhysics::Impl {
 
     Vec3 position = o.position();
     Quat rotation = o.rotation();
-    Vec3 scale = o.lossyScale();
+    Vec3 scale = o.worldScale();
     if (!e.placedOnce || !(position == e.position) || !Same(rotation, e.rotation) ||
         !(b.centerOfMass == e.centerOfMass) || !(scale == e.scale)) {
       btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass)));
@@ -545,7 +544,7 @@ struct BulletPhysics::Impl {
     if (!e.wheels.empty()) {
       if (!e.vehicle) e.vehicle = std::make_unique<bullet::WheelVehicle>(rb, b);
       e.vehicle->SetWheels(e.wheels);
-      e.vehicle->Configure(scene->LayerCollisionMask(o.layer()), ToBt(gravity),
+      e.vehicle->Configure(scene->LayerContactMask(o.layer()), ToBt(gravity),
                            wheels_pull && b.useGravity);
       if (!e.vehicleInWorld) {
         world.addAction(e.vehicle.get());
@@ -559,8 +558,8 @@ struct BulletPhysics::Impl {
   }
 
   void ApplyPendingMotion(BodyEntry& e) {
-    Rigidbody& b = *e.body;
-    Rigidbody::PendingMotion p = b.TakePendingMotion();
+    RigidBody& b = *e.body;
+    RigidBody::PendingMotion p = b.TakePendingMotion();
     if (!p.any || b.isKinematic) return;
     btRigidBody& rb = *e.rb;
     float mass = rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
@@ -585,12 +584,12 @@ struct BulletPhysics::Impl {
 
   // The simulated poses and velocities back into the scene.
   void WriteBack() {
-    for (Rigidbody* b : scene->bodies()) {
+    for (RigidBody* b : scene->bodies()) {
       BodyEntry& e = *bodies[b];
       if (!e.inWorld) continue;
       btRigidBody& rb = *e.rb;
       if (!b->isKinematic && rb.isActive()) {
-        SceneObject& o = b->gameObject();
+        SceneObject& o = b->object();
         const btTransform& t = rb.getWorldTransform();
         o.SetRotation(FromBt(t.getRotation()));
         o.SetPosition(FromBt(t.getOrigin()) - o.rotation() * Scale(e.scale, e.centerOfMass));
@@ -759,7 +758,7 @@ void BulletPhysics::OnColliderRemoved(Collider& collider) {
   m.colliders.erase(it);
 }
 
-void BulletPhysics::OnBodyRemoved(Rigidbody& body) {
+void BulletPhysics::OnBodyRemoved(RigidBody& body) {
   Impl& m = *impl_;
   auto it = m.bodies.find(&body);
   if (it == m.bodies.end()) return;
@@ -773,7 +772,7 @@ void BulletPhysics::OnBodyRemoved(Rigidbody& body) {
   m.bodies.erase(it);
 }
 
-bool BulletPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) {
+bool BulletPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) {
   Impl& m = *impl_;
   m.Attach(world);
   m.Sync(false);
@@ -791,7 +790,7 @@ bool BulletPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, Raycast
   return true;
 }
 
-bool BulletPhysics::BoxCast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) {
+bool BulletPhysics::BoxCast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) {
   if (query.halfExtents == Vec3{}) return Raycast(world, query, hit);
   Impl& m = *impl_;
   m.Attach(world);

@@ -129,7 +129,7 @@ Longitudinal SolveLongitudinal(const WheelCollider& wc, float omega, float v, fl
 // The nearest solid ground below a wheel: not the car itself, no trigger, only layers the car
 // collides with.
 struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const Rigidbody* self, uint32_t layers)
+  GroundRay(const btVector3& from, const btVector3& to, const RigidBody* self, uint32_t layers)
       : ClosestRayResultCallback(from, to), self(self), layers(layers) {
     // The default sub-simplex cast misses large boxes now and then; GJK does not.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -138,7 +138,7 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
   Collider* Ground(const btCollisionObject* object, int child) const {
     Collider* c = InfoOf(object)->ColliderAt(child);
     if (c == nullptr || c->isTrigger || !c->takesPart() ||
-        (LayerBit(c->gameObject().layer()) & layers) == 0)
+        (LayerBit(c->object().layer()) & layers) == 0)
       return nullptr;
     return c;
   }
@@ -161,7 +161,7 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
     return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
   }
 
-  const Rigidbody* self;
+  const RigidBody* self;
   uint32_t layers;
   Collider* collider = nullptr;
 };

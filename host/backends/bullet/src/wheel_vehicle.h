@@ -34,7 +34,7 @@ struct WheelMount {
 // tyres and gravity are integrated together.
 class WheelVehicle final : public btActionInterface {
  public:
-  WheelVehicle(btRigidBody& chassis, Rigidbody& body) : chassis_(chassis), body_(body) {}
+  WheelVehicle(btRigidBody& chassis, RigidBody& body) : chassis_(chassis), body_(body) {}
 
   // The wheels as the scene has them now; a wheel that stays keeps its spin.
   void SetWheels(const std::vector<WheelMount>& mounts);
@@ -74,7 +74,7 @@ class WheelVehicle final : public btActionInterface {
   void SubStep(Wheel& w, const btTransform& frame, float h);
 
   btRigidBody& chassis_;
-  Rigidbody& body_;
+  RigidBody& body_;
   std::vector<Wheel> wheels_;
   uint32_t ground_layers_ = 0xFFFFFFFFu;
   btVector3 gravity_{0, -9.81f, 0};

@@ -27,11 +27,11 @@ bool HasShape(const Collider& c) {
 }
 
 Shape WorldShape(Collider& c) {
-  SceneObject& o = c.gameObject();
+  SceneObject& o = c.object();
   Shape s{};
   s.collider = &c;
-  s.center = o.TransformPoint(c.center);
-  Vec3 scale = o.lossyScale();
+  s.center = o.PointToWorld(c.center);
+  Vec3 scale = o.worldScale();
   Vec3 abs_scale{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
   if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
     s.sphere = true;
@@ -216,10 +216,10 @@ Entry SweepBoxSphere(const CastQuery& q, const Shape& s, float max_t) {
 }  // namespace
 
 void KinematicPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) {
-  for (Rigidbody* body : world.bodies()) {
-    SceneObject& o = body->gameObject();
-    Rigidbody::PendingMotion push = body->TakePendingMotion();
-    if (!o.activeInHierarchy()) continue;
+  for (RigidBody* body : world.bodies()) {
+    SceneObject& o = body->object();
+    RigidBody::PendingMotion push = body->TakePendingMotion();
+    if (!o.activeInScene()) continue;
     if (push.any && body->mass > 0) {
       const Vec3* f = push.force;
       body->velocity += (f[0] / body->mass + f[1]) * dt + f[2] / body->mass + f[3];
@@ -252,7 +252,7 @@ namespace {
 
 // Every accepted shape's first contact with the cast; the nearest within reach wins.
 template <class Hit>
-bool NearestHit(PhysicsWorld& world, const CastQuery& q, RaycastHit& out, Hit hit_of) {
+bool NearestHit(PhysicsWorld& world, const CastQuery& q, CastHit& out, Hit hit_of) {
   bool found = false;
   float best = q.maxDistance;
   for (Collider* c : world.colliders()) {
@@ -276,14 +276,14 @@ bool NearestHit(PhysicsWorld& world, const CastQuery& q, RaycastHit& out, Hit hi
 
 }  // namespace
 
-bool KinematicPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) {
+bool KinematicPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) {
   return NearestHit(world, query, hit, [&](const Shape& s, float) {
     return s.sphere ? RaySphere(s, query.origin, query.direction)
                     : RayBox(s, query.origin, query.direction);
   });
 }
 
-bool KinematicPhysics::BoxCast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) {
+bool KinematicPhysics::BoxCast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) {
   return NearestHit(world, query, hit, [&](const Shape& s, float reach) {
     return s.sphere ? SweepBoxSphere(query, s, reach) : SweepBoxBox(query, s);
   });

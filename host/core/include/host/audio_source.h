@@ -21,7 +21,7 @@ class AudioSource : public Component {
 
   void Play();
   void Stop();
-  bool isPlaying() const { return playing_; }
+  bool playing() const { return playing_; }
   float volume() const { return volume_; }
   void set_volume(float v);
   float pitch() const { return pitch_; }

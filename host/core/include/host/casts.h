@@ -17,7 +17,7 @@ enum class QueryTriggers { kIgnore, kHit };
 inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 // The first thing a cast met.
-struct RaycastHit {
+struct CastHit {
   Vec3 point;                    // world position of the contact
   Vec3 normal;                   // unit surface normal there, facing the cast
   float distance = 0;            // how far the ray or box travelled to the contact, units

@@ -13,7 +13,7 @@ class Engine;
 class SceneObject;
 class Collider;
 class Routine;
-struct Collision;
+struct Contact;
 struct PointerEvent;
 
 // Something attached to a scene object: a host part (collider, label, audio source …) or a
@@ -22,7 +22,7 @@ class Component {
  public:
   virtual ~Component() = default;
 
-  SceneObject& gameObject() const { return *object_; }
+  SceneObject& object() const { return *object_; }
   Engine& engine() const;
   // The component's type name as the log shows it ("start_mission").
   const std::string& typeName() const { return *type_name_; }
@@ -54,18 +54,18 @@ class Component {
 // What a behaviour overrides, found at compile time when it is added: the host calls only
 // the hooks a behaviour has.
 enum HookBits : uint32_t {
-  kHookAwake = 1u << 0,
+  kHookCreate = 1u << 0,
   kHookStart = 1u << 1,
-  kHookUpdate = 1u << 2,
-  kHookLateUpdate = 1u << 3,
-  kHookFixedUpdate = 1u << 4,
-  kHookCollisionEnter = 1u << 5,
-  kHookTriggerEnter = 1u << 6,
+  kHookFrame = 1u << 2,
+  kHookAfterFrame = 1u << 3,
+  kHookPhysicsStep = 1u << 4,
+  kHookCollision = 1u << 5,
+  kHookTriggerEntry = 1u << 6,
   kHookPointerDown = 1u << 7,
   kHookPointerUp = 1u << 8,
   kHookPointerEnter = 1u << 9,
-  kHookApplicationPause = 1u << 10,
-  kHookApplicationQuit = 1u << 11,
+  kHookAppPause = 1u << 10,
+  kHookAppQuit = 1u << 11,
 };
 
 // A script: the game's own code on a scene object. Every hook is optional.
@@ -73,33 +73,33 @@ class Behaviour : public Component {
  public:
   // Once, when its object is first active in the scene (for scene content: after the scene
   // builder has filled every field).
-  virtual void awake() {}
-  // Once, before the first update(), the first time the behaviour is enabled on an active object.
-  virtual void start() {}
+  virtual void onCreate() {}
+  // Once, before the first onFrame(), the first time the behaviour is enabled on an active object.
+  virtual void onStart() {}
   // Every frame.
-  virtual void update() {}
-  // Every frame, after every update() and the frame's routines, tweens and animations.
-  virtual void lateUpdate() {}
+  virtual void onFrame() {}
+  // Every frame, after every onFrame() and the frame's routines, tweens and animations.
+  virtual void onAfterFrame() {}
   // Every physics step (0.02 s of game time by default), before the simulation.
-  virtual void fixedUpdate() {}
+  virtual void onPhysicsStep() {}
   // A solid collider of another object began to touch one of this object.
-  virtual void onCollisionEnter(const Collision& /*collision*/) {}
+  virtual void onCollision(const Contact& /*contact*/) {}
   // `other` began to overlap a trigger of this object, or this object entered the trigger `other`.
-  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerEntry(const Contact& /*contact*/) {}
   // Pointer pressed, released, or moved onto this interface element.
   virtual void onPointerDown(const PointerEvent& /*event*/) {}
   virtual void onPointerUp(const PointerEvent& /*event*/) {}
   virtual void onPointerEnter(const PointerEvent& /*event*/) {}
   // The application went to the background (true) or came back (false).
-  virtual void onApplicationPause(bool /*paused*/) {}
+  virtual void onAppPause(bool /*paused*/) {}
   // The application is about to quit.
-  virtual void onApplicationQuit() {}
+  virtual void onAppQuit() {}
 
   bool enabled() const { return enabled_; }
   // A disabled behaviour gets no frame, physics or contact calls.
   void set_enabled(bool on);
   // Enabled and on an object that is active in the scene.
-  bool isActiveAndEnabled() const;
+  bool isRunning() const;
 
   // Runs `routine` now until its first wait; the host resumes it later. It ends with the
   // object (destroyed or deactivated).
@@ -114,7 +114,7 @@ class Behaviour : public Component {
   friend class SceneObject;
   uint32_t hooks_ = 0;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool start_queued_ = false;
 };
@@ -125,18 +125,17 @@ namespace detail {
 template <class T>
 constexpr uint32_t HooksOf() {
   uint32_t bits = 0;
-  if constexpr (!std::is_same_v<decltype(&T::awake), void (Behaviour::*)()>) bits |= kHookAwake;
-  if constexpr (!std::is_same_v<decltype(&T::start), void (Behaviour::*)()>) bits |= kHookStart;
-  if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) bits |= kHookUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>)
-    bits |= kHookLateUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>)
-    bits |= kHookFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter),
-                                void (Behaviour::*)(const Collision&)>)
-    bits |= kHookCollisionEnter;
-  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Behaviour::*)(Collider&)>)
-    bits |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onCreate), void (Behaviour::*)()>) bits |= kHookCreate;
+  if constexpr (!std::is_same_v<decltype(&T::onStart), void (Behaviour::*)()>) bits |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Behaviour::*)()>) bits |= kHookFrame;
+  if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Behaviour::*)()>)
+    bits |= kHookAfterFrame;
+  if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Behaviour::*)()>)
+    bits |= kHookPhysicsStep;
+  if constexpr (!std::is_same_v<decltype(&T::onCollision), void (Behaviour::*)(const Contact&)>)
+    bits |= kHookCollision;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEntry), void (Behaviour::*)(const Contact&)>)
+    bits |= kHookTriggerEntry;
   if constexpr (!std::is_same_v<decltype(&T::onPointerDown),
                                 void (Behaviour::*)(const PointerEvent&)>)
     bits |= kHookPointerDown;
@@ -146,10 +145,10 @@ constexpr uint32_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::onPointerEnter),
                                 void (Behaviour::*)(const PointerEvent&)>)
     bits |= kHookPointerEnter;
-  if constexpr (!std::is_same_v<decltype(&T::onApplicationPause), void (Behaviour::*)(bool)>)
-    bits |= kHookApplicationPause;
-  if constexpr (!std::is_same_v<decltype(&T::onApplicationQuit), void (Behaviour::*)()>)
-    bits |= kHookApplicationQuit;
+  if constexpr (!std::is_same_v<decltype(&T::onAppPause), void (Behaviour::*)(bool)>)
+    bits |= kHookAppPause;
+  if constexpr (!std::is_same_v<decltype(&T::onAppQuit), void (Behaviour::*)()>)
+    bits |= kHookAppQuit;
   return bits;
 }
 

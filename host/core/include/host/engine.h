@@ -34,14 +34,14 @@ using SceneBuilder = std::function<void(Engine&)>;
 
 // The game host: the current scene's objects, the frame loop, the scene list and the services.
 //
-// A frame (Step), in this order: frame count + 1; pending start()s; physics steps (each:
-// fixedUpdate(), simulate, deliver contacts); input and pointer events; update(); routines
-// waiting for the next frame or for seconds; tweens and animations; lateUpdate(); render;
+// A frame (Step), in this order: frame count + 1; pending onStart()s; physics steps (each:
+// onPhysicsStep(), simulate, deliver contacts); input and pointer events; onFrame(); routines
+// waiting for the next frame or for seconds; tweens and animations; onAfterFrame(); render;
 // routines waiting for the end of the frame; destroyed objects removed; a requested scene
 // load carried out.
 //
 // Inside a hook: an object activated or deactivated changes at once; a component added gets
-// awake() at once (or when its object is first active) and start() in the next frame's start
+// onCreate() at once (or when its object is first active) and onStart() in the next frame's start
 // phase; destroyed objects stay until the end of the frame.
 class Engine {
  public:
@@ -81,8 +81,8 @@ class Engine {
   // Objects.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // A copy of `original` with its children and components, attached to `parent` (or a root).
-  // Its behaviours get awake() when the copy is complete.
-  SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // Its behaviours get onCreate() when the copy is complete.
+  SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
   // Removes the object with its children at the end of the frame; from now on it is inactive.
   void Destroy(SceneObject& object);
   // Removes one component at the end of the frame; a behaviour gets no further calls.
@@ -95,14 +95,14 @@ class Engine {
   SceneObject* FindByPath(std::string_view path) const;
   // The first component of type T on an active object, in hierarchy order.
   template <class T>
-  T* FindObjectOfType() const;
+  T* FindFirst() const;
   const ObjectTable& objectTable() const { return objects_; }
   const ComponentTable& componentTable() const { return components_; }
 
   // The frame loop. Runs one frame of `unscaled_seconds` real time (ignored while a capture
   // frame rate is set). Typical: 1 / 60.
   void Step(float unscaled_seconds);
-  // Asks the application to end; every behaviour gets onApplicationQuit() once.
+  // Asks the application to end; every behaviour gets onAppQuit() once.
   void Quit();
   bool quitRequested() const { return quit_requested_; }
   // The application went to the background or came back.
@@ -148,8 +148,8 @@ class Engine {
   };
 
   void Register(SceneObject& object, Component& component, uint32_t hooks);
-  void QueueAwake(Behaviour& b);
-  void FlushAwakes();
+  void QueueCreate(Behaviour& b);
+  void FlushCreates();
   void RunStarts();
   void ActiveChanged(SceneObject& object, bool now_active);
   void StartRoutine(Behaviour& owner, Routine routine);
@@ -179,15 +179,15 @@ class Engine {
   ComponentTable components_;
   std::vector<std::unique_ptr<SceneObject>> owned_;  // every live object
   std::vector<SceneObject*> roots_;
-  std::vector<Behaviour*> update_, late_update_, fixed_update_, quit_listeners_, pause_listeners_;
-  std::vector<Behaviour*> awake_pending_, start_pending_;
+  std::vector<Behaviour*> frame_, after_frame_, physics_step_, quit_listeners_, pause_listeners_;
+  std::vector<Behaviour*> create_pending_, start_pending_;
   std::vector<RoutineSlot> routines_;
   std::vector<SceneObject*> destroy_objects_;
   std::vector<Component*> destroy_components_;
   std::vector<std::optional<SceneEntry>> scenes_;
   std::optional<int> pending_load_;
   int active_scene_ = -1;
-  int building_ = 0;  // > 0 while a builder or a copy runs: awake() waits for the end
+  int building_ = 0;  // > 0 while a builder or a copy runs: onCreate() waits for the end
   bool in_frame_ = false;
   int call_depth_ = 0;  // > 0 inside a hook or a CallScope
   // Structural changes wait while a frame or a call into the scene runs.
@@ -197,9 +197,9 @@ class Engine {
 };
 
 template <class T>
-T* Engine::FindObjectOfType() const {
+T* Engine::FindFirst() const {
   for (SceneObject* root : roots_)
-    if (T* t = root->GetComponentInChildren<T>()) return t;
+    if (T* t = root->FindInSubtree<T>()) return t;
   return nullptr;
 }
 

@@ -72,18 +72,18 @@ enum class Key {
 class Input : public Service {
  public:
   // Held during this frame.
-  bool GetKey(Key key) const { return Index(key, held_); }
+  bool KeyHeld(Key key) const { return Index(key, held_); }
   // Went down / up since the previous frame.
-  bool GetKeyDown(Key key) const { return Index(key, down_); }
-  bool GetKeyUp(Key key) const { return Index(key, up_); }
+  bool KeyWentDown(Key key) const { return Index(key, down_); }
+  bool KeyWentUp(Key key) const { return Index(key, up_); }
 
   // A named axis in [-1, 1]: "Horizontal" (left/right arrows, A/D), "Vertical" (up/down
   // arrows, W/S), plus any analog value a device or test set for it; "Mouse X" is the pointer's
   // horizontal motion this frame.
-  float GetAxis(std::string_view name) const;
+  float Axis(std::string_view name) const;
   // A named button: "Jump" is the space bar.
-  bool GetButton(std::string_view name) const;
-  bool GetButtonDown(std::string_view name) const;
+  bool ButtonHeld(std::string_view name) const;
+  bool ButtonWentDown(std::string_view name) const;
 
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }

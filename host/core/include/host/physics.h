@@ -24,7 +24,7 @@ struct VehicleSubsteps {
 };
 
 // How AddForce and AddTorque read their vector.
-enum class ForceMode {
+enum class PushKind {
   kForce,           // N (or N·m), spread over the next physics step
   kAcceleration,    // units/s² (or rad/s²) over the next step, whatever the mass
   kImpulse,         // N·s (or N·m·s), at once
@@ -33,7 +33,7 @@ enum class ForceMode {
 
 // A body that physics moves. Its object's transform is its pose; setting the transform moves
 // (teleports) the body.
-class Rigidbody : public Component {
+class RigidBody : public Component {
  public:
   float mass = 1;                 // kg
   Vec3 velocity;                  // units per second, world space
@@ -45,23 +45,23 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;      // angular damping per second
   VehicleSubsteps wheelSubsteps;  // for the wheel colliders of this body
 
-  // Pushes the body at its centre of mass in the next physics step (see ForceMode); forces add
+  // Pushes the body at its centre of mass in the next physics step (see PushKind); forces add
   // up until the step takes them. Typical: AddForce({0, 0, 3000}) pushes a car forward.
-  void AddForce(Vec3 force, ForceMode mode = ForceMode::kForce);
+  void AddForce(Vec3 force, PushKind mode = PushKind::kForce);
   // Turns the body about its centre of mass, world axes.
-  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::kForce);
+  void AddTorque(Vec3 torque, PushKind mode = PushKind::kForce);
 
   // A body at rest is put to sleep by the simulating backend and costs nothing until something
   // touches it, pushes it or moves it. The kinematic backend never sleeps.
-  bool IsSleeping() const { return sleeping_; }
+  bool sleeping() const { return sleeping_; }
   // Stops the body (velocities 0) and lets it sleep from the next step.
   void Sleep();
   void WakeUp();
 
   // For physics backends: the forces and requests gathered since the last step, taken once.
   struct PendingMotion {
-    Vec3 force[4];         // by ForceMode
-    Vec3 torque[4];        // by ForceMode
+    Vec3 force[4];         // by PushKind
+    Vec3 torque[4];        // by PushKind
     int sleepRequest = 0;  // -1 sleep, +1 wake up, 0 nothing asked
     bool any = false;
   };
@@ -85,7 +85,7 @@ class Collider : public Component {
   Vec3 center;  // local offset of the shape
 
   // The rigidbody on this object or its nearest parent that has one, or nullptr (static).
-  Rigidbody* attachedRigidbody() const;
+  RigidBody* body() const;
   // Enabled and on an object that is active in the scene.
   bool takesPart() const;
 
@@ -104,11 +104,11 @@ class SphereCollider : public Collider {
   float radius = 0.5f;  // local, scaled by the object's largest scale component
 };
 
-// What a collision entry tells about the other side.
-struct Collision {
-  SceneObject& gameObject;  // the other object
-  Collider& collider;       // the other collider
-  Vec3 relativeVelocity;
+// What a collision or trigger entry tells about the other side.
+struct Contact {
+  SceneObject& other;       // the other object
+  Collider& otherCollider;  // the other collider
+  Vec3 relativeVelocity;    // units per second, the other side's velocity minus ours
 };
 
 // Two colliders that touch after a physics step.
@@ -127,13 +127,13 @@ class PhysicsBackend {
   // A collider or body joined or left the scene.
   virtual void OnColliderAdded(Collider&) {}
   virtual void OnColliderRemoved(Collider&) {}
-  virtual void OnBodyAdded(Rigidbody&) {}
-  virtual void OnBodyRemoved(Rigidbody&) {}
+  virtual void OnBodyAdded(RigidBody&) {}
+  virtual void OnBodyRemoved(RigidBody&) {}
   // The first collider along the cast that `query.Accepts`, or false. The default hits nothing.
-  virtual bool Raycast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, RaycastHit& /*hit*/) {
+  virtual bool Raycast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, CastHit& /*hit*/) {
     return false;
   }
-  virtual bool BoxCast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, RaycastHit& /*hit*/) {
+  virtual bool BoxCast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, CastHit& /*hit*/) {
     return false;
   }
 };
@@ -146,7 +146,7 @@ class PhysicsWorld {
   ~PhysicsWorld();
 
   const std::vector<Collider*>& colliders() const { return colliders_; }
-  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  const std::vector<RigidBody*>& bodies() const { return bodies_; }
   Vec3 gravity{0, -9.81f, 0};
 
   // One fixed step: simulate, then deliver a collision or trigger entry for every pair that
@@ -159,33 +159,33 @@ class PhysicsWorld {
   // hit nearest the origin among colliders on `layerMask` wins. Example: a ray straight down
   // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0). A shape the
   // ray starts inside (or the box of a box cast already overlaps) is not hit.
-  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kUnlimited,
+  bool Raycast(Vec3 origin, Vec3 direction, CastHit& hit, float maxDistance = kUnlimited,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
   // A box of `halfExtents` (rotated by `orientation`) swept from `center` along `direction`;
   // the distance is how far the box travels until it first touches something.
-  bool BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit,
+  bool BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, CastHit& hit,
                Quat orientation = Quat::Identity(), float maxDistance = kUnlimited,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
 
   // Layers that ignore each other neither touch nor push (and wheels do not stand on them).
   // Every pair of layers collides until told otherwise.
-  void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
-  bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+  void IgnoreLayerPair(int layer1, int layer2, bool ignore = true);
+  bool LayerPairIgnored(int layer1, int layer2) const;
   // The mask of the layers that `layer` collides with.
-  uint32_t LayerCollisionMask(int layer) const;
+  uint32_t LayerContactMask(int layer) const;
 
  private:
   friend class Collider;
-  friend class Rigidbody;
+  friend class RigidBody;
   void Add(Collider& c);
   void Remove(Collider& c);
-  void Add(Rigidbody& b);
-  void Remove(Rigidbody& b);
+  void Add(RigidBody& b);
+  void Remove(RigidBody& b);
 
   Engine& engine_;
   std::unique_ptr<PhysicsBackend> backend_;
   std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;
+  std::vector<RigidBody*> bodies_;
   uint32_t layer_masks_[kLayerCount];  // bit j of entry i: layer i collides with layer j
   std::set<std::pair<uint64_t, uint64_t>> touching_;  // pairs of collider handles
   std::vector<ColliderPair> scratch_;

@@ -44,9 +44,9 @@ class EventSystem : public Component {
 };
 
 // The pointer feed: devices (touch screen, mouse) and tests say between frames what the
-// pointers did; the frame's input phase, before update(), hands every event fed since the
+// pointers did; the frame's input phase, before onFrame(), hands every event fed since the
 // previous frame in order to the scene's event system. So a press and a release between two
-// frames both arrive before the next update(). Events of a scene without an event system, or of
+// frames both arrive before the next onFrame(). Events of a scene without an event system, or of
 // an element that is gone by then, are dropped.
 class Pointers : public Service {
  public:

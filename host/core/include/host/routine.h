@@ -8,7 +8,7 @@ namespace host {
 
 // A script's routine: a C++20 coroutine that waits with
 //   co_await host::WaitSeconds{0.5f};   // scaled game time
-//   co_await host::NextFrame{};         // resumes after the next frame's update()
+//   co_await host::NextFrame{};         // resumes after the next frame's onFrame()
 //   co_await host::EndOfFrame{};        // resumes after this frame is rendered
 // Start it with Behaviour::StartRoutine; it belongs to that behaviour.
 class Routine {

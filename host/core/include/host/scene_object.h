@@ -34,11 +34,11 @@ class SceneObject {
   void set_layer(int layer) { layer_ = layer; }
 
   // The object's own flag.
-  bool activeSelf() const { return active_self_; }
+  bool activeFlag() const { return active_flag_; }
   // True when the object and all its parents are active.
-  bool activeInHierarchy() const { return active_in_hierarchy_; }
+  bool activeInScene() const { return active_in_scene_; }
   // Takes effect at once: an object made inactive gets no further calls from this moment.
-  void SetActive(bool active);
+  void SetActiveFlag(bool active);
   // Marked for removal at the end of the frame (see Engine::Destroy).
   bool destroyed() const { return destroyed_; }
 
@@ -70,32 +70,32 @@ class SceneObject {
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
-  Vec3 lossyScale() const;
+  Vec3 worldScale() const;
 
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
   // Local point to world, and back.
-  Vec3 TransformPoint(Vec3 local) const;
-  Vec3 InverseTransformPoint(Vec3 world) const;
-  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 PointToWorld(Vec3 local) const;
+  Vec3 PointToLocal(Vec3 world) const;
+  Vec3 DirectionToWorld(Vec3 local) const { return rotation() * local; }
 
   // Components.
   template <class T, class... Args>
-  T& AddComponent(Args&&... args);
+  T& Add(Args&&... args);
   template <class T>
-  T* GetComponent() const;
+  T* Get() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  std::vector<T*> GetAll() const;
   // First T on this object or a descendant in hierarchy order (depth first, children in
   // order); inactive objects only with `include_inactive`.
   template <class T>
-  T* GetComponentInChildren(bool include_inactive = false) const;
+  T* FindInSubtree(bool include_inactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const;
+  std::vector<T*> FindAllInSubtree(bool include_inactive = false) const;
   // First T on this object or a parent.
   template <class T>
-  T* GetComponentInParent() const;
+  T* FindInParents() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
@@ -113,8 +113,8 @@ class SceneObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool active_self_ = true;
-  bool active_in_hierarchy_ = false;
+  bool active_flag_ = true;
+  bool active_in_scene_ = false;
   bool destroyed_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
@@ -129,7 +129,7 @@ std::string ShortTypeName(const char* mangled);
 const std::string& InternTypeName(const char* mangled);
 
 template <class T, class... Args>
-T& SceneObject::AddComponent(Args&&... args) {
+T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be added");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
@@ -145,14 +145,14 @@ T& SceneObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* SceneObject::GetComponent() const {
+T* SceneObject::Get() const {
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponents() const {
+std::vector<T*> SceneObject::GetAll() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -162,7 +162,7 @@ std::vector<T*> SceneObject::GetComponents() const {
 template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool include_inactive,
                                     bool first_only) const {
-  if (!include_inactive && !active_in_hierarchy_) return;
+  if (!include_inactive && !active_in_scene_) return;
   for (const auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) {
       out.push_back(t);
@@ -176,23 +176,23 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool include_inactive,
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool include_inactive) const {
+T* SceneObject::FindInSubtree(bool include_inactive) const {
   std::vector<T*> out;
   CollectInChildren(out, include_inactive, true);
   return out.empty() ? nullptr : out.front();
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool include_inactive) const {
+std::vector<T*> SceneObject::FindAllInSubtree(bool include_inactive) const {
   std::vector<T*> out;
   CollectInChildren(out, include_inactive, false);
   return out;
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent() const {
+T* SceneObject::FindInParents() const {
   for (const SceneObject* o = this; o != nullptr; o = o->parent_)
-    if (auto* t = o->GetComponent<T>()) return t;
+    if (auto* t = o->Get<T>()) return t;
   return nullptr;
 }
 

@@ -6,9 +6,9 @@ class Engine;
 
 // Where in the frame a service does its per-frame work (see Engine for the whole order).
 enum class FramePhase {
-  kInput,      // after physics, before update(): input state and pointer events
+  kInput,      // after physics, before onFrame(): input state and pointer events
   kAnimation,  // after the frame's routines: tweens and animations
-  kRender,     // after lateUpdate()
+  kRender,     // after onAfterFrame()
   kFrameEnd,   // after end-of-frame routines, before destroyed objects are removed
 };
 

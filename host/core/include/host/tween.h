@@ -37,7 +37,7 @@ class TweenPath : public Component {
 };
 
 // Moves scene objects along node lists in game time (scaled; nothing moves while the time
-// scale is 0). Runs in the frame's animation phase: after the routines, before lateUpdate().
+// scale is 0). Runs in the frame's animation phase: after the routines, before onAfterFrame().
 //
 // A move starts at the object's position when it is asked for and goes through every node in
 // order at constant speed, arriving exactly on the last node when its time is up. It takes its

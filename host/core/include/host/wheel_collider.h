@@ -52,18 +52,18 @@ class WheelCollider : public Collider {
   // Spin in revolutions per minute, written by the physics backend.
   float rpm() const { return rpm_; }
   // True while the wheel touches ground (written by the backend).
-  bool isGrounded() const { return grounded_; }
+  bool grounded() const { return grounded_; }
   // The simulated wheel centre and rotation in the world (suspension travel, steer and spin).
   // Without a simulating backend this is the collider's own pose.
-  void GetWorldPose(Vec3& position, Quat& rotation) const;
+  void WorldPose(Vec3& position, Quat& rotation) const;
 
   // Sub-stepping of the wheel simulation for every wheel of this wheel's rigid body: `steps_below`
   // sub-steps under `speed_threshold` (units per second), `steps_above` over it.
-  void ConfigureVehicleSubsteps(float speed_threshold, int steps_below, int steps_above);
+  void SetSubsteps(float speed_threshold, int steps_below, int steps_above);
 
   // The ground contact of the last physics step; false while the wheel is in the air (or no
   // backend simulates wheels).
-  bool GetGroundHit(WheelHit& hit) const;
+  bool GroundHit(WheelHit& hit) const;
 
   // Written by the physics backend after each step.
   void SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation);

@@ -10,7 +10,7 @@ namespace host {
 // Rigid-body physics on Bullet, for the game on a device or desktop.
 //
 // Rigidbodies are dynamic (or kinematic: moved only by their transform, pushing others; a body
-// without a Rigidbody is static). A body's solid colliders on its object and descendants form
+// without a RigidBody is static). A body's solid colliders on its object and descendants form
 // one shape; its triggers follow it and push nothing. Wheel colliders of a body drive it with
 // the host's own ray-cast wheel model. Contacts: a pair touches from the step in which a
 // contact point reaches negative distance until Bullet drops the contact; casts see the scene
@@ -28,9 +28,9 @@ class BulletPhysics final : public PhysicsBackend {
 
   void Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) override;
   void OnColliderRemoved(Collider& collider) override;
-  void OnBodyRemoved(Rigidbody& body) override;
-  bool Raycast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) override;
-  bool BoxCast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) override;
+  void OnBodyRemoved(RigidBody& body) override;
+  bool Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
+  bool BoxCast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
 
  private:
   struct Impl;

@@ -11,8 +11,8 @@ namespace host {
 class KinematicPhysics final : public PhysicsBackend {
  public:
   void Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) override;
-  bool Raycast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) override;
-  bool BoxCast(PhysicsWorld& world, const CastQuery& query, RaycastHit& hit) override;
+  bool Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
+  bool BoxCast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
 };
 
 }  // namespace host
