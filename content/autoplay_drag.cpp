@@ -10,7 +10,7 @@
 #include "dragrace/gearbox.h"
 #include "dragrace/tachometer.h"
 #include "host/ui.h"
-#include "progress/format.h"
+#include "shared/format.h"
 
 namespace content {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kNitroGear = 3;
 constexpr int kFrameLimit = 60 * 120;
 
 std::string Decimal(double value) {
-  return progress::ShortDecimalText(progress::RoundHalfEven(value, 2));
+  return shared::ShortDecimalText(shared::RoundHalfEven(value, 2));
 }
 
 class DragDriver {

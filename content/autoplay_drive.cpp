@@ -11,7 +11,7 @@
 #include "host/pointer.h"
 #include "host/ui.h"
 #include "host/wheel_collider.h"
-#include "progress/format.h"
+#include "shared/format.h"
 #include "vehicle/drift_camera.h"
 #include "vehicle/graph_overlay.h"
 #include "vehicle/touch_button.h"
@@ -61,7 +61,7 @@ constexpr Phase kPhases[] = {
     {"let go", kNone, 1, false, 0, 0, 0},
 };
 
-std::string Whole(double value) { return progress::WholeNumberText(value); }
+std::string Whole(double value) { return shared::WholeNumberText(value); }
 
 class DriveDriver {
  public:
@@ -131,8 +131,8 @@ class DriveDriver {
         }
         came_to_rest_ = true;
         Say("at rest after " +
-            progress::ShortDecimalText(
-                progress::RoundHalfEven(frames / static_cast<double>(kFramesPerSecond), 2)) +
+            shared::ShortDecimalText(
+                shared::RoundHalfEven(frames / static_cast<double>(kFramesPerSecond), 2)) +
             " s");
       } else {
         for (int i = 0; i < phase.seconds * kFramesPerSecond; ++i) Frame();

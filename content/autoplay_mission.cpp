@@ -9,7 +9,7 @@
 #include "missions/start_mission.h"
 #include "progress/coin_gameobject.h"
 #include "progress/coin_manager_script.h"
-#include "progress/format.h"
+#include "shared/format.h"
 
 namespace content {
 namespace {
@@ -38,7 +38,7 @@ class MissionDriver {
     MoveCar(marker_->position());
     MoveCar(marker_->position() + host::Vec3{0, 0, -20});  // and out again
     Say(std::string("mission screen ") + (Shown("Canvas/MissionScreen") ? "up" : "missing") +
-        ", clock " + progress::WholeNumberText(start_mission::timer1));
+        ", clock " + shared::WholeNumberText(start_mission::timer1));
   }
 
   void PressStart() {
@@ -61,7 +61,7 @@ class MissionDriver {
       int passed = ++gates_passed_;
       if (passed % 10 == 0 || passed <= 3)
         Say("through " + gate->name() + ": counter " + CounterText() + ", clock " +
-            progress::WholeNumberText(start_mission::timer1));
+            shared::WholeNumberText(start_mission::timer1));
     }
   }
 

@@ -1,8 +1,8 @@
 #include "dragrace/speedometer.h"
 
 #include "dragrace/needle.h"
-#include "progress/format.h"
-#include "vehicle/graph_overlay.h"
+#include "shared/format.h"
+#include "shared/state.h"
 
 float Speedometer::NeedleAngle(float speed) {
   return dragrace::Lerp(minAngle, maxAngle, dragrace::InverseLerp(0.0f, MAX_SPEED, speed));
@@ -19,12 +19,12 @@ void Speedometer::onFrame() {
   if (needle == nullptr) return;
   zahlen = 0.2777778f;
   // The meter publishes m/s; from here on the shared value holds km/h.
-  GraphOverlay::hallo_speed = GraphOverlay::hallo_speed / zahlen;
-  float kmPerHour = GraphOverlay::hallo_speed;
+  shared::GraphOverlay::hallo_speed = shared::GraphOverlay::hallo_speed / zahlen;
+  float kmPerHour = shared::GraphOverlay::hallo_speed;
   float angle = NeedleAngle(kmPerHour);
   gkwh = kmPerHour;
-  kmhb = progress::RoundHalfEven(gkwh);
-  kmh->text = progress::WholeNumberText(kmhb);
+  kmhb = shared::RoundHalfEven(gkwh);
+  kmh->text = shared::WholeNumberText(kmhb);
   kmhb1 = kmhb;
   dragrace::SetNeedleAngle(*needle, angle);
 }

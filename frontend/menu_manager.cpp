@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "host/tween.h"
-#include "progress/car_select.h"
-#include "traffic/traffic_mode_system.h"
-#include "traffic/traffic_system_on_off.h"
-#include "world/destroy_cubes.h"
+#include "shared/state.h"
 
 namespace {
 
@@ -165,25 +162,25 @@ void MenuManager::LevelLoad(std::string lvl) {
 }
 
 void MenuManager::CustomizeButton() {
-  car_select::carb = 1;
-  traffic_system_on_off::traffic_system_bool = true;
-  const int index = car_select::j;
-  engine().log().Info(std::to_string(index) + " " + std::to_string(car_select::carb));
+  shared::car_select::carb = 1;
+  shared::traffic_system_on_off::traffic_system_bool = true;
+  const int index = shared::car_select::j;
+  engine().log().Info(std::to_string(index) + " " + std::to_string(shared::car_select::carb));
   // The starter car is always owned; the others once bought.
-  const bool owned = index == 0 || (index == 1 && car_select::carb1b == 1) ||
-                     (index == 2 && car_select::carb2b == 1) ||
-                     (index == 3 && car_select::carb3b == 1) ||
-                     (index == 4 && car_select::carb4b == 1);
+  const bool owned = index == 0 || (index == 1 && shared::car_select::carb1b == 1) ||
+                     (index == 2 && shared::car_select::carb2b == 1) ||
+                     (index == 3 && shared::car_select::carb3b == 1) ||
+                     (index == 4 && shared::car_select::carb4b == 1);
   if (owned) engine().LoadScene(kOpenWorldScene);
 }
 
 void MenuManager::Options() {
-  traffic_mode_system::traffic_system_bool = true;
-  traffic_system_on_off::traffic_system_bool = false;
+  shared::traffic_mode_system::traffic_system_bool = true;
+  shared::traffic_system_on_off::traffic_system_bool = false;
   engine().LoadScene(kOpenWorldScene);
 }
 
 void MenuManager::LevelSelect() {
-  DestroyCubes::race_bool_start = true;
+  shared::DestroyCubes::race_bool_start = true;
   engine().LoadScene(kRaceScene);
 }

@@ -5,7 +5,7 @@
 #include "frontend/ad_manager.h"
 #include "host/engine.h"
 #include "host/ui.h"
-#include "progress/coin_gameobject.h"
+#include "shared/state.h"
 
 // A checkpoint gate of a mission's course. Passing it hides it and shows the next; the last
 // gate arms the finish, stops the clock, pays the bonus and asks to clear the course. Every
@@ -34,7 +34,7 @@ class CheckpointGate : public host::Behaviour {
       Mission::true_false = true;
       Self::Clock() = false;
       Mission::auf = true;
-      coin_gameobject::challange1 = true;
+      shared::coin_gameobject::challange1 = true;
     }
   }
 

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "missions/mission_run.h"
-#include "vehicle/touch_button.h"
-#include "vehicle/touch_button1.h"
-#include "vehicle/touch_button2.h"
-#include "vehicle/touch_button3.h"
-#include "vehicle/touch_button4.h"
+#include "shared/state.h"
 
 // The mission of the waterfront, mountain, city and airport: one countdown course, and the
 // other maps' screen objects and markers to hide at entry.
@@ -34,7 +30,7 @@ class CountdownMission : public MissionRun<Self> {
     Base::Show(this->cylinder1);
     AdManager::RequestInterstitial();
     Base::auf = true;  // clears what an earlier attempt left of the course
-    traffic_system_on_off::traffic_system_bool = true;
+    shared::traffic_system_on_off::traffic_system_bool = true;
     Base::Show(this->mission1);
     Base::Hide(this->car1);
     Base::Hide(this->tacho);
@@ -70,11 +66,11 @@ class CountdownMission : public MissionRun<Self> {
     this->SetListenerVolume(1);
     this->PlaceCar();
     if constexpr (Self::kClearsTouchButtons) {
-      TouchButton2::hallo1 = 0.0f;
-      TouchButton::hallo = 0.0f;
-      TouchButton1::hallo3 = 0.0f;
-      TouchButton4::hallo4 = 0.0f;
-      TouchButton3::hallo2 = 0.0f;
+      shared::TouchButton2::hallo1 = 0.0f;
+      shared::TouchButton::hallo = 0.0f;
+      shared::TouchButton1::hallo3 = 0.0f;
+      shared::TouchButton4::hallo4 = 0.0f;
+      shared::TouchButton3::hallo2 = 0.0f;
     }
   }
 

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "frontend/ad_manager.h"
-#include "frontend/pause_menu_controller.h"
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/ui.h"
-#include "progress/format.h"
-#include "traffic/traffic_mode_system.h"
-#include "traffic/traffic_system_on_off.h"
+#include "shared/format.h"
+#include "shared/state.h"
 
 // What every mission controller has: its clock and flags (each controller class its own),
 // the mission screen's objects, entry at the marker, completion at the next trigger once the
@@ -67,13 +65,13 @@ class MissionRun : public host::Behaviour {
     if (time_bool) {
       timer1 -= engine().time().frameTime;
       // The label is written before the test: the time-out frame shows the final value.
-      text_timer->text = "Countdown : " + progress::WholeNumberText(timer1);
+      text_timer->text = "Countdown : " + shared::WholeNumberText(timer1);
       if (timer1 <= 0) time_out();
     }
     self().CountUpStep();
-    if (PauseMenuController::back_to_garage_bool) {
+    if (shared::PauseMenuController::back_to_garage_bool) {
       self().StopClocks();
-      PauseMenuController::back_to_garage_bool = false;
+      shared::PauseMenuController::back_to_garage_bool = false;
     }
   }
 
@@ -93,8 +91,8 @@ class MissionRun : public host::Behaviour {
   }
   // Traffic may come back after a failed mission, in the mode with traffic.
   static void LetTrafficReturn() {
-    if (traffic_mode_system::traffic_system_bool)
-      traffic_system_on_off::traffic_system_bool = false;
+    if (shared::traffic_mode_system::traffic_system_bool)
+      shared::traffic_system_on_off::traffic_system_bool = false;
   }
   // Hooks a controller may leave as they are.
   void CountUpStep() {}

@@ -4,7 +4,7 @@ void start_mission3::Entry() {
   Show(cylinder1);
   AdManager::RequestInterstitial();
   auf = true;
-  traffic_system_on_off::traffic_system_bool = true;
+  shared::traffic_system_on_off::traffic_system_bool = true;
   Show(mission1);
   Hide(car1);
   Hide(tacho);
@@ -56,7 +56,7 @@ void start_mission3::StartCountUp() {
 void start_mission3::CountUpStep() {
   if (!time_bool1) return;
   timer1 += engine().time().frameTime;
-  text_timer->text = progress::WholeNumberText(timer1) + " < 120";
+  text_timer->text = shared::WholeNumberText(timer1) + " < 120";
   if (timer1 >= kCountUpLimit) time_out();
 }
 

@@ -1,7 +1,7 @@
 #include "progress/car_select.h"
 
 #include "progress/coin_manager_script.h"
-#include "vehicle/car_switcher.h"
+#include "shared/state.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void car_select::left() {
 
 void car_select::recher() {
   const int index = j;
-  CarSwitcher::car_richtig_anzahl = index;
+  shared::CarSwitcher::car_richtig_anzahl = index;
   if (index < 0 || index >= kCars) return;
   const CarOffer& offer = kOffers[index];
 

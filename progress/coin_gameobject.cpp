@@ -1,16 +1,16 @@
 #include "progress/coin_gameobject.h"
 
 #include "progress/coin_manager_script.h"
-#include "progress/format.h"
-#include "vehicle/graph_overlay.h"
+#include "shared/format.h"
+#include "shared/state.h"
 
 void coin_gameobject::onStart() {
-  coinText->text = progress::CoinLabel(Coin_manager_script::coin_spe);
+  coinText->text = shared::CoinLabel(Coin_manager_script::coin_spe);
 }
 
 void coin_gameobject::onFrame() {
-  zahl = progress::RoundHalfEven(GraphOverlay::gesamt_meter, 2);
-  km_text->text = progress::ShortDecimalText(zahl) + " KM";
+  zahl = shared::RoundHalfEven(shared::GraphOverlay::gesamt_meter, 2);
+  km_text->text = shared::ShortDecimalText(zahl) + " KM";
   // One payment per frame; a bigger jump pays on over the next frames.
   if (zahl >= i) {
     engine().log().Info("hallo");
@@ -25,10 +25,10 @@ void coin_gameobject::onFrame() {
 
 void coin_gameobject::coin_active() {
   Coin_manager_script::AddCoins(engine().preferences(), 100);
-  coinText->text = progress::CoinLabel(Coin_manager_script::coin_spe);
+  coinText->text = shared::CoinLabel(Coin_manager_script::coin_spe);
 }
 
 void coin_gameobject::challange1_active() {
   Coin_manager_script::AddCoins(engine().preferences(), 5000);
-  coinText->text = progress::CoinLabel(Coin_manager_script::coin_spe);
+  coinText->text = shared::CoinLabel(Coin_manager_script::coin_spe);
 }

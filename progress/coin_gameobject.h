@@ -3,17 +3,15 @@
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/ui.h"
+#include "shared/state.h"
 
 // The open world's coin counter: pays 100 coins per unit of distance and the 5000-coin bonus.
-class coin_gameobject : public host::Behaviour {
+class coin_gameobject : public host::Behaviour, public shared::coin_gameobject {
  public:
   host::Ref<host::Text> coinText{"coinText"};
   host::Ref<host::Text> km_text{"km_text"};
   double zahl = 0;  // the distance, rounded to two decimals
   int i = 1;        // distance at which the next 100 coins are paid
-
-  // A 5000-coin bonus is due.
-  static inline host::Static<bool> challange1{false};
 
   void onStart() override;
   void onFrame() override;

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "progress/car_select.h"
-#include "progress/format.h"
+#include "shared/format.h"
 
 void Coin_manager_script::onStart() {
   coin_spe = engine().preferences().GetInt(progress::kBalanceKey);
-  coinText->text = progress::CoinLabel(coin_spe);
+  coinText->text = shared::CoinLabel(coin_spe);
 }
 
 void Coin_manager_script::coin_manager() {
@@ -21,7 +21,7 @@ void Coin_manager_script::coin_manager() {
   host::PreferenceStore& store = engine().preferences();
   store.SetInt(progress::kBalanceKey, coin_spe);
   if (index == 1) engine().log().Info(std::to_string(coin_spe) + "coins");
-  coinText->text = progress::CoinLabel(coin_spe);
+  coinText->text = shared::CoinLabel(coin_spe);
 
   host::Static<int>* owned[5] = {&car_select::carbb, &car_select::carb1b, &car_select::carb2b,
                                  &car_select::carb3b, &car_select::carb4b};

@@ -5,13 +5,11 @@
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/ui.h"
+#include "shared/state.h"
 
 // The wallet: the coin balance of the whole game and the purchase of the car the shop shows.
-class Coin_manager_script : public host::Behaviour {
+class Coin_manager_script : public host::Behaviour, public shared::Coin_manager_script {
  public:
-  // The coin balance; the store's "save" once the garage has loaded it.
-  static inline host::Static<int> coin_spe{0};
-
   host::Ref<host::Text> coinText{"coinText"};
   host::ObjectRef unlock1{"unlock1"};
   host::ObjectRef buy_it_button{"buy_it_button"};

@@ -2,12 +2,7 @@
 
 #include "host/engine.h"
 #include "host/process_state.h"
+#include "shared/state.h"
 
 // Speed and distance meter of the open-world car.
-class GraphOverlay : public host::Behaviour {
- public:
-  // Distance driven, shown as kilometres.
-  static inline host::Static<float> gesamt_meter{0.0f};
-  // Current speed of the car body.
-  static inline host::Static<float> hallo_speed{0.0f};
-};
+class GraphOverlay : public host::Behaviour, public shared::GraphOverlay {};

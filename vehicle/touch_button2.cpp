@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "dragrace/speedometer.h"
+#include "shared/state.h"
 #include "vehicle/drift_camera.h"
 #include "vehicle/touch_button3.h"
 #include "vehicle/wheel_drive.h"
@@ -33,7 +33,7 @@ const SoundBand kBands[] = {
 void TouchButton2::onStart() { ash2->SetActiveFlag(false); }
 
 void TouchButton2::BeforeRamp() {
-  const float s = Speedometer::gkwh;
+  const float s = shared::Speedometer::gkwh;
   audioSource->set_pitch(s / 100 + 0.8f);
   if (s < 40) {
     ash1->SetActiveFlag(true);

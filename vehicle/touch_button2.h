@@ -4,15 +4,13 @@
 #include "host/engine.h"
 #include "host/handle.h"
 #include "host/process_state.h"
+#include "shared/state.h"
 #include "vehicle/hold_button.h"
 
 // On-screen button: accelerate. It also plays the engine sound, layered in five speed bands
 // of Speedometer.gkwh: below 40, 40 to 90, 90 to 135, 135 to 180 and from 180 km/h.
-class TouchButton2 : public HoldButton<TouchButton2> {
+class TouchButton2 : public HoldButton<TouchButton2>, public shared::TouchButton2 {
  public:
-  // Current output of the button: the motor torque while held.
-  static inline host::Static<float> hallo1{0.0f};
-
   // audioSource and audioSource1 always play, pitched by speed; audioSource2 is band 1's,
   // audioSource3 to audioSource6 are the sounds of bands 2 to 5.
   host::Ref<host::AudioSource> audioSource{"audioSource"};

@@ -1,6 +1,6 @@
 #include "vehicle/touch_button3.h"
 
-#include "dragrace/speedometer.h"
+#include "shared/state.h"
 #include "vehicle/drift_camera.h"
 #include "vehicle/wheel_drive.h"
 
@@ -11,7 +11,7 @@ void TouchButton3::WhileHeld() {
     GO2->SetActiveFlag(true);
   }
   // The rounded speed reads 0 a little before the car is fully at rest.
-  if (Speedometer::kmhb1.get() == 0.0 && !is_down) {
+  if (shared::Speedometer::kmhb1.get() == 0.0 && !is_down) {
     DriftCamera::back_licht_steurung = true;
     GO1->SetActiveFlag(false);
     GO2->SetActiveFlag(false);

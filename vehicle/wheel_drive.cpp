@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "host/input.h"
+#include "shared/state.h"
 #include "vehicle/touch_button.h"
 #include "vehicle/touch_button1.h"
 #include "vehicle/touch_button2.h"
 #include "vehicle/touch_button3.h"
 #include "vehicle/touch_button4.h"
-#include "world/level_reset.h"
 
 void WheelDrive::onStart() {
   for (host::WheelCollider* wheel : object().FindAllInSubtree<host::WheelCollider>()) {
@@ -59,10 +59,10 @@ void WheelDrive::onFrame() {
     }
   }
 
-  if (LevelReset::level_reset_bool) {
+  if (shared::LevelReset::level_reset_bool) {
     // Clear the roll only: position, heading, pitch and velocity stay.
     const host::Vec3 angles = car_level_restart->eulerAngles();
     car_level_restart->SetEulerAngles({angles.x, angles.y, 0});
-    LevelReset::level_reset_bool = false;
+    shared::LevelReset::level_reset_bool = false;
   }
 }

@@ -6,6 +6,7 @@
 #include "host/handle.h"
 #include "host/process_state.h"
 #include "host/wheel_collider.h"
+#include "shared/state.h"
 
 // Which wheels the motor drives.
 enum class DriveType { RearWheelDrive = 0, FrontWheelDrive = 1, AllWheelDrive = 2 };
@@ -13,7 +14,7 @@ enum class DriveType { RearWheelDrive = 0, FrontWheelDrive = 1, AllWheelDrive = 
 // Drives the open-world car from the input and the on-screen buttons: one steer angle, one
 // motor torque and one hand-brake torque per frame, given to each wheel collider of the car by
 // where it sits (front wheels have local z > 0, rear wheels z < 0) and by the drive type.
-class WheelDrive : public host::Behaviour {
+class WheelDrive : public host::Behaviour, public shared::WheelDrive {
  public:
   // Steer angle (degrees) at full "Horizontal" input.
   float maxAngle = 30;
@@ -30,10 +31,6 @@ class WheelDrive : public host::Behaviour {
   DriveType driveType = DriveType::RearWheelDrive;
   // The car's wheels, collected when first enabled.
   std::vector<host::Ref<host::WheelCollider>> m_Wheels;
-
-  // Which on-screen button overrides throttle (1, 2), steering (3, 4) or hand brake (5).
-  static inline host::Static<bool> bool1{false}, bool2{false}, bool3{false}, bool4{false},
-      bool5{false};
 
   // The car object whose roll the reset button asks to clear.
   host::ObjectRef car_level_restart{"car_level_restart"};

@@ -2,10 +2,7 @@
 
 #include "host/engine.h"
 #include "host/process_state.h"
+#include "shared/state.h"
 
 // The barrier prop in front of the race scene.
-class DestroyCubes : public host::Behaviour {
- public:
-  // Scene-change marker that the return to the garage tests and sets.
-  static inline host::Static<bool> race_bool_start{false};
-};
+class DestroyCubes : public host::Behaviour, public shared::DestroyCubes {};

@@ -2,10 +2,7 @@
 
 #include "host/engine.h"
 #include "host/process_state.h"
+#include "shared/state.h"
 
 // The reset button that lifts the car.
-class LevelReset : public host::Behaviour {
- public:
-  // The car was just lifted; straighten its roll.
-  static inline host::Static<bool> level_reset_bool{false};
-};
+class LevelReset : public host::Behaviour, public shared::LevelReset {};

@@ -2,10 +2,7 @@
 
 #include "host/engine.h"
 #include "host/process_state.h"
+#include "shared/state.h"
 
 // Map buttons.
-class TouchButton5 : public host::Behaviour {
- public:
-  // Place the car at the waterfront start when the open world loads.
-  static inline host::Static<bool> car_city_cor{false};
-};
+class TouchButton5 : public host::Behaviour, public shared::TouchButton5 {};

@@ -11,6 +11,7 @@
 #include "missions/start_mission1.h"
 #include "missions/start_mission3.h"
 #include "progress/coin_gameobject.h"
+#include "shared/state.h"
 #include "traffic/traffic_mode_system.h"
 #include "traffic/traffic_system_on_off.h"
 #include "vehicle/touch_button2.h"
@@ -222,11 +223,11 @@ TEST_F(MissionTest, CountUpChallengeFailsAt120) {
 TEST_F(MissionTest, ReturnToGarageStopsOnlyTheFirstControllerThatSeesIt) {
   start_mission::time_bool = true;
   start_mission1::time_bool = true;
-  PauseMenuController::back_to_garage_bool = true;
+  shared::PauseMenuController::back_to_garage_bool = true;
   Step();
   EXPECT_FALSE(start_mission::time_bool);  // the first controller on the car
   EXPECT_TRUE(start_mission1::time_bool);
-  EXPECT_FALSE(PauseMenuController::back_to_garage_bool);
+  EXPECT_FALSE(shared::PauseMenuController::back_to_garage_bool);
 }
 
 TEST_F(MissionTest, AnEmptyReferenceGivesOneErrorLine) {

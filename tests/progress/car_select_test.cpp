@@ -7,7 +7,7 @@
 
 #include "host_fixture.h"
 #include "progress/coin_manager_script.h"
-#include "vehicle/car_switcher.h"
+#include "shared/state.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(CarShopTest, StartLoadsTheOwnedFlagsAndGoesBackToTheFirstCarWithoutShowin
   engine->preferences().SetInt("car3", 1);
   engine->preferences().SetInt("car5", 1);
   car_select::j = 3;
-  CarSwitcher::car_richtig_anzahl = 2;
+  shared::CarSwitcher::car_richtig_anzahl = 2;
   Open();
 
   EXPECT_EQ(car_select::j, 0);
@@ -81,7 +81,7 @@ TEST_F(CarShopTest, StartLoadsTheOwnedFlagsAndGoesBackToTheFirstCarWithoutShowin
   EXPECT_EQ(car_select::carb2b, 1);
   EXPECT_EQ(car_select::carb3b, 0);  // a missing key reads 0, whatever the initial value was
   EXPECT_EQ(car_select::carb4b, 1);
-  EXPECT_EQ(CarSwitcher::car_richtig_anzahl, 2);
+  EXPECT_EQ(shared::CarSwitcher::car_richtig_anzahl, 2);
   EXPECT_EQ(ShownModel(), 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(CarShopTest, BrowsingWrapsBothWaysAndPublishesEveryStep) {
     else
       s.shop->left();
     EXPECT_EQ(car_select::j, step.index);
-    EXPECT_EQ(CarSwitcher::car_richtig_anzahl, step.index);  // owned or not
+    EXPECT_EQ(shared::CarSwitcher::car_richtig_anzahl, step.index);  // owned or not
     EXPECT_EQ(ShownModel(), step.index);
   }
 }

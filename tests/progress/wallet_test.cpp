@@ -5,8 +5,8 @@
 #include "progress/car_select.h"
 #include "progress/coin_gameobject.h"
 #include "progress/coin_manager_script.h"
-#include "progress/format.h"
-#include "vehicle/graph_overlay.h"
+#include "shared/format.h"
+#include "shared/state.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ TEST(Format, RoundsHalvesToEvenAndWritesLabels) {
     double value;
     const char* whole;
   } cases[] = {{0.5, "0"}, {1.5, "2"}, {2.5, "2"}, {-0.4, "0"}, {-2.5, "-2"}, {19.51, "20"}};
-  for (const auto& c : cases) EXPECT_EQ(progress::WholeNumberText(c.value), c.whole) << c.value;
-  EXPECT_EQ(progress::CoinLabel(0), "   0");
-  EXPECT_EQ(progress::CoinLabel(1200), "   1200");
-  EXPECT_EQ(progress::ShortDecimalText(progress::RoundHalfEven(0.996, 2)), "1");
-  EXPECT_EQ(progress::ShortDecimalText(progress::RoundHalfEven(0.994, 2)), "0.99");
-  EXPECT_EQ(progress::ShortDecimalText(2.5), "2.5");
+  for (const auto& c : cases) EXPECT_EQ(shared::WholeNumberText(c.value), c.whole) << c.value;
+  EXPECT_EQ(shared::CoinLabel(0), "   0");
+  EXPECT_EQ(shared::CoinLabel(1200), "   1200");
+  EXPECT_EQ(shared::ShortDecimalText(shared::RoundHalfEven(0.996, 2)), "1");
+  EXPECT_EQ(shared::ShortDecimalText(shared::RoundHalfEven(0.994, 2)), "0.99");
+  EXPECT_EQ(shared::ShortDecimalText(2.5), "2.5");
 }
 
 class WalletTest : public test::HostTest {
@@ -96,10 +96,10 @@ TEST_F(WalletTest, CoinCounterPaysDistanceOnePaymentPerFrameAndTheBonusOnce) {
   auto& c = o.Add<coin_gameobject>();
   c.coinText = Object("coins").Add<host::Text>();
   c.km_text = Object("km").Add<host::Text>();
-  GraphOverlay::gesamt_meter = 0.5f;
+  shared::GraphOverlay::gesamt_meter = 0.5f;
   Frames(1);
   EXPECT_EQ(c.km_text->text, "0.5 KM");
-  GraphOverlay::gesamt_meter = 3.2f;
+  shared::GraphOverlay::gesamt_meter = 3.2f;
   Frames(1);
   EXPECT_EQ(Coin_manager_script::coin_spe, 100);
   Frames(2);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace progress {
+namespace shared {
 
 // Rounds to the nearest whole number; a half goes to the even neighbour (2.5 -> 2, 1.5 -> 2).
 double RoundHalfEven(double value);
@@ -16,4 +16,4 @@ std::string ShortDecimalText(double value);
 // The coin label: three spaces, then the balance in decimal digits ("   1200").
 std::string CoinLabel(int balance);
 
-}  // namespace progress
+}  // namespace shared

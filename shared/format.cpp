@@ -1,9 +1,9 @@
-#include "progress/format.h"
+#include "shared/format.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace progress {
+namespace shared {
 
 double RoundHalfEven(double value) {
   double floor = std::floor(value);
@@ -36,4 +36,4 @@ std::string ShortDecimalText(double value) {
 
 std::string CoinLabel(int balance) { return "   " + std::to_string(balance); }
 
-}  // namespace progress
+}  // namespace shared
