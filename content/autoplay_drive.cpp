@@ -38,7 +38,7 @@ constexpr int kButtons = 5;
 // speed meter does.
 class BodySpeed : public host::Behaviour {
  public:
-  host::Ref<host::RigidBody> body{"body"};
+  SCENE_REF(host::RigidBody, body);
   void onFrame() override { GraphOverlay::hallo_speed = host::Length(body->velocity); }
 };
 

@@ -16,17 +16,17 @@ class Tachometer;
 // and nitro commands and ends the race at the finish flag.
 class CarControllerPlayer : public host::Behaviour {
  public:
-  host::Ref<SoundController> soundController{"soundController"};
-  host::Ref<GameController> gameController{"gameController"};
-  host::Ref<CarInfo> car{"car"};
+  SCENE_REF(SoundController, soundController);
+  SCENE_REF(GameController, gameController);
+  SCENE_REF(CarInfo, car);
   // In speed units: one unit moves the car 0.25 world units per second.
   float currentSpeed = 0;
-  host::Ref<Tachometer> tachometer{"tachometer"};
-  host::Ref<Speedometer> speedometer{"speedometer"};
+  SCENE_REF(Tachometer, tachometer);
+  SCENE_REF(Speedometer, speedometer);
   // Also holds the nitro tank.
-  host::Ref<Nitrometer> nitrometer{"nitrometer"};
-  host::Ref<CarPhysics> carPhysics{"carPhysics"};
-  host::Ref<Gearbox> gearbox{"gearbox"};
+  SCENE_REF(Nitrometer, nitrometer);
+  SCENE_REF(CarPhysics, carPhysics);
+  SCENE_REF(Gearbox, gearbox);
   bool isNitro = false;
   bool isFinished = false;
 

@@ -6,7 +6,7 @@
 // eased in over 1 / Damping seconds.
 class CarPhysics : public host::Behaviour {
  public:
-  host::ObjectRef RotatingPart{"RotatingPart"};
+  SCENE_OBJECT(RotatingPart);
   float DrivingRotation = 0;  // degrees
   float NitroRotation = 0;    // degrees
   float BrakingRotation = 0;  // degrees

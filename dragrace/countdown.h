@@ -8,8 +8,8 @@ class CarControllerPlayer;
 // Holds the race controller for the start countdown, then lets it go.
 class Countdown : public host::Behaviour {
  public:
-  host::Ref<CarControllerPlayer> carController{"carController"};
-  host::Ref<host::Text> countdownText{"countdownText"};
+  SCENE_REF(CarControllerPlayer, carController);
+  SCENE_REF(host::Text, countdownText);
   int count = 3;
   float time = 4;  // seconds
 

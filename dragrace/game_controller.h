@@ -6,8 +6,8 @@
 // The drag race's result panel, its restart, and the back (Escape) and R keys.
 class GameController : public host::Behaviour {
  public:
-  host::ObjectRef gameOverPanel{"gameOverPanel"};
-  host::Ref<host::Text> resultText{"resultText"};
+  SCENE_OBJECT(gameOverPanel);
+  SCENE_REF(host::Text, resultText);
   // Scene index of the race itself, for Restart.
   int currentScene = 0;
 

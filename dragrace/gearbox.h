@@ -9,7 +9,7 @@ class Gearbox : public host::Behaviour {
   static constexpr int MAX_TRANSFER = 6;
 
   // Optional: shows the gear number after each shift.
-  host::Ref<host::Text> transferText{"transferText"};
+  SCENE_REF(host::Text, transferText);
   int currentTransfer = 1;
   // Top speed of the current gear, in speed units.
   float maxTransferSpeed = 0;

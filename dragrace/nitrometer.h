@@ -7,7 +7,7 @@
 class Nitrometer : public host::Behaviour {
  public:
   // Optional needle.
-  host::ObjectRef arrow{"arrow"};
+  SCENE_OBJECT(arrow);
   // Capacity, in seconds of burning.
   float FullNitro = 4;
   // Seconds of nitro left; filled when first enabled, only falls afterwards.

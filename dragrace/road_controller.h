@@ -7,11 +7,11 @@ class RoadController : public host::Behaviour {
  public:
   static constexpr int START_ROAD_PARTS = 2;
 
-  host::ObjectRef roadPrefab{"roadPrefab"};
-  host::ObjectRef lastRoadPart{"lastRoadPart"};
-  host::ObjectRef playerCar{"playerCar"};
+  SCENE_OBJECT(roadPrefab);
+  SCENE_OBJECT(lastRoadPart);
+  SCENE_OBJECT(playerCar);
   bool isNeedFinishFlag = false;
-  host::ObjectRef finishFlag{"finishFlag"};
+  SCENE_OBJECT(finishFlag);
   float FinishFlagDistance = 400;
   float distanceToSpawn = 17;
   float ObjectHandicap = 30;

@@ -5,7 +5,7 @@
 // Lets the race camera ride along with the car once the car reaches x = 0.
 class SimpleCameraController : public host::Behaviour {
  public:
-  host::ObjectRef player{"player"};
+  SCENE_OBJECT(player);
 
   void onFrame() override;
 };

@@ -6,11 +6,11 @@
 // The drag car's five sounds; each operation is one play or stop request.
 class SoundController : public host::Behaviour {
  public:
-  host::Ref<host::AudioSource> gearSound{"gearSound"};
-  host::Ref<host::AudioSource> engineSound{"engineSound"};
-  host::Ref<host::AudioSource> nitroSound{"nitroSound"};
-  host::Ref<host::AudioSource> slippageSound{"slippageSound"};
-  host::Ref<host::AudioSource> brakingSound{"brakingSound"};
+  SCENE_REF(host::AudioSource, gearSound);
+  SCENE_REF(host::AudioSource, engineSound);
+  SCENE_REF(host::AudioSource, nitroSound);
+  SCENE_REF(host::AudioSource, slippageSound);
+  SCENE_REF(host::AudioSource, brakingSound);
 
   void GearPlay() { gearSound->Play(); }
   void StartEnginePlay() { engineSound->Play(); }

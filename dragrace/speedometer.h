@@ -14,11 +14,11 @@ class Speedometer : public host::Behaviour, public shared::Speedometer {
  public:
   static constexpr float MAX_SPEED = 240;
 
-  host::ObjectRef arrow{"arrow"};
+  SCENE_OBJECT(arrow);
   // m/s per km/h; set by every per-frame update.
   float zahlen = 1;
   // Rounded km/h of the open-world car; required once the needle is set.
-  host::Ref<host::Text> kmh{"kmh"};
+  SCENE_REF(host::Text, kmh);
   double kmhb = 0;
 
   // Open-world car speed in km/h, unrounded and rounded.

@@ -9,10 +9,10 @@ class CarControllerPlayer;
 class Tachometer : public host::Behaviour {
  public:
   // Optional: without a needle the gauge shows nothing.
-  host::ObjectRef arrow{"arrow"};
+  SCENE_OBJECT(arrow);
   float CurrentTacho = 0;
   // The race controller on the same object, for its slippage sound.
-  host::Ref<CarControllerPlayer> car{"car"};
+  SCENE_REF(CarControllerPlayer, car);
 
   static inline host::Static<float> minAngle{117.0f};   // at standstill
   static inline host::Static<float> maxAngle{-119.0f};  // at the gear's top speed

@@ -11,7 +11,7 @@ class WheelRotator : public host::Behaviour {
  public:
   std::vector<host::ObjectRef> wheels;
   // The race controller on the same object, found when first enabled.
-  host::Ref<CarControllerPlayer> car{"car"};
+  SCENE_REF(CarControllerPlayer, car);
 
   void onStart() override;
   void onFrame() override;

@@ -18,10 +18,10 @@
 template <class Self>
 class CheckpointGate : public host::Behaviour {
  public:
-  host::ObjectRef cylinder{"cylinder"};  // shown when this gate is passed
-  host::ObjectRef erste{"erste"};        // shown when this gate clears the course and true_false
-  bool true_false_not_global = false;    // the last gate of its course
-  bool true_false = false;               // show erste when clearing the course
+  SCENE_OBJECT(cylinder);              // shown when this gate is passed
+  SCENE_OBJECT(erste);                 // shown when this gate clears the course and true_false
+  bool true_false_not_global = false;  // the last gate of its course
+  bool true_false = false;             // show erste when clearing the course
 
   // Whatever enters the gate passes it.
   void onTriggerEntry(const host::Contact&) override {
@@ -59,7 +59,7 @@ class CheckpointGate : public host::Behaviour {
 template <class Self>
 class CountingGate : public CheckpointGate<Self> {
  public:
-  host::Ref<host::Text> anzahl_cylinder{"anzahl_cylinder"};
+  SCENE_REF(host::Text, anzahl_cylinder);
   int cylinder_num = 0;      // number of this gate in its course
   int cylinder_endzahl = 0;  // gates in the course
 

@@ -10,11 +10,11 @@ class CountdownMission : public MissionRun<Self> {
   using Base = MissionRun<Self>;
 
  public:
-  host::ObjectRef back1{"back1"};
-  host::ObjectRef back2{"back2"};
-  host::ObjectRef back3{"back3"};
-  host::ObjectRef grid_w3{"grid_w3"};
-  host::ObjectRef cylinder_race_arena{"cylinder_race_arena"};
+  SCENE_OBJECT(back1);
+  SCENE_OBJECT(back2);
+  SCENE_OBJECT(back3);
+  SCENE_OBJECT(grid_w3);
+  SCENE_OBJECT(cylinder_race_arena);
 
  private:
   friend Base;

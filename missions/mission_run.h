@@ -17,30 +17,30 @@
 template <class Self>
 class MissionRun : public host::Behaviour {
  public:
-  host::ObjectRef mission1{"mission1"};
-  host::ObjectRef car1{"car1"};
-  host::ObjectRef tacho{"tacho"};
-  host::ObjectRef pause_menue{"pause_menue"};
-  host::ObjectRef camera_etc{"camera_etc"};
-  host::ObjectRef cylinder1{"cylinder1"};
-  host::ObjectRef count_down{"count_down"};
-  host::ObjectRef back{"back"};
-  host::ObjectRef grid{"grid"};
-  host::ObjectRef grid_w{"grid_w"};
-  host::ObjectRef grid_w1{"grid_w1"};
-  host::ObjectRef grid_w2{"grid_w2"};
-  host::ObjectRef Complete{"Complete"};
-  host::ObjectRef speedometer{"speedometer"};
-  host::ObjectRef Game_over{"Game_over"};
-  host::ObjectRef cylinder_invissble{"cylinder_invissble"};
-  host::ObjectRef cylinder_invissble1{"cylinder_invissble1"};
-  host::ObjectRef cylinder_invissble2{"cylinder_invissble2"};
-  host::ObjectRef cylinder_invissble3{"cylinder_invissble3"};
-  host::ObjectRef cylinder1_true{"cylinder1_true"};
-  host::ObjectRef car_auto{"car_auto"};
-  host::ObjectRef text_anzahl{"text_anzahl"};
-  host::Ref<host::Text> text_anzahl1{"text_anzahl1"};
-  host::Ref<host::Text> text_timer{"text_timer"};
+  SCENE_OBJECT(mission1);
+  SCENE_OBJECT(car1);
+  SCENE_OBJECT(tacho);
+  SCENE_OBJECT(pause_menue);
+  SCENE_OBJECT(camera_etc);
+  SCENE_OBJECT(cylinder1);
+  SCENE_OBJECT(count_down);
+  SCENE_OBJECT(back);
+  SCENE_OBJECT(grid);
+  SCENE_OBJECT(grid_w);
+  SCENE_OBJECT(grid_w1);
+  SCENE_OBJECT(grid_w2);
+  SCENE_OBJECT(Complete);
+  SCENE_OBJECT(speedometer);
+  SCENE_OBJECT(Game_over);
+  SCENE_OBJECT(cylinder_invissble);
+  SCENE_OBJECT(cylinder_invissble1);
+  SCENE_OBJECT(cylinder_invissble2);
+  SCENE_OBJECT(cylinder_invissble3);
+  SCENE_OBJECT(cylinder1_true);
+  SCENE_OBJECT(car_auto);
+  SCENE_OBJECT(text_anzahl);
+  SCENE_REF(host::Text, text_anzahl1);
+  SCENE_REF(host::Text, text_timer);
 
   // Request to clear this mission's checkpoint course (a gate consumes it).
   static inline host::Static<bool> auf{false};

@@ -14,9 +14,9 @@ class start_mission3 : public MissionRun<start_mission3> {
   // The count-up challenge fails at this many seconds.
   static constexpr float kCountUpLimit = 120.0f;
 
-  host::ObjectRef cylinder2{"cylinder2"};
-  host::ObjectRef cylinder2_true{"cylinder2_true"};
-  host::ObjectRef cylinder_invissble4{"cylinder_invissble4"};
+  SCENE_OBJECT(cylinder2);
+  SCENE_OBJECT(cylinder2_true);
+  SCENE_OBJECT(cylinder_invissble4);
 
   // The count-up challenge runs.
   static inline host::Static<bool> time_bool1{false};

@@ -15,7 +15,11 @@ class car_select : public host::Behaviour, public shared::car_select {
   int i = 0;                // unused
 
   // Display models of cars 0 to 4; exactly the one of `j` is shown after browsing.
-  host::ObjectRef car{"car"}, car1{"car1"}, car2{"car2"}, car3{"car3"}, car4{"car4"};
+  SCENE_OBJECT(car);
+  SCENE_OBJECT(car1);
+  SCENE_OBJECT(car2);
+  SCENE_OBJECT(car3);
+  SCENE_OBJECT(car4);
 
   // Owned flags of cars 1 to 4 as the shop last showed them (car 0: `carb`).
   static inline host::Static<int> carb1{0}, carb2{0}, carb3{1}, carb4{0};
@@ -23,9 +27,9 @@ class car_select : public host::Behaviour, public shared::car_select {
   static inline host::Static<bool> car_bool{false}, car_bool1{false}, car_bool2{false},
       car_bool3{false}, car_bool4{false};
 
-  host::Ref<host::Text> costText1{"costText1"};
-  host::ObjectRef price_box{"price_box"};
-  host::ObjectRef unlock{"unlock"};  // the lock overlay with the buy button
+  SCENE_REF(host::Text, costText1);
+  SCENE_OBJECT(price_box);
+  SCENE_OBJECT(unlock);  // the lock overlay with the buy button
 
   // Loads the owned flags and goes back to the first car, without touching the display.
   void onStart() override;

@@ -10,9 +10,9 @@
 // The wallet: the coin balance of the whole game and the purchase of the car the shop shows.
 class Coin_manager_script : public host::Behaviour, public shared::Coin_manager_script {
  public:
-  host::Ref<host::Text> coinText{"coinText"};
-  host::ObjectRef unlock1{"unlock1"};
-  host::ObjectRef buy_it_button{"buy_it_button"};
+  SCENE_REF(host::Text, coinText);
+  SCENE_OBJECT(unlock1);
+  SCENE_OBJECT(buy_it_button);
 
   void onStart() override;
   // Buys car car_select::j for car_select::car_money_cost when the balance covers it.

@@ -13,13 +13,13 @@ class TouchButton2 : public HoldButton<TouchButton2>, public shared::TouchButton
  public:
   // audioSource and audioSource1 always play, pitched by speed; audioSource2 is band 1's,
   // audioSource3 to audioSource6 are the sounds of bands 2 to 5.
-  host::Ref<host::AudioSource> audioSource{"audioSource"};
-  host::Ref<host::AudioSource> audioSource1{"audioSource1"};
-  host::Ref<host::AudioSource> audioSource2{"audioSource2"};
-  host::Ref<host::AudioSource> audioSource3{"audioSource3"};
-  host::Ref<host::AudioSource> audioSource4{"audioSource4"};
-  host::Ref<host::AudioSource> audioSource5{"audioSource5"};
-  host::Ref<host::AudioSource> audioSource6{"audioSource6"};
+  SCENE_REF(host::AudioSource, audioSource);
+  SCENE_REF(host::AudioSource, audioSource1);
+  SCENE_REF(host::AudioSource, audioSource2);
+  SCENE_REF(host::AudioSource, audioSource3);
+  SCENE_REF(host::AudioSource, audioSource4);
+  SCENE_REF(host::AudioSource, audioSource5);
+  SCENE_REF(host::AudioSource, audioSource6);
 
   // Entry flags of bands 2 to 5: true until the speed enters the band, set again on leaving it.
   bool hallo = true;
@@ -28,11 +28,11 @@ class TouchButton2 : public HoldButton<TouchButton2>, public shared::TouchButton
   bool hallo5 = true;
 
   // One object per speed band, shown while the speed is in it.
-  host::ObjectRef ash1{"ash1"};
-  host::ObjectRef ash2{"ash2"};
-  host::ObjectRef ash3{"ash3"};
-  host::ObjectRef ash4{"ash4"};
-  host::ObjectRef ash5{"ash5"};
+  SCENE_OBJECT(ash1);
+  SCENE_OBJECT(ash2);
+  SCENE_OBJECT(ash3);
+  SCENE_OBJECT(ash4);
+  SCENE_OBJECT(ash5);
 
   void onStart() override;
 

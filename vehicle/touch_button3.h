@@ -11,8 +11,8 @@
 class TouchButton3 : public HoldButton<TouchButton3>, public shared::TouchButton3 {
  public:
   // Shown while the button brakes a moving car.
-  host::ObjectRef GO1{"GO1"};
-  host::ObjectRef GO2{"GO2"};
+  SCENE_OBJECT(GO1);
+  SCENE_OBJECT(GO2);
 
  private:
   friend class HoldButton<TouchButton3>;

@@ -10,8 +10,8 @@
 class TouchButton4 : public HoldButton<TouchButton4>, public shared::TouchButton4 {
  public:
   // Shown while the hand brake is held, unless the car stands in the side view.
-  host::ObjectRef GO{"GO"};
-  host::ObjectRef GO1{"GO1"};
+  SCENE_OBJECT(GO);
+  SCENE_OBJECT(GO1);
 
  private:
   friend class HoldButton<TouchButton4>;

@@ -23,7 +23,7 @@ class WheelDrive : public host::Behaviour, public shared::WheelDrive {
   // Hand-brake torque while key X is held.
   float brakeTorque = 30000;
   // Optional visible wheel: one copy is attached to every wheel collider and kept on its pose.
-  host::ObjectRef wheelShape{"wheelShape"};
+  SCENE_OBJECT(wheelShape);
   // Wheel sub-stepping of the car's body: stepsBelow under criticalSpeed, stepsAbove over it.
   float criticalSpeed = 5;
   int stepsBelow = 5;
@@ -33,7 +33,7 @@ class WheelDrive : public host::Behaviour, public shared::WheelDrive {
   std::vector<host::Ref<host::WheelCollider>> m_Wheels;
 
   // The car object whose roll the reset button asks to clear.
-  host::ObjectRef car_level_restart{"car_level_restart"};
+  SCENE_OBJECT(car_level_restart);
 
   void onStart() override;
   void onFrame() override;

@@ -100,7 +100,7 @@ TEST_F(LifecycleTest, LoadHappensAtTheEndOfTheFrameAndStaticsSurvive) {
   engine->RegisterScene(1, "one", [](host::Engine& e) { e.CreateObject("in one"); });
   engine->RegisterScene(2, "two", [](host::Engine& e) { e.CreateObject("in two"); });
   engine->LoadScene(1);
-  host::ObjectRef old{"old"};
+  SCENE_OBJECT(old);
   old = *engine->FindObject("in one");
   counter = 9;
 
@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, LoadHappensAtTheEndOfTheFrameAndStaticsSurvive) {
 TEST_F(LifecycleTest, EmptyOrDeadReferenceEndsTheHookWithOneErrorLine) {
   class UsesLabel : public host::Behaviour {
    public:
-    host::ObjectRef panel{"panel"};
+    SCENE_OBJECT(panel);
     int reached = 0;
     void onFrame() override {
       panel->SetActiveFlag(true);

@@ -73,8 +73,8 @@ class MissingReference : public std::runtime_error {
   bool was_set_;
 };
 
-// A weak reference to a scene object, as a script field: `host::ObjectRef mission1{"mission1"};`.
-// The name is the field's, for the error line when the reference is used while empty or gone.
+// A weak reference to a scene object. As a script field it is declared with SCENE_OBJECT, which
+// gives it the field's name for the error line when it is used while empty or gone.
 class ObjectRef {
  public:
   constexpr ObjectRef() = default;
@@ -126,7 +126,7 @@ class ComponentRefBase {
   const char* field_ = "reference";
 };
 
-// A weak reference to a component of type T: `host::Ref<host::Text> text_timer{"text_timer"};`.
+// A weak reference to a component of type T; a script field is declared with SCENE_REF.
 template <class T>
 class Ref : public ComponentRefBase {
  public:
@@ -151,3 +151,10 @@ class Ref : public ComponentRefBase {
 };
 
 }  // namespace host
+
+// Reference fields of scripts, each naming itself once: `SCENE_OBJECT(mission1);` and
+// `SCENE_REF(host::Text, text_timer);`.
+#define SCENE_OBJECT(name) \
+  ::host::ObjectRef name { #name }
+#define SCENE_REF(Type, name) \
+  ::host::Ref<Type> name { #name }
