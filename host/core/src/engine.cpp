@@ -319,7 +319,10 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::AddService(std::type_index type, std::unique_ptr<Service> service) {
   auto it = services_.find(type);
   if (it != services_.end()) std::erase(service_order_, it->second.get());
-  service_order_.push_back(service.get());
+  auto place =
+      std::upper_bound(service_order_.begin(), service_order_.end(), service->order(),
+                       [](ServiceOrder order, const Service* s) { return order < s->order(); });
+  service_order_.insert(place, service.get());
   services_[type] = std::move(service);
 }
 

@@ -170,7 +170,7 @@ class Engine {
   Log log_;
   Time time_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-  std::vector<Service*> service_order_;  // in order of creation: the order of their phases
+  std::vector<Service*> service_order_;  // by ServiceOrder: the order of their phases
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<PhysicsWorld> physics_;
   AudioSystem audio_;

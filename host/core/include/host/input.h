@@ -71,6 +71,7 @@ enum class Key {
 // reads as went down and went up in the next one.
 class Input : public Service {
  public:
+  Input() : Service(ServiceOrder::kInput) {}
   // Held during this frame.
   bool KeyHeld(Key key) const { return Index(key, held_); }
   // Went down / up since the previous frame.

@@ -50,6 +50,7 @@ class EventSystem : public Component {
 // an element that is gone by then, are dropped.
 class Pointers : public Service {
  public:
+  Pointers() : Service(ServiceOrder::kPointers) {}
   // Pointer `pointer` pressed on `element` (it is over the element from now on).
   void Down(SceneObject& element, int pointer = 0);
   // Pointer `pointer` released.

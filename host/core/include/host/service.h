@@ -12,12 +12,27 @@ enum class FramePhase {
   kFrameEnd,   // after end-of-frame routines, before destroyed objects are removed
 };
 
+// Inside each phase the services run in this order, whatever order the scripts first asked for
+// them in: input state before the pointer events that read it, and so on. A service that works
+// every frame takes its place here.
+enum class ServiceOrder {
+  kInput,
+  kPointers,
+  kTweens,
+  kUnordered,  // services without per-frame work
+};
+
 // A host service that the engine owns, found by type: engine.Get<Input>(). A service that
-// works every frame overrides OnPhase.
+// works every frame overrides OnPhase and names its place in ServiceOrder.
 class Service {
  public:
+  explicit Service(ServiceOrder order = ServiceOrder::kUnordered) : order_(order) {}
   virtual ~Service() = default;
   virtual void OnPhase(FramePhase /*phase*/, Engine& /*engine*/) {}
+  ServiceOrder order() const { return order_; }
+
+ private:
+  ServiceOrder order_;
 };
 
 }  // namespace host

@@ -46,6 +46,7 @@ class TweenPath : public Component {
 // object is inactive and ends when the object is destroyed.
 class Tweener : public Service {
  public:
+  Tweener() : Service(ServiceOrder::kTweens) {}
   // A running move, as tools and tests see it.
   struct Move {
     ObjectRef target;
