@@ -7,7 +7,10 @@ namespace host {
 
 Engine& Component::engine() const { return object_->engine(); }
 
-void Behaviour::set_enabled(bool on) { enabled_ = on; }
+void Behaviour::set_enabled(bool on) {
+  if (destroyed()) return;  // a behaviour being removed stays off
+  enabled_ = on;
+}
 
 bool Behaviour::isRunning() const { return enabled_ && object().activeInScene(); }
 

@@ -24,8 +24,26 @@ Engine::~Engine() {
 
 Engine::CallScope::~CallScope() {
   if (--engine_.call_depth_ > 0 || engine_.in_frame_) return;
-  engine_.RemoveDestroyed();
-  engine_.CarryOutLoad();
+  engine_.Settle();
+}
+
+void Engine::Settle() {
+  if (settling_) return;  // a scene build below ends its own scope: this loop goes on
+  settling_ = true;
+  // A scene's build may ask for another load; follow such a chain, but not forever.
+  constexpr int kMaxChainedLoads = 8;
+  for (int round = 0;; ++round) {
+    RemoveDestroyed();
+    if (!pending_load_) break;
+    if (round == kMaxChainedLoads) {
+      log_.Error("LoadScene: scenes keep loading each other; stopped before scene " +
+                 std::to_string(*pending_load_));
+      pending_load_.reset();
+      break;
+    }
+    CarryOutLoad();
+  }
+  settling_ = false;
 }
 
 void Engine::RegisterScene(int index, std::string name, SceneBuilder builder) {
@@ -49,11 +67,10 @@ void Engine::LoadScene(int index) {
     return;
   }
   pending_load_ = index;
-  if (!busy()) CarryOutLoad();
+  if (!busy()) Settle();
 }
 
 void Engine::CarryOutLoad() {
-  if (!pending_load_) return;
   int index = *pending_load_;
   pending_load_.reset();
   std::vector<SceneObject*> all;
@@ -63,6 +80,7 @@ void Engine::CarryOutLoad() {
 }
 
 void Engine::Build(int index) {
+  CallScope scope(*this);
   active_scene_ = index;
   ++building_;
   try {
@@ -86,8 +104,9 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent) {
+SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent, CopyMap& map) {
   SceneObject& copy = CreateObject(original.name_, parent);
+  map.objects[&original] = &copy;
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
   copy.local_position_ = original.local_position_;
@@ -103,15 +122,44 @@ SceneObject& Engine::CopyTree(const SceneObject& original, SceneObject* parent) 
     }
     uint32_t hooks = 0;
     if (auto* b = dynamic_cast<const Behaviour*>(c.get())) hooks = b->hooks_;
-    copy.AttachComponent(c->clone_(*c), c->typeName(), hooks, c->clone_);
+    std::vector<detail::RefSlot> refs;
+    std::unique_ptr<Component> clone = c->clone_(*c, refs);
+    map.components[c.get()] = clone.get();
+    copy.AttachComponent(std::move(clone), c->typeName(), hooks, c->clone_, std::move(refs));
   }
-  for (const SceneObject* child : original.children_) CopyTree(*child, &copy);
+  // The copy may be going into the original's own subtree: copy only what was there before.
+  const std::vector<SceneObject*> children = original.children_;
+  for (const SceneObject* child : children)
+    if (map.originals.count(child)) CopyTree(*child, &copy, map);
   return copy;
 }
 
+void Engine::PointCopiesAtCopies(const CopyMap& map) {
+  for (const auto& [original, copy] : map.components) {
+    auto* base = reinterpret_cast<char*>(copy);
+    for (const detail::RefSlot& slot : copy->ref_fields_) {
+      if (slot.object) {
+        auto& ref = *reinterpret_cast<ObjectRef*>(base + slot.offset);
+        auto it = map.objects.find(ref.get());
+        if (it != map.objects.end()) ref = *it->second;
+      } else {
+        auto& ref = *reinterpret_cast<ComponentRefBase*>(base + slot.offset);
+        auto it = map.components.find(ref.Resolve());
+        if (it != map.components.end()) ref.Point(it->second);
+      }
+    }
+  }
+}
+
 SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
+  CallScope scope(*this);
   ++building_;
-  SceneObject& copy = CopyTree(original, parent);
+  CopyMap map;
+  std::vector<SceneObject*> originals;
+  CollectTree(const_cast<SceneObject&>(original), originals);
+  map.originals.insert(originals.begin(), originals.end());
+  SceneObject& copy = CopyTree(original, parent, map);
+  PointCopiesAtCopies(map);
   --building_;
   FlushCreates();
   return copy;
@@ -126,14 +174,23 @@ void Engine::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
   std::vector<SceneObject*> tree;
   CollectTree(object, tree);
-  for (SceneObject* o : tree) o->destroyed_ = true;
+  for (SceneObject* o : tree) {
+    o->destroyed_ = true;
+    for (const auto& c : o->components_) c->destroyed_ = true;
+  }
   object.RefreshActive(object.parent_ ? object.parent_->active_in_scene_ : true);
   destroy_objects_.push_back(&object);
   if (!busy()) RemoveDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) b->enabled_ = false;
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    b->enabled_ = false;
+    for (auto& slot : routines_)
+      if (slot.owner == b) slot.dead = true;
+  }
   destroy_components_.push_back(&component);
   if (!busy()) RemoveDestroyed();
 }
@@ -188,23 +245,25 @@ void Engine::QueueCreate(Behaviour& b) {
 }
 
 void Engine::FlushCreates() {
-  // onCreate() may add components (and so more pending awakes): take the list first.
+  CallScope scope(*this);  // what the hooks destroy or load waits until the batch is done
+  // onCreate() may add components (and so more pending ones): take the list first.
   while (!create_pending_.empty()) {
     std::vector<Behaviour*> batch;
     batch.swap(create_pending_);
     for (Behaviour* b : batch)
-      if (b->object().activeInScene()) QueueCreate(*b);
+      if (!b->destroyed_ && b->object().activeInScene()) QueueCreate(*b);
     // Those on inactive objects wake when their object is first activated.
   }
 }
 
 void Engine::ActiveChanged(SceneObject& object, bool now_active) {
-  for (const auto& c : object.components_) c->OnActiveChanged();
+  CallScope scope(*this);
+  for (size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->OnActiveChanged();
   if (now_active) {
     if (building_ > 0) return;  // woken when the builder or copy is complete
     for (size_t i = 0; i < object.components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))
-        if (!b->created_) QueueCreate(*b);
+        if (!b->created_ && !b->destroyed_) QueueCreate(*b);
   } else {
     // Routines end with their object.
     for (auto& slot : routines_)
@@ -228,11 +287,12 @@ void Engine::RunStarts() {
 }
 
 void Engine::ReportFailure(Component& component, const char* hook, const std::string& what) {
-  log_.Error(component.object().name() + "/" + component.typeName() + " (" + hook + "): " + what);
+  log_.Error(component.object().path() + "/" + component.typeName() + " (" + hook + "): " + what);
 }
 
 size_t Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
                                 const std::function<void(Behaviour&)>& invoke) {
+  CallScope scope(*this);
   // A hook may add components to the object: index, and only those present now.
   size_t count = object.components_.size();
   size_t called = 0;
@@ -247,14 +307,15 @@ size_t Engine::SendToBehaviours(SceneObject& object, uint32_t bit, const char* h
 
 namespace {
 
-// Calls `hook` on every behaviour of `list` that may run now. The list may grow during the
-// walk; behaviours added this frame have not started and are skipped.
+// Calls `hook` on every behaviour of `list` that runs and has started. The list may grow during
+// the walk; behaviours added meanwhile have not started and are skipped.
 template <class F>
 void ForEachRunnable(Engine& engine, const std::vector<Behaviour*>& list, const char* name,
                      F&& hook) {
+  Engine::CallScope scope(engine);
   for (size_t i = 0, n = list.size(); i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b->isRunning()) continue;
+    if (!b->started() || !b->isRunning()) continue;
     engine.RunHook(*b, name, [&] { hook(*b); });
   }
 }
@@ -280,38 +341,35 @@ void Engine::Step(float unscaled_seconds) {
   if (t.physicsStep > 0) {
     while (physics_time_debt_ >= t.physicsStep) {
       physics_time_debt_ -= t.physicsStep;
-      ForEachRunnable(*this, physics_step_, "onPhysicsStep", [](Behaviour& b) {
-        if (b.started_) b.onPhysicsStep();
-      });
+      ForEachRunnable(*this, physics_step_, "onPhysicsStep",
+                      [](Behaviour& b) { b.onPhysicsStep(); });
       physics_->Step(t.physicsStep);
     }
   }
 
   RunPhase(FramePhase::kInput);
-  ForEachRunnable(*this, frame_, "onFrame", [](Behaviour& b) {
-    if (b.started_) b.onFrame();
-  });
+  ForEachRunnable(*this, frame_, "onFrame", [](Behaviour& b) { b.onFrame(); });
   ResumeRoutines(Routine::WaitKind::kSeconds);
   RunPhase(FramePhase::kAnimation);
-  ForEachRunnable(*this, after_frame_, "onAfterFrame", [](Behaviour& b) {
-    if (b.started_) b.onAfterFrame();
-  });
+  ForEachRunnable(*this, after_frame_, "onAfterFrame", [](Behaviour& b) { b.onAfterFrame(); });
   RunPhase(FramePhase::kRender);
   ResumeRoutines(Routine::WaitKind::kEndOfFrame);
   SweepRoutines();
   RunPhase(FramePhase::kFrameEnd);
   RemoveDestroyed();
   in_frame_ = false;
-  CarryOutLoad();
+  Settle();
 }
 
 void Engine::Quit() {
   if (quit_requested_) return;
   quit_requested_ = true;
+  CallScope scope(*this);
   ForEachRunnable(*this, quit_listeners_, "onAppQuit", [](Behaviour& b) { b.onAppQuit(); });
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+  CallScope scope(*this);
   ForEachRunnable(*this, pause_listeners_, "onAppPause",
                   [paused](Behaviour& b) { b.onAppPause(paused); });
 }
@@ -335,8 +393,9 @@ void Engine::RunPhase(FramePhase phase) {
 void Engine::StartRoutine(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
+  CallScope scope(*this);
   if (!owner.object().activeInScene()) {
-    log_.Error(owner.object().name() + "/" + owner.typeName() +
+    log_.Error(owner.object().path() + "/" + owner.typeName() +
                ": a routine cannot start on an inactive object");
     h.destroy();
     return;

@@ -13,7 +13,9 @@ MissingReference::MissingReference(const char* field, bool was_set)
       was_set_(was_set) {}
 
 ObjectRef::ObjectRef(SceneObject& target)
-    : table_(&target.engine().objectTable()), handle_(target.handle()) {}
+    : table_(&target.engine().objectTable()), handle_(target.handle()) {
+  detail::NoteRef(this, true);
+}
 
 ObjectRef& ObjectRef::operator=(const ObjectRef& o) {
   table_ = o.table_;

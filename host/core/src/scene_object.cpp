@@ -36,8 +36,10 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component,
                                   const std::string& type_name, uint32_t hooks,
-                                  Component::Cloner clone) {
+                                  Component::Cloner clone,
+                                  std::vector<detail::RefSlot> ref_fields) {
   Component& c = *component;
+  c.ref_fields_ = std::move(ref_fields);
   c.object_ = this;
   c.type_name_ = &type_name;
   c.clone_ = clone;
@@ -57,8 +59,16 @@ void SceneObject::RefreshActive(bool parent_active) {
     active_in_scene_ = now;
     engine_->ActiveChanged(*this, now);
   }
-  for (SceneObject* child : children_) child->RefreshActive(active_in_scene_);
+  // A hook run by the change may add or move children: walk the children of now by handle.
+  std::vector<Handle> children;
+  children.reserve(children_.size());
+  for (SceneObject* child : children_) children.push_back(child->handle_);
+  for (Handle h : children)
+    if (SceneObject* child = engine_->objectTable().Get(h); child && child->parent_ == this)
+      child->RefreshActive(active_in_scene_);
 }
+
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void SceneObject::DetachFromParent() {
   auto& siblings = parent_ ? parent_->children_ : engine_->roots_;

@@ -10,7 +10,13 @@ void Button::Click() {
   // A listener may load a scene or destroy this button: that waits for the end of the click.
   Engine::CallScope scope(host);
   auto listeners = listeners_;
-  for (auto& listener : listeners) host.RunHook(*this, "click", listener);
+  for (auto& listener : listeners) {
+    Behaviour* target = listener.target();
+    if (target == nullptr || target->destroyed())
+      host.log().Error(object().path() + "/Button (click): the listener's object no longer exists");
+    else if (target->started() && target->isRunning())
+      host.RunHook(*target, "click", listener.call);
+  }
 }
 
 }  // namespace host

@@ -265,6 +265,7 @@ TEST_F(LifecycleTest, AClickBetweenFramesLoadsItsSceneWhenTheClickEnds) {
   });
   engine->RegisterScene(1, "next", [](host::Engine& e) { e.CreateObject("next"); });
   engine->LoadScene(0);
+  Frames(1);  // listeners hear clicks once started
   engine->FindObject("menu")->Get<host::Button>()->Click();
   EXPECT_EQ(engine->activeSceneIndex(), 1);
   EXPECT_NE(engine->FindObject("next"), nullptr);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "host/handle.h"
 
@@ -27,11 +28,13 @@ class Component {
   // The component's type name as the log shows it ("start_mission").
   const std::string& typeName() const { return *type_name_; }
   Handle handle() const { return handle_; }
+  // Removal was asked for (its own or its object's); it gets no further calls.
+  bool destroyed() const { return destroyed_; }
 
  protected:
   Component() = default;
   // A copy belongs to no object until the host attaches it.
-  Component(const Component&) : object_(nullptr), handle_{}, type_name_(nullptr) {}
+  Component(const Component&) {}
   Component& operator=(const Component&) = delete;
 
   // Called by the host right after the component joins, or before it leaves, the scene.
@@ -44,11 +47,13 @@ class Component {
  private:
   friend class SceneObject;
   friend class Engine;
-  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  using Cloner = std::unique_ptr<Component> (*)(const Component&, std::vector<detail::RefSlot>&);
   SceneObject* object_ = nullptr;
   Handle handle_;
   const std::string* type_name_ = nullptr;
-  Cloner clone_ = nullptr;  // null for components that cannot be copied
+  Cloner clone_ = nullptr;                   // null for components that cannot be copied
+  std::vector<detail::RefSlot> ref_fields_;  // where its reference fields sit
+  bool destroyed_ = false;  // removal asked for; it leaves when nothing runs in the scene
 };
 
 // What a behaviour overrides, found at compile time when it is added: the host calls only
@@ -100,6 +105,8 @@ class Behaviour : public Component {
   void set_enabled(bool on);
   // Enabled and on an object that is active in the scene.
   bool isRunning() const;
+  // onStart() has run (or was due and the behaviour has none).
+  bool started() const { return started_; }
 
   // Runs `routine` now until its first wait; the host resumes it later. It ends with the
   // object (destroyed or deactivated).
@@ -120,6 +127,31 @@ class Behaviour : public Component {
 };
 
 namespace detail {
+
+// Constructs a T with `make(storage)` and returns where its reference fields sit.
+template <class T, class Make>
+std::unique_ptr<T> ConstructNotingRefs(std::vector<RefSlot>& slots, Make&& make) {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned component");
+  void* raw = ::operator new(sizeof(T));
+  RefCollector collector{static_cast<const char*>(raw),
+                         static_cast<const char*>(raw) + sizeof(T),
+                         {},
+                         collecting_refs};
+  collecting_refs = &collector;
+  T* made = nullptr;
+  try {
+    made = make(raw);
+  } catch (...) {
+    collecting_refs = collector.previous;
+    ::operator delete(raw);
+    throw;
+  }
+  collecting_refs = collector.previous;
+  auto* base = reinterpret_cast<const char*>(static_cast<const Component*>(made));
+  for (const auto& [where, object] : collector.found)
+    slots.push_back({static_cast<uint32_t>(static_cast<const char*>(where) - base), object});
+  return std::unique_ptr<T>(made);
+}
 
 // Hooks that T declares itself (or through a base other than Behaviour).
 template <class T>

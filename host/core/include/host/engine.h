@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/audio.h"
@@ -81,7 +82,8 @@ class Engine {
   // Objects.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // A copy of `original` with its children and components, attached to `parent` (or a root).
-  // Its behaviours get onCreate() when the copy is complete.
+  // Reference fields that pointed inside the original's subtree point at the matching copies;
+  // references to objects outside it stay. Its behaviours get onCreate() when the copy is done.
   SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
   // Removes the object with its children at the end of the frame; from now on it is inactive.
   void Destroy(SceneObject& object);
@@ -159,9 +161,20 @@ class Engine {
   void RemoveDestroyed();
   void RemoveNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
   void CarryOutLoad();
+  // The one point where structural changes take effect: destroyed objects and components are
+  // freed and a requested scene load is carried out, once nothing runs in the scene.
+  void Settle();
   void Build(int index);
   void ReportFailure(Component& component, const char* hook, const std::string& what);
-  SceneObject& CopyTree(const SceneObject& original, SceneObject* parent);
+  // What a copy made of each original object and component.
+  struct CopyMap {
+    std::unordered_set<const SceneObject*> originals;  // the subtree as it was before copying
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+  };
+  SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, CopyMap& map);
+  // References inside the copied subtree that pointed into the original now point at the copies.
+  static void PointCopiesAtCopies(const CopyMap& map);
   static void CollectTree(SceneObject& root, std::vector<SceneObject*>& out);
 
   void AddService(std::type_index type, std::unique_ptr<Service> service);
@@ -192,6 +205,7 @@ class Engine {
   int call_depth_ = 0;  // > 0 inside a hook or a CallScope
   // Structural changes wait while a frame or a call into the scene runs.
   bool busy() const { return in_frame_ || call_depth_ > 0; }
+  bool settling_ = false;
   bool quit_requested_ = false;
   double physics_time_debt_ = 0;
 };

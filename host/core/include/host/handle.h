@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -73,14 +74,46 @@ class MissingReference : public std::runtime_error {
   bool was_set_;
 };
 
+namespace detail {
+
+// Where a reference field sits inside its component, so that a copy of the component can point
+// the field at the copied subtree.
+struct RefSlot {
+  uint32_t offset;  // bytes from the start of the component
+  bool object;      // ObjectRef (true) or a Ref<T> (false)
+};
+
+// While the host constructs a component, every reference constructed inside its storage notes
+// where it sits. References elsewhere (locals, containers, statics) are not fields: ignored.
+struct RefCollector {
+  const char* begin;
+  const char* end;
+  std::vector<std::pair<const void*, bool>> found;
+  RefCollector* previous;
+};
+inline thread_local RefCollector* collecting_refs = nullptr;
+inline void NoteRef(const void* ref, bool object) {
+  for (RefCollector* c = collecting_refs; c != nullptr; c = c->previous) {
+    auto* p = static_cast<const char*>(ref);
+    if (p >= c->begin && p < c->end) {
+      c->found.emplace_back(ref, object);
+      return;
+    }
+  }
+}
+
+}  // namespace detail
+
 // A weak reference to a scene object. As a script field it is declared with SCENE_OBJECT, which
 // gives it the field's name for the error line when it is used while empty or gone.
 class ObjectRef {
  public:
-  constexpr ObjectRef() = default;
-  constexpr explicit ObjectRef(const char* field) : field_(field) {}
+  ObjectRef() { detail::NoteRef(this, true); }
+  explicit ObjectRef(const char* field) : field_(field) { detail::NoteRef(this, true); }
   ObjectRef(SceneObject& target);  // NOLINT: a handle converts from its target
-  ObjectRef(const ObjectRef& o) : table_(o.table_), handle_(o.handle_), field_(o.field_) {}
+  ObjectRef(const ObjectRef& o) : table_(o.table_), handle_(o.handle_), field_(o.field_) {
+    detail::NoteRef(this, true);
+  }
   // Assignment points the reference elsewhere; the field name stays.
   ObjectRef& operator=(const ObjectRef& o);
   ObjectRef& operator=(SceneObject& target);
@@ -104,10 +137,12 @@ class ObjectRef {
 // Shared by every Ref<T>: resolves a component handle without knowing T.
 class ComponentRefBase {
  public:
-  constexpr ComponentRefBase() = default;
-  constexpr explicit ComponentRefBase(const char* field) : field_(field) {}
+  ComponentRefBase() { detail::NoteRef(this, false); }
+  explicit ComponentRefBase(const char* field) : field_(field) { detail::NoteRef(this, false); }
   ComponentRefBase(const ComponentRefBase& o)
-      : table_(o.table_), handle_(o.handle_), field_(o.field_) {}
+      : table_(o.table_), handle_(o.handle_), field_(o.field_) {
+    detail::NoteRef(this, false);
+  }
   ComponentRefBase& operator=(const ComponentRefBase& o) {
     table_ = o.table_;
     handle_ = o.handle_;
@@ -116,6 +151,7 @@ class ComponentRefBase {
   const char* field() const { return field_; }
 
  protected:
+  friend class Engine;  // points copied fields at the copies
   Component* Resolve() const { return table_ ? table_->Get(handle_) : nullptr; }
   Component& Require() const;
   void Point(Component* target);
@@ -130,8 +166,8 @@ class ComponentRefBase {
 template <class T>
 class Ref : public ComponentRefBase {
  public:
-  constexpr Ref() = default;
-  constexpr explicit Ref(const char* field) : ComponentRefBase(field) {}
+  Ref() = default;
+  explicit Ref(const char* field) : ComponentRefBase(field) {}
   Ref(T& target) { Point(&target); }  // NOLINT: a handle converts from its target
   Ref& operator=(T& target) {
     Point(&target);

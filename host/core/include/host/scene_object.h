@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -53,6 +54,8 @@ class SceneObject {
   // A descendant by path of names ("CamRig/CamPosition"), or nullptr.
   SceneObject* Find(std::string_view path) const;
   bool IsChildOf(const SceneObject& ancestor) const;
+  // Names from the root down, as error lines show the object: "Canvas/Garage".
+  std::string path() const;
 
   // Transform. Positions in units, angles in degrees (z, then x, then y).
   Vec3 localPosition() const { return local_position_; }
@@ -102,7 +105,8 @@ class SceneObject {
   friend class Engine;
   SceneObject(Engine& engine, std::string name);
   void AttachComponent(std::unique_ptr<Component> component, const std::string& type_name,
-                       uint32_t hooks, Component::Cloner clone);
+                       uint32_t hooks, Component::Cloner clone,
+                       std::vector<detail::RefSlot> ref_fields);
   void RefreshActive(bool parent_active);
   void DetachFromParent();
   template <class T>
@@ -131,16 +135,21 @@ const std::string& InternTypeName(const char* mangled);
 template <class T, class... Args>
 T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be added");
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  std::vector<detail::RefSlot> refs;
+  auto component = detail::ConstructNotingRefs<T>(
+      refs, [&](void* at) { return new (at) T(std::forward<Args>(args)...); });
   T& ref = *component;
   uint32_t hooks = 0;
   if constexpr (std::is_base_of_v<Behaviour, T>) hooks = detail::HooksOf<T>();
   Component::Cloner clone = nullptr;
   if constexpr (std::is_copy_constructible_v<T>)
-    clone = [](const Component& c) -> std::unique_ptr<Component> {
-      return std::make_unique<T>(static_cast<const T&>(c));
+    clone = [](const Component& c,
+               std::vector<detail::RefSlot>& slots) -> std::unique_ptr<Component> {
+      return detail::ConstructNotingRefs<T>(
+          slots, [&](void* at) { return new (at) T(static_cast<const T&>(c)); });
     };
-  AttachComponent(std::move(component), InternTypeName(typeid(T).name()), hooks, clone);
+  AttachComponent(std::move(component), InternTypeName(typeid(T).name()), hooks, clone,
+                  std::move(refs));
   return ref;
 }
 
