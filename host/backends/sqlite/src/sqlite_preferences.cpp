@@ -597,15 +597,26 @@ SqlitePreferences::~SqlitePreferences() {
 
 int SqlitePreferences::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
-                                                                        : fallback;
+  if (it == values_.end()) return fallback;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  ReportMismatch(key, "a float", "an int");
+  return fallback;
 }
 
 float SqlitePreferences::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<float>(it->second)
-             ? std::get<float>(it->second)
-             : fallback;
+  if (it == values_.end()) return fallback;
+  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  ReportMismatch(key, "an int", "a float");
+  return fallback;
+}
+
+// Another tool may have written the key; the game reads it every frame, so say it once.
+void SqlitePreferences::ReportMismatch(const std::string& key, const char* found,
+                                       const char* asked) const {
+  if (!told_mismatch_.insert(key).second) return;
+  log_.Error("Preferences: '" + Escaped(key) + "' holds " + found + ", not " + asked +
+             "; reading it as missing");
 }
 
 bool SqlitePreferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }

@@ -28,7 +28,8 @@ namespace host {
 //    after writing works again (see persistent()). A path that is not absolute stays in memory;
 //  - a write that fails (disk full, locked by another program for longer than the busy
 //    timeout, ...) keeps the value in memory and is tried again with the next write, and once
-//    more on close. A disk that refuses writes is reported once, a lock with every write.
+//    more on close. A disk that refuses writes is reported once, a lock with every write;
+//  - a value of the other kind than asked for reads as missing, and says so once per key.
 //
 // Several games may share one file: creating it is safe when they start at the same moment,
 // and a write waits for the others' writes for up to the busy timeout.
@@ -71,6 +72,7 @@ class SqlitePreferences final : public PreferenceStore {
   bool Flush(std::string& why, int& code);
   // Logs a failed flush: a disk that refuses writes once until it takes them again.
   void ReportUnsaved(const std::string& key, const std::string& why, int code);
+  void ReportMismatch(const std::string& key, const char* found, const char* asked) const;
 
   std::filesystem::path file_;
   Log& log_;
@@ -80,6 +82,7 @@ class SqlitePreferences final : public PreferenceStore {
   std::unique_ptr<Database> db_;
   bool reopen_ = false;        // no file open, but one may open later: try with each change
   bool told_unsaved_ = false;  // the player knows changes aren't being saved
+  mutable std::set<std::string> told_mismatch_;
 };
 
 }  // namespace host
