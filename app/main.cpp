@@ -57,8 +57,19 @@ int main(int argc, char** argv) {
   for (const auto& a : content::Autoplays())
     if (a.name == options->autoplay) autoplay = &a;
   if (autoplay == nullptr) {
-    std::cerr << "drive: unknown autoplay '" << options->autoplay << "' (see --help)" << std::endl;
+    std::cerr << "drive: unknown autoplay '" << app::Printable(options->autoplay)
+              << "' (see --help)" << std::endl;
     return 2;
+  }
+
+  std::filesystem::path folder;
+  if (!options->data_dir.empty()) {
+    auto named = app::DataFolder(options->data_dir, error);
+    if (!named) {
+      std::cerr << "drive: " << error << std::endl;
+      return 2;
+    }
+    folder = *named;
   }
 
   host::EngineServices services;
@@ -71,7 +82,6 @@ int main(int argc, char** argv) {
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
   std::unique_ptr<host::TemporaryFolder> temporary;
-  std::filesystem::path folder = options->data_dir;
   if (folder.empty()) {
     try {
       temporary = std::make_unique<host::TemporaryFolder>("drive");

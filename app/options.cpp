@@ -1,6 +1,47 @@
 #include "options.h"
 
+#include <cstdio>
+#include <system_error>
+
 namespace app {
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(byte));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(data_dir, ec);
+  if (ec) {
+    error = "cannot find the working folder for --data-dir '" + Printable(data_dir) + "' (" +
+            ec.message() + ")";
+    return std::nullopt;
+  }
+  // A folder that can't be looked at (no permission on a parent, say) is left to the store.
+  auto status = std::filesystem::status(folder, ec);
+  if (!ec && status.type() != std::filesystem::file_type::directory) {
+    error = "--data-dir '" + Printable(data_dir) + "' is a file, not a folder";
+    return std::nullopt;
+  }
+  return folder;
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
@@ -35,7 +76,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       options.data_dir = *v;
     } else {
-      error = "unknown option '" + arg + "' (see --help)";
+      error = "unknown option '" + Printable(arg) + "' (see --help)";
       return std::nullopt;
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -16,6 +18,16 @@ struct Options {
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that
 // names it.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+// The folder that --data-dir names, relative to the working folder as with any command-line
+// tool. One that names something other than a folder is a bad argument: returns nothing and
+// sets `error` to one line. A folder that doesn't exist, or can't be written, is the store's to
+// create or to report.
+std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error);
+
+// `text` with control characters escaped (\n, \t, \r, \xNN), to echo an argument on one line
+// that no newline inside it can break.
+std::string Printable(std::string_view text);
 
 // The --help text; `autoplays` lists "name  summary" lines.
 std::string HelpText(const std::vector<std::string>& autoplays);

@@ -100,7 +100,9 @@ TEST(SqlitePreferencesTest, ValuesSurviveReopening) {
   }
   SqlitePreferences reopened(file, log);
   expect_like_memory(reopened);
-  EXPECT_TRUE(capture.lines().empty()) << Join(capture);
+  // Reading a key as the other kind says so; nothing else may.
+  for (const auto& line : capture.lines())
+    EXPECT_NE(line.text.find("; reading it as missing"), std::string::npos) << line.text;
 }
 
 // A crash between creating the file and the first commit leaves it empty: that is a new store.
@@ -207,6 +209,62 @@ TEST(SqlitePreferencesTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
   }
 }
 
+// Another tool may write a key we know as the other kind: the game reads it as missing, as
+// ever, but the player is told which key and what it holds, once, and the file is left as is.
+TEST(SqlitePreferencesTest, ValueOfTheOtherKindReadsAsMissingAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    const char* row;  // key, kind, value as SQL
+    bool read_as_int;
+    float expected;    // what the game reads, with a fallback of 0.25 (or 25 as an int)
+    const char* line;  // empty: none
+  };
+  const Case cases[] = {
+      {"balance as a real", "'save', 'float', 123456.0", true, 25,
+       "Preferences: 'save' holds a float, not an int; reading it as missing"},
+      {"volume as an integer", "'volume', 'int', 7", false, 0.25f,
+       "Preferences: 'volume' holds an int, not a float; reading it as missing"},
+      {"key with a line break", "'a' || char(10) || 'b', 'int', 7", false, 0.25f,
+       "Preferences: 'a\\nb' holds an int, not a float; reading it as missing"},
+      {"balance as an integer", "'save', 'int', 123456", true, 123456, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const fs::path file = folder.path() / "preferences.db";
+    MakeStore(file, [](SqlitePreferences&) {});
+    const std::string row = "SELECT kind || ' ' || quote(value) FROM prefs";
+    std::string on_disk;
+    {
+      RawDatabase db(file);
+      ASSERT_EQ(db.Exec(std::string("INSERT INTO prefs VALUES(") + c.row + ")"), "");
+      on_disk = db.Query(row);
+    }
+    Log log;
+    LogCapture capture(log);
+    {
+      SqlitePreferences store(file, log);
+      const std::string key = RawDatabase(file).Query("SELECT key FROM prefs");
+      for (int frame = 0; frame < 3; ++frame) {
+        if (c.read_as_int) {
+          EXPECT_EQ(store.GetInt(key, 25), static_cast<int>(c.expected));
+        } else {
+          EXPECT_EQ(store.GetFloat(key, 0.25f), c.expected);
+        }
+      }
+      EXPECT_TRUE(store.HasKey(key));
+      if (*c.line == '\0') {
+        EXPECT_TRUE(capture.lines().empty()) << Join(capture);
+      } else {
+        ASSERT_EQ(capture.lines().size(), 1u) << Join(capture);
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::kError);
+        EXPECT_EQ(capture.lines()[0].text, c.line);
+      }
+    }
+    EXPECT_EQ(RawDatabase(file).Query(row), on_disk);
+  }
+}
+
 TEST(SqlitePreferencesTest, DamagedFileNeverReplacesEarlierAsideFiles) {
   TempFolder folder;
   const fs::path file = folder.path() / "preferences.db";
@@ -259,11 +317,11 @@ TEST(SqlitePreferencesTest, UnusablePathKeepsValuesInMemory) {
     store.SetInt("laps", 3);
     store.SetFloat("volume", 0.5f);
     store.SetFloat("laps", 1.5f);
+    EXPECT_EQ(capture.lines().size(), 1u) << "writes in memory log nothing\n" << Join(capture);
     EXPECT_EQ(store.GetInt("laps", -1), -1);
     EXPECT_EQ(store.GetFloat("laps"), 1.5f);
     EXPECT_EQ(store.GetFloat("volume"), 0.5f);
     EXPECT_FALSE(store.HasKey("coins"));
-    EXPECT_EQ(capture.lines().size(), 1u) << "writes in memory log nothing\n" << Join(capture);
   }
 }
 

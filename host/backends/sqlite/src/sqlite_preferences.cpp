@@ -2,9 +2,13 @@
 
 #include <fcntl.h>  // AT_FDCWD
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>  // access
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // renameat2, RENAME_NOREPLACE
@@ -13,6 +17,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,12 +43,103 @@ constexpr std::string_view kTableIndex = "sqlite_autoindex_prefs_1";
 // The files SQLite may keep beside the database: they belong to it and move with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// Log lines are one line each, and a path or key is anyone's bytes: control characters are
+// written as escapes so that none can break a line or forge another.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02" PRIx8, static_cast<std::uint8_t>(byte));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// SQLite's messages may run over several lines (quick_check names the database on one and the
+// damage on the next): joined with "; " into one.
+std::string Joined(std::string_view message) {
+  std::string out;
+  size_t start = 0;
+  while (start < message.size()) {
+    size_t end = message.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = message.size();
+    if (end > start) {
+      if (!out.empty()) out += "; ";
+      out += Escaped(message.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 std::string Quoted(const fs::path& path) {
   // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on "'" + s + "'".
   std::string quoted = "'";
-  quoted += path.native();
+  quoted += Escaped(path.native());
   quoted += '\'';
   return quoted;
+}
+
+// Failures that come from the disk refusing writes (read-only, full, gone) rather than from
+// another program holding the file: they last, so they are told once.
+bool CannotWrite(int code) {
+  switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Why a file that SQLite could read but not write refuses writes, in the system's words; SQLite's
+// own message names whichever call failed last, often the shared-memory file beside it.
+std::string WhyNotWritable(const fs::path& file, const std::string& sqlite_why) {
+  const fs::path folder = file.parent_path();
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+    return std::generic_category().message(EROFS);
+  for (const fs::path& path : {folder, file})
+    if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+      return Quoted(path) + ": " + std::generic_category().message(errno);
+  if (statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0)
+    return std::generic_category().message(ENOSPC);
+  return sqlite_why;
+}
+
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// A path as an SQLite URI ("file:" and the path with every byte outside a safe set escaped).
+std::string FileUri(const fs::path& path) {
+  std::string uri = "file:";
+  for (char c : path.native()) {
+    auto byte = static_cast<unsigned char>(c);
+    bool safe = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                (byte >= '0' && byte <= '9') ||
+                std::string_view("/-._~").find(c) != std::string_view::npos;
+    if (safe) {
+      uri += c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02" PRIX8, static_cast<std::uint8_t>(byte));
+      uri += hex;
+    }
+  }
+  return uri;
 }
 
 // Statement with its lifetime tied to scope.
@@ -155,15 +251,50 @@ struct SqlitePreferences::Database {
   sqlite3* db = nullptr;
   sqlite3_stmt* put = nullptr;
   std::string why;         // for kDamaged and kUnusable
+  int code = SQLITE_OK;    // SQLite's result behind a kUnusable
   bool read_only = false;  // kUnusable only because we can't write: the values are good
+  std::chrono::milliseconds busy_timeout{0};
+  std::chrono::steady_clock::time_point busy_since;
 
   ~Database() {
     sqlite3_finalize(put);
     sqlite3_close_v2(db);
   }
 
-  // Opens `file`, checks it and reads every value into `values`.
-  Verdict Open(const fs::path& file, std::chrono::milliseconds busy_timeout,
+  // SQLite's own wait sleeps up to 100 ms between tries, so a game that waits long loses the
+  // file to those that just came; trying every millisecond gives each waiting game its turn.
+  static int OnBusy(void* self, int tries) {
+    auto* database = static_cast<Database*>(self);
+    auto now = std::chrono::steady_clock::now();
+    if (tries == 0) database->busy_since = now;
+    if (now - database->busy_since >= database->busy_timeout) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+  }
+
+  // Open below, with a busy moment (another game creating the same file or switching it to
+  // WAL, where SQLite returns at once instead of waiting) waited out up to `timeout`.
+  static std::unique_ptr<Database> OpenWaiting(const fs::path& file,
+                                               std::chrono::milliseconds timeout,
+                                               std::map<std::string, Value>& values,
+                                               Verdict& verdict) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      auto database = std::make_unique<Database>();
+      values.clear();
+      verdict = database->Open(file, std::max(left, std::chrono::milliseconds(0)), values);
+      database->busy_timeout = timeout;  // each write waits the whole time again
+      if (verdict != Verdict::kUnusable || !IsBusy(database->code) || left.count() <= 0)
+        return database;
+      database.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // Opens `file` for writing, checks it and reads every value into `values`.
+  Verdict Open(const fs::path& file, std::chrono::milliseconds timeout,
                std::map<std::string, Value>& values) {
     if (HasForeignHeader(file)) return Damaged("not an SQLite file");
     int rc =
@@ -172,14 +303,20 @@ struct SqlitePreferences::Database {
     // Until the file proves to be ours, closing must leave it and its journal as found:
     // SQLite would otherwise checkpoint the journal into it and delete the journal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, static_cast<int>(busy_timeout.count()));
+    busy_timeout = timeout;
+    sqlite3_busy_handler(db, OnBusy, this);
     // FULL syncs the journal on every commit: a write is durable when SetInt returns.
     if (rc = Exec("PRAGMA synchronous = FULL"); rc != SQLITE_OK) return Failed(rc);
 
+    // One read transaction, so that all of it is one snapshot: another game creating the
+    // table meanwhile would otherwise look like a file that is not ours.
+    if (rc = Exec("BEGIN"); rc != SQLITE_OK) return Failed(rc);
     Verdict verdict = Inspect(values);
+    Exec("ROLLBACK");
     if (verdict == Verdict::kDamaged || verdict == Verdict::kUnusable) return verdict;
     if (sqlite3_db_readonly(db, "main") == 1) {
       why = "the file is read-only";
+      code = SQLITE_READONLY;
       read_only = true;
       return Verdict::kUnusable;
     }
@@ -189,14 +326,8 @@ struct SqlitePreferences::Database {
     // After a checkpoint the journal is reused from its start; keep it from staying large.
     Exec("PRAGMA journal_size_limit = 1048576");
     if (verdict == Verdict::kFresh) {
-      std::string create = "BEGIN IMMEDIATE; " + std::string(kTableSql) +
-                           "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
-      if (rc = Exec(create); rc != SQLITE_OK) {
-        Failed(rc);
-        Exec("ROLLBACK");
-        return Verdict::kUnusable;
-      }
+      verdict = Create(values);
+      if (verdict == Verdict::kDamaged || verdict == Verdict::kUnusable) return verdict;
     }
     constexpr std::string_view kPut =
         "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)";
@@ -208,6 +339,42 @@ struct SqlitePreferences::Database {
     return verdict;
   }
 
+  // Another game may be creating the same file at this very moment: look again while
+  // holding the write lock, and create the table only if it is still missing.
+  Verdict Create(std::map<std::string, Value>& values) {
+    if (int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) return Failed(rc);
+    values.clear();
+    Verdict verdict = Inspect(values);
+    if (verdict == Verdict::kFresh) {
+      std::string create = std::string(kTableSql) +
+                           "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+      if (int rc = Exec(create); rc != SQLITE_OK) verdict = Failed(rc);
+    }
+    if (verdict == Verdict::kDamaged || verdict == Verdict::kUnusable) {
+      Exec("ROLLBACK");
+      return verdict;
+    }
+    if (int rc = Exec("COMMIT"); rc != SQLITE_OK) {
+      verdict = Failed(rc);
+      Exec("ROLLBACK");
+    }
+    return verdict;
+  }
+
+  // Reads a file that can't be written, without writing anything: not even the shared-memory
+  // file that SQLite wants beside a WAL store, which a read-only folder or a full disk refuses.
+  // Only when the journal is empty, since such a read doesn't see the journal's pages.
+  Verdict OpenImmutable(const fs::path& file, std::map<std::string, Value>& values) {
+    std::error_code ec;
+    if (auto size = fs::file_size(WithSuffix(file, "-wal"), ec); !ec && size > 0)
+      return Verdict::kUnusable;
+    std::string uri = FileUri(file) + "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    return Inspect(values);
+  }
+
   int Exec(const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   }
@@ -215,7 +382,11 @@ struct SqlitePreferences::Database {
   // Only SQLite's own word that the file is bad counts as damage; anything else (busy, I/O,
   // permissions) may pass, and moving a good store aside for it would lose the player's data.
   Verdict Failed(int rc) {
-    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    code = db ? sqlite3_extended_errcode(db) : rc;
+    why = Joined(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // "disk I/O error" alone doesn't tell a player that the disk is full.
+    if (int err = db ? sqlite3_system_errno(db) : 0; err != 0 && CannotWrite(code))
+      why += ": " + std::generic_category().message(err);
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Verdict::kDamaged
                                                                  : Verdict::kUnusable;
@@ -231,7 +402,7 @@ struct SqlitePreferences::Database {
       Statement check(db, "PRAGMA quick_check(1)");
       int rc = check.Step();
       if (rc != SQLITE_ROW) return Failed(rc);
-      if (std::string result = check.Text(0); result != "ok") return Damaged(result);
+      if (std::string result = check.Text(0); result != "ok") return Damaged(Joined(result));
     }
     int application_id = 0;
     int version = 0;
@@ -256,7 +427,7 @@ struct SqlitePreferences::Database {
     if (application_id != kApplicationId) {
       std::string what = "not a preferences file";
       for (size_t i = 0; i < objects.size(); ++i)
-        what += (i == 0 ? ": it holds " : ", ") + objects[i].first;
+        what += (i == 0 ? ": it holds " : ", ") + Escaped(objects[i].first);
       return Damaged(what);
     }
     if (version != kSchemaVersion)
@@ -271,7 +442,7 @@ struct SqlitePreferences::Database {
     while ((rc = rows.Step()) == SQLITE_ROW) {
       std::string key = rows.Text(0);
       std::optional<Value> value = Decode(rows.get());
-      if (!value) return Damaged("a bad value under '" + key + "'");
+      if (!value) return Damaged("a bad value under '" + Escaped(key) + "'");
       values.insert_or_assign(std::move(key), *value);
     }
     if (rc != SQLITE_DONE) return Failed(rc);
@@ -304,14 +475,22 @@ struct SqlitePreferences::Database {
   }
 };
 
+namespace {
+
+constexpr std::string_view kInMemory = "; keeping preferences in memory only";
+constexpr std::string_view kUnsaved =
+    "; changes cannot be saved: keeping them in memory and saving them once writing works again";
+
+}  // namespace
+
 SqlitePreferences::SqlitePreferences(fs::path file, Log& log,
                                      std::chrono::milliseconds busy_timeout)
-    : file_(std::move(file)), log_(log) {
-  Open(busy_timeout);
+    : file_(std::move(file)), log_(log), busy_timeout_(busy_timeout) {
+  Open();
 }
 
-void SqlitePreferences::Open(std::chrono::milliseconds busy_timeout) {
-  constexpr std::string_view kInMemory = "; keeping preferences in memory only";
+void SqlitePreferences::Open() {
+  using Verdict = Database::Verdict;
   // A relative path would land wherever the game was started from (an empty data folder
   // when HOME is unset, say): better no saving than saving somewhere no one looks.
   if (!file_.is_absolute()) {
@@ -319,29 +498,46 @@ void SqlitePreferences::Open(std::chrono::milliseconds busy_timeout) {
                std::string(kInMemory));
     return;
   }
+  // Every way out below that leaves the file closed has told the player and tries again.
+  reopen_ = told_unsaved_ = true;
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   if (ec) {
     log_.Error("Preferences: cannot create the folder " + Quoted(file_.parent_path()) + " (" +
-               ec.message() + ")" + std::string(kInMemory));
+               ec.message() + ")" + std::string(kUnsaved));
     return;
   }
 
-  auto db = std::make_unique<Database>();
   std::map<std::string, Value> values;
-  Database::Verdict verdict = db->Open(file_, busy_timeout, values);
-  if (verdict == Database::Verdict::kGood || verdict == Database::Verdict::kFresh) {
+  Verdict verdict;
+  std::unique_ptr<Database> db = Database::OpenWaiting(file_, busy_timeout_, values, verdict);
+  if (verdict == Verdict::kGood || verdict == Verdict::kFresh) {
     values_ = std::move(values);
     db_ = std::move(db);
+    reopen_ = told_unsaved_ = false;
     return;
   }
-  if (verdict == Database::Verdict::kUnusable) {
-    // A good but read-only file still gives this run its values.
-    if (db->read_only) values_ = std::move(values);
-    log_.Error("Preferences: cannot use " + Quoted(file_) + " (" + db->why + ")" +
-               std::string(kInMemory));
+  if (verdict == Verdict::kUnusable) {
+    // A file we can read but not write still gives this run its values: the player's coins
+    // must not read as 0 because the disk is full.
+    bool read = db->read_only;
+    if (!read) {
+      Database reader;
+      values.clear();
+      read = reader.OpenImmutable(file_, values) == Verdict::kGood;
+    }
+    if (read) {
+      values_ = std::move(values);
+      log_.Error("Preferences: cannot write to " + Quoted(file_) + " (" +
+                 WhyNotWritable(file_, db->why) + "); using the values it holds" +
+                 std::string(kUnsaved));
+    } else {
+      log_.Error("Preferences: cannot use " + Quoted(file_) + " (" + db->why + ")" +
+                 std::string(kUnsaved));
+    }
     return;
   }
+  reopen_ = told_unsaved_ = false;  // damaged: moved aside below, or in memory for this run
 
   std::string damage = std::move(db->why);
   db.reset();  // close it before it moves
@@ -355,7 +551,7 @@ void SqlitePreferences::Open(std::chrono::milliseconds busy_timeout) {
   line += "; moved it to " + Quoted(*aside);
   db = std::make_unique<Database>();
   values.clear();
-  if (db->Open(file_, busy_timeout, values) != Database::Verdict::kFresh) {
+  if (db->Open(file_, busy_timeout_, values) != Verdict::kFresh) {
     log_.Error(line + " but cannot start a new file (" + db->why + ")" + std::string(kInMemory));
     return;
   }
@@ -363,25 +559,64 @@ void SqlitePreferences::Open(std::chrono::milliseconds busy_timeout) {
   log_.Error(line + " and starting with no preferences");
 }
 
+bool SqlitePreferences::Reopen() {
+  using Verdict = Database::Verdict;
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  if (ec) return false;
+  std::map<std::string, Value> values;
+  Verdict verdict;
+  std::unique_ptr<Database> db = Database::OpenWaiting(file_, busy_timeout_, values, verdict);
+  if (verdict != Verdict::kGood && verdict != Verdict::kFresh) return false;
+  // Neither side is lost: what changed here is written, and the file gives us the rest (all
+  // of it, when it could not be read at the start). A file that has gone since gets everything.
+  for (auto& [key, value] : values)
+    if (dirty_.count(key) == 0) values_.insert_or_assign(key, value);
+  if (verdict == Verdict::kFresh)
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+  db_ = std::move(db);
+  reopen_ = false;
+  return true;
+}
+
 SqlitePreferences::~SqlitePreferences() {
-  if (!db_ || dirty_.empty()) return;
+  if (dirty_.empty()) return;
+  if (!db_ && !(reopen_ && Reopen())) return;  // the player has been told
   std::string why;
-  if (!Flush(why))
-    log_.Error("Preferences: could not save " + std::to_string(dirty_.size()) +
-               " changed value(s) to " + Quoted(file_) + " on closing (" + why + ")");
+  int code = SQLITE_OK;
+  if (Flush(why, code)) {
+    if (told_unsaved_)
+      log_.Info("Preferences: writing to " + Quoted(file_) +
+                " works again; saved the changes kept in memory");
+    return;
+  }
+  if (told_unsaved_ && CannotWrite(code)) return;
+  log_.Error("Preferences: could not save " + std::to_string(dirty_.size()) +
+             " changed value(s) to " + Quoted(file_) + " on closing (" + why + ")");
 }
 
 int SqlitePreferences::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
-                                                                        : fallback;
+  if (it == values_.end()) return fallback;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  ReportMismatch(key, "a float", "an int");
+  return fallback;
 }
 
 float SqlitePreferences::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<float>(it->second)
-             ? std::get<float>(it->second)
-             : fallback;
+  if (it == values_.end()) return fallback;
+  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  ReportMismatch(key, "an int", "a float");
+  return fallback;
+}
+
+// Another tool may have written the key; the game reads it every frame, so say it once.
+void SqlitePreferences::ReportMismatch(const std::string& key, const char* found,
+                                       const char* asked) const {
+  if (!told_mismatch_.insert(key).second) return;
+  log_.Error("Preferences: '" + Escaped(key) + "' holds " + found + ", not " + asked +
+             "; reading it as missing");
 }
 
 bool SqlitePreferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }
@@ -391,8 +626,8 @@ void SqlitePreferences::SetInt(const std::string& key, int value) { Write(key, v
 void SqlitePreferences::SetFloat(const std::string& key, float value) { Write(key, value); }
 
 void SqlitePreferences::Write(const std::string& key, Value value) {
-  auto [it, inserted] = values_.try_emplace(key, value);
-  if (!inserted) {
+  auto [it, changed] = values_.try_emplace(key, value);
+  if (!changed) {
     // Games set the same value every frame; when nothing is pending, disk already has it.
     bool same = it->second.index() == value.index() &&
                 (std::holds_alternative<int>(value)
@@ -400,21 +635,48 @@ void SqlitePreferences::Write(const std::string& key, Value value) {
                      : std::bit_cast<std::uint32_t>(std::get<float>(it->second)) ==
                            std::bit_cast<std::uint32_t>(std::get<float>(value)));
     if (same && dirty_.empty()) return;
+    changed = !same;
     it->second = value;
   }
-  if (!db_) return;
-  dirty_.insert(key);
+  if (!db_ && !reopen_) return;
+  if (changed) dirty_.insert(key);
+  // Opening the file again costs far more than a write: only a change tries it.
+  if (!db_ && (!changed || !Reopen())) return;
   std::string why;
-  if (!Flush(why))
-    log_.Error("Preferences: could not save '" + key + "' to " + Quoted(file_) + " (" + why +
-               "); keeping it in memory and trying again with the next write");
+  int code = SQLITE_OK;
+  if (!Flush(why, code)) {
+    ReportUnsaved(key, why, code);
+  } else if (told_unsaved_) {
+    told_unsaved_ = false;
+    log_.Info("Preferences: writing to " + Quoted(file_) +
+              " works again; saved the changes kept in memory");
+  }
 }
 
-bool SqlitePreferences::Flush(std::string& why) {
+void SqlitePreferences::ReportUnsaved(const std::string& key, const std::string& why, int code) {
+  // A full or read-only disk stays so for a while, and a game writes every frame.
+  if (CannotWrite(code)) {
+    if (told_unsaved_) return;
+    told_unsaved_ = true;
+    log_.Error("Preferences: cannot write to " + Quoted(file_) + " (" + why + ")" +
+               std::string(kUnsaved));
+    return;
+  }
+  log_.Error("Preferences: could not save '" + Escaped(key) + "' to " + Quoted(file_) + " (" + why +
+             "); keeping it in memory and trying again with the next write");
+}
+
+bool SqlitePreferences::Flush(std::string& why, int& code) {
   sqlite3* db = db_->db;
   sqlite3_stmt* put = db_->put;
+  auto failed = [&] {
+    code = sqlite3_extended_errcode(db);
+    why = Joined(sqlite3_errmsg(db));
+    if (int err = sqlite3_system_errno(db); err != 0 && CannotWrite(code))
+      why += ": " + std::generic_category().message(err);
+  };
   auto fail = [&] {
-    why = sqlite3_errmsg(db);
+    failed();
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   };
@@ -431,7 +693,7 @@ bool SqlitePreferences::Flush(std::string& why) {
       sqlite3_bind_double(put, 3, std::get<float>(value));
     }
     bool stored = sqlite3_step(put) == SQLITE_DONE;
-    if (!stored) why = sqlite3_errmsg(db);
+    if (!stored) failed();
     sqlite3_reset(put);
     if (!stored) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

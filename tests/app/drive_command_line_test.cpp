@@ -1,0 +1,250 @@
+// The real `drive` on its command line: what a player sees (status and lines) and what ends up
+// on disk, for data folders given every way and arguments that try to break a line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/log.h"
+#include "host/temporary_folder.h"
+#include "host_sqlite/sqlite_preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* what;
+  std::function<void(const fs::path& work)> setup;  // may be empty
+  // "{work}" in these stands for the working folder.
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> errors;  // word for word
+  // The store the run must leave, relative to the working folder, holding the garage's
+  // balance after its purchase; empty: no store anywhere.
+  std::string store;
+  std::function<void(const fs::path& work)> after = {};  // more checks on disk
+};
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs drive with `args` in `work`; returns its exit status, or -1 when it did not exit.
+int RunDrive(const fs::path& work, const std::vector<std::string>& args, const fs::path& out,
+             const fs::path& err) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv = {const_cast<char*>(DRIVE_EXECUTABLE)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 ||
+        chdir(work.c_str()) != 0)
+      _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void Check(const Case& c) {
+  SCOPED_TRACE(c.what);
+  host::TemporaryFolder root("drive-test");
+  const fs::path work = root.path() / "work";
+  fs::create_directories(work);
+  if (c.setup) c.setup(work);
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(Replaced(arg, "{work}", work));
+  const int status = RunDrive(work, args, root.path() / "out", root.path() / "err");
+  EXPECT_EQ(status, c.status);
+  std::vector<std::string> expected;
+  for (const std::string& line : c.errors) expected.push_back(Replaced(line, "{work}", work));
+  EXPECT_EQ(Lines(root.path() / "err"), expected);
+  if (c.after) c.after(work);
+
+  std::vector<fs::path> stores;
+  for (const auto& entry : fs::recursive_directory_iterator(root.path()))
+    if (entry.path().filename() == "preferences.sqlite3") stores.push_back(entry.path());
+  if (c.store.empty()) {
+    EXPECT_TRUE(stores.empty()) << stores[0];
+    return;
+  }
+  const fs::path store = (work / c.store).lexically_normal();
+  ASSERT_EQ(stores.size(), 1u);
+  EXPECT_EQ(stores[0], store);
+  host::Log log;
+  host::LogCapture capture(log);
+  host::SqlitePreferences preferences(store, log);
+  EXPECT_EQ(preferences.GetInt("save"), 80000);
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0].text;
+}
+
+const std::vector<std::string> kGarage = {"--autoplay", "garage", "--data-dir"};
+
+std::vector<std::string> GarageIn(const std::string& folder) {
+  std::vector<std::string> args = kGarage;
+  args.push_back(folder);
+  return args;
+}
+
+TEST(DriveCommandLineTest, RelativeDataFolderIsInTheWorkingFolder) {
+  const Case cases[] = {
+      {"a name", {}, GarageIn("saves"), 0, {}, "saves/preferences.sqlite3"},
+      {"with the option's = form",
+       {},
+       {"--autoplay", "garage", "--data-dir=saves"},
+       0,
+       {},
+       "saves/preferences.sqlite3"},
+      {"two levels, none there yet",
+       {},
+       GarageIn("games/drive"),
+       0,
+       {},
+       "games/drive/preferences.sqlite3"},
+      {"through the parent", {}, GarageIn("./../saves"), 0, {}, "../saves/preferences.sqlite3"},
+      {"an existing folder",
+       [](const fs::path& work) { fs::create_directory(work / "saves"); },
+       GarageIn("saves/"),
+       0,
+       {},
+       "saves/preferences.sqlite3"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(DriveCommandLineTest, DataFolderNamingAFileIsABadArgument) {
+  auto notes = [](const fs::path& work) { WriteFile(work / "notes", "lap times"); };
+  auto notes_kept = [](const fs::path& work) {
+    std::ifstream in(work / "notes");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "lap times");
+  };
+  const Case cases[] = {
+      {"a file",
+       notes,
+       GarageIn("notes"),
+       2,
+       {"drive: --data-dir 'notes' is a file, not a folder"},
+       "",
+       notes_kept},
+      {"a file, absolute",
+       notes,
+       GarageIn("{work}/notes"),
+       2,
+       {"drive: --data-dir '{work}/notes' is a file, not a folder"},
+       "",
+       notes_kept},
+      {"a device",
+       {},
+       GarageIn("/dev/null"),
+       2,
+       {"drive: --data-dir '/dev/null' is a file, not a folder"},
+       ""},
+      {"a link to a file",
+       [&](const fs::path& work) {
+         notes(work);
+         fs::create_symlink("notes", work / "link");
+       },
+       GarageIn("link"),
+       2,
+       {"drive: --data-dir 'link' is a file, not a folder"},
+       "",
+       notes_kept},
+      // Not a bad argument: the path is a folder's, which the store cannot make. The garage
+      // plays on in memory.
+      {"a folder below a file",
+       notes,
+       GarageIn("notes/saves"),
+       0,
+       {"error: Preferences: cannot create the folder '{work}/notes/saves' (Not a directory); "
+        "changes cannot be saved: keeping them in memory and saving them once writing works "
+        "again"},
+       "",
+       notes_kept},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A store whose second page is overwritten, so that SQLite's check reports over two lines.
+void MakeDamagedStore(const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path file = folder / "preferences.sqlite3";
+  {
+    host::Log log;
+    host::SqlitePreferences store(file, log);
+    for (int i = 0; i < 300; ++i) store.SetInt("volume of engine sound " + std::to_string(i), i);
+  }
+  std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+  bytes.seekp(4096);
+  bytes << std::string(100, '\xff');
+}
+
+TEST(DriveCommandLineTest, EveryMessageIsOneLine) {
+  const Case cases[] = {
+      {"a line break in an autoplay's name",
+       {},
+       {"--autoplay", "garage\nerror: forged"},
+       2,
+       {"drive: unknown autoplay 'garage\\nerror: forged' (see --help)"},
+       ""},
+      {"a terminal escape in an option",
+       {},
+       {"--fly\x1b[2J\r\t"},
+       2,
+       {"drive: unknown option '--fly\\x1b[2J\\r\\t' (see --help)"},
+       ""},
+      {"a line break in a file named as the data folder",
+       [](const fs::path& work) { WriteFile(work / "a\nb", ""); },
+       GarageIn("a\nb"),
+       2,
+       {"drive: --data-dir 'a\\nb' is a file, not a folder"},
+       ""},
+      {"a line break in a data folder the store cannot make",
+       [](const fs::path& work) { WriteFile(work / "notes", ""); },
+       GarageIn("notes/a\nb"),
+       0,
+       {"error: Preferences: cannot create the folder '{work}/notes/a\\nb' (Not a directory); "
+        "changes cannot be saved: keeping them in memory and saving them once writing works "
+        "again"},
+       ""},
+      {"a damaged store",
+       [](const fs::path& work) { MakeDamagedStore(work / "saves"); },
+       GarageIn("saves"),
+       0,
+       {"error: Preferences: '{work}/saves/preferences.sqlite3' is damaged (*** in database main "
+        "***; Page 2: btreeInitPage() returns error code 11); moved it to "
+        "'{work}/saves/preferences.sqlite3.damaged-1' and starting with no preferences"},
+       "saves/preferences.sqlite3",
+       [](const fs::path& work) {
+         EXPECT_GT(fs::file_size(work / "saves" / "preferences.sqlite3.damaged-1"), 4096u);
+       }},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+}  // namespace
