@@ -1,30 +1,13 @@
 #include "options.h"
 
+#include "host/log.h"
+
 #include <cstdio>
 #include <system_error>
 
 namespace app {
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(byte));
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string Printable(std::string_view text) { return host::EscapeControlCharacters(text); }
 
 std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error) {
   std::error_code ec;

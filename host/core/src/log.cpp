@@ -1,8 +1,30 @@
 #include "host/log.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace host {
+
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(byte));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
   // A sink may add or remove sinks; walk a snapshot.

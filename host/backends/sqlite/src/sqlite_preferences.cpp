@@ -43,28 +43,8 @@ constexpr std::string_view kTableIndex = "sqlite_autoindex_prefs_1";
 // The files SQLite may keep beside the database: they belong to it and move with it.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// Log lines are one line each, and a path or key is anyone's bytes: control characters are
-// written as escapes so that none can break a line or forge another.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02" PRIx8, static_cast<std::uint8_t>(byte));
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+// Log lines are one line each, and a path or key is anyone's bytes.
+std::string Escaped(std::string_view text) { return EscapeControlCharacters(text); }
 
 // SQLite's messages may run over several lines (quick_check names the database on one and the
 // damage on the next): joined with "; " into one.

@@ -9,6 +9,11 @@ namespace host {
 
 enum class LogLevel { kInfo, kError };
 
+// `text` with control characters written as escapes ("\\n", "\\t", "\\r", "\\x1b"), for a
+// path, key or argument quoted in a line: whatever its bytes, it cannot break the line or forge
+// another.
+std::string EscapeControlCharacters(std::string_view text);
+
 // The host's text log. Lines are behaviour: the game's scripts write them word for word and
 // tests read them back. Every line goes to every sink in the order it was written.
 class Log {
