@@ -18,6 +18,13 @@
 
 namespace {
 
+// "d3": built by appending, which g++ 12 does not mistake for an overlapping copy.
+std::string Numbered(const char* prefix, size_t n) {
+  std::string name = prefix;
+  name += std::to_string(n);
+  return name;
+}
+
 struct World {
   std::mt19937 random{20261224};
   std::vector<host::ObjectRef> objects;  // everything ever made, weakly
@@ -154,7 +161,7 @@ class Chaos : public host::Behaviour {
 // few children.
 void Populate(host::Engine& engine, host::SceneObject* parent, int depth) {
   World& w = *g_world;
-  host::SceneObject& o = engine.CreateObject("o" + std::to_string(w.objects.size()), parent);
+  host::SceneObject& o = engine.CreateObject(Numbered("o", w.objects.size()), parent);
   w.objects.emplace_back(o);
   o.SetLocalPosition({static_cast<float>(w.Pick(6)), 0, static_cast<float>(w.Pick(6))});
   if (w.Chance(0.6)) {

@@ -9,6 +9,13 @@
 
 namespace {
 
+// "d3": built by appending, which g++ 12 does not mistake for an overlapping copy.
+std::string Numbered(const char* prefix, size_t n) {
+  std::string name = prefix;
+  name += std::to_string(n);
+  return name;
+}
+
 // Destroys the object named `victim` when it is created.
 class Destroyer : public host::Behaviour {
  public:
@@ -36,9 +43,9 @@ using StructureTest = test::HostTest;
 TEST_F(StructureTest, CreationHooksDestroyingSceneContentWaitForTheBuild) {
   engine->RegisterScene(0, "built", [](host::Engine& e) {
     for (int i = 0; i < 4; ++i) {
-      auto& d = e.CreateObject("d" + std::to_string(i)).Add<Destroyer>();
-      d.victim = "d" + std::to_string(i + 1);  // each destroys the next one
-      e.CreateObject("c" + std::to_string(i)).Add<Counter>();
+      auto& d = e.CreateObject(Numbered("d", i)).Add<Destroyer>();
+      d.victim = Numbered("d", i + 1);  // each destroys the next one
+      e.CreateObject(Numbered("c", i)).Add<Counter>();
     }
   });
   engine->RegisterScene(1, "from a frame",
@@ -57,10 +64,10 @@ TEST_F(StructureTest, CreationHooksDestroyingSceneContentWaitForTheBuild) {
     }
     // d0 destroys d1, which is never created and so destroys nothing; d2 destroys d3.
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(engine->FindObject("d" + std::to_string(i)) == nullptr, i % 2 == 1) << i;
+      EXPECT_EQ(engine->FindObject(Numbered("d", i)) == nullptr, i % 2 == 1) << i;
     Frames(2);
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(engine->FindObject("c" + std::to_string(i))->Get<Counter>()->frames, 2) << i;
+      EXPECT_EQ(engine->FindObject(Numbered("c", i))->Get<Counter>()->frames, 2) << i;
   }
   EXPECT_TRUE(Errors().empty());
 }
