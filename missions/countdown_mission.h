@@ -18,6 +18,8 @@ class CountdownMission : public MissionRun<Self> {
 
  private:
   friend Base;
+  using Base::kHide;
+  using Base::kShow;
 
   void SetMarkers(bool on) {
     for (host::ObjectRef* m :
@@ -31,37 +33,37 @@ class CountdownMission : public MissionRun<Self> {
     AdManager::RequestInterstitial();
     Base::auf = true;  // clears what an earlier attempt left of the course
     shared::traffic_system_on_off::traffic_system_bool = true;
-    Base::Show(this->mission1);
-    Base::Hide(this->car1);
-    Base::Hide(this->tacho);
-    Base::Hide(this->pause_menue);
-    Base::Hide(this->camera_etc);
-    Base::Show(this->cylinder1);
-    Base::Show(this->back);
-    Base::Hide(back1);
-    Base::Hide(back2);
-    Base::Hide(back3);
-    Base::Show(this->grid);
-    Base::Show(this->grid_w);
-    Base::Hide(this->grid_w1);
-    Base::Hide(this->grid_w2);
-    Base::Hide(grid_w3);
+    this->Apply({{&Self::mission1, kShow},
+                 {&Self::car1, kHide},
+                 {&Self::tacho, kHide},
+                 {&Self::pause_menue, kHide},
+                 {&Self::camera_etc, kHide},
+                 {&Self::cylinder1, kShow},
+                 {&Self::back, kShow},
+                 {&Self::back1, kHide},
+                 {&Self::back2, kHide},
+                 {&Self::back3, kHide},
+                 {&Self::grid, kShow},
+                 {&Self::grid_w, kShow},
+                 {&Self::grid_w1, kHide},
+                 {&Self::grid_w2, kHide},
+                 {&Self::grid_w3, kHide}});
     SetMarkers(false);
     this->SetListenerVolume(0);
     Base::true_false = false;
     Base::timer1 = 20.0f;
   }
 
-  void Start() {
+  void BeginRun() {
     Base::Show(this->text_anzahl);
     this->text_anzahl1->text = Self::kCounterText;
-    Base::Show(this->cylinder1_true);
-    Base::Hide(this->mission1);
-    Base::Show(this->car1);
-    Base::Show(this->tacho);
-    Base::Show(this->pause_menue);
-    Base::Show(this->camera_etc);
-    Base::Show(this->count_down);
+    this->Apply({{&Self::cylinder1_true, kShow},
+                 {&Self::mission1, kHide},
+                 {&Self::car1, kShow},
+                 {&Self::tacho, kShow},
+                 {&Self::pause_menue, kShow},
+                 {&Self::camera_etc, kShow},
+                 {&Self::count_down, kShow}});
     Base::time_bool = true;
     this->SetListenerVolume(1);
     this->PlaceCar();
@@ -75,35 +77,35 @@ class CountdownMission : public MissionRun<Self> {
   }
 
   // The end screens share their rows; only the panel differs.
-  void EndScreen(host::ObjectRef& panel) {
-    Base::Show(this->mission1);
-    Base::Hide(this->car1);
-    Base::Hide(this->pause_menue);
-    Base::Hide(this->camera_etc);
-    Base::Hide(this->count_down);
-    Base::Hide(this->cylinder1);
-    Base::Hide(this->text_anzahl);
-    Base::Show(this->back);
-    Base::Hide(this->grid);
-    Base::Hide(this->grid_w);
-    Base::Show(panel);
-    Base::Hide(this->speedometer);
+  void EndScreen(host::ObjectRef Self::*panel) {
+    this->Apply({{&Self::mission1, kShow},
+                 {&Self::car1, kHide},
+                 {&Self::pause_menue, kHide},
+                 {&Self::camera_etc, kHide},
+                 {&Self::count_down, kHide},
+                 {&Self::cylinder1, kHide},
+                 {&Self::text_anzahl, kHide},
+                 {&Self::back, kShow},
+                 {&Self::grid, kHide},
+                 {&Self::grid_w, kHide},
+                 {panel, kShow},
+                 {&Self::speedometer, kHide}});
   }
 
   void Completion() {
-    EndScreen(this->Complete);
+    EndScreen(&Self::Complete);
     Base::true_false = false;
     this->SetListenerVolume(0);
   }
 
-  void GameOver() {
+  void FailRun() {
     AdManager::RequestInterstitial();
     Base::Hide(this->text_anzahl);
     Base::time_bool = false;
     SetMarkers(true);
     Base::Hide(this->cylinder1);
     Base::timer1 = 20.0f;
-    EndScreen(this->Game_over);
+    EndScreen(&Self::Game_over);
     this->SetListenerVolume(0);
     Base::LetTrafficReturn();
   }

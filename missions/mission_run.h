@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "frontend/ad_manager.h"
@@ -12,8 +13,8 @@
 // What every mission controller has: its clock and flags (each controller class its own),
 // the mission screen's objects, entry at the marker, completion at the next trigger once the
 // finish is armed, and the per-frame clock. `Self` is the controller class; it supplies
-// kMarkerName, kCounterText, kStartPoint, kStartAngles and the show/hide tables (Entry,
-// Start, Completion, GameOver).
+// kMarkerName, kCounterText, kStartPoint, kStartAngles and what happens at entry, the run's begin,
+// completion and failure (Entry, BeginRun, Completion, FailRun).
 template <class Self>
 class MissionRun : public host::Behaviour {
  public:
@@ -76,11 +77,22 @@ class MissionRun : public host::Behaviour {
   }
 
   // Bound to the start button of the mission screen.
-  void start_challaenge() { self().Start(); }
+  void start_challaenge() { self().BeginRun(); }
   // The clock ran out.
-  void time_out() { self().GameOver(); }
+  void time_out() { self().FailRun(); }
 
  protected:
+  // One row of a screen change: an object of the mission screen shown or hidden.
+  struct Row {
+    host::ObjectRef Self::*object;
+    bool shown;
+  };
+  static constexpr bool kShow = true;
+  static constexpr bool kHide = false;
+  // Shows and hides the rows' objects in the table's order.
+  void Apply(std::initializer_list<Row> rows) {
+    for (const Row& row : rows) (self().*row.object)->SetActiveFlag(row.shown);
+  }
   static void Show(host::ObjectRef& o) { o->SetActiveFlag(true); }
   static void Hide(host::ObjectRef& o) { o->SetActiveFlag(false); }
   void SetListenerVolume(float v) { engine().audio().SetListenerVolume(v); }

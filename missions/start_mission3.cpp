@@ -5,15 +5,15 @@ void start_mission3::Entry() {
   AdManager::RequestInterstitial();
   auf = true;
   shared::traffic_system_on_off::traffic_system_bool = true;
-  Show(mission1);
-  Hide(car1);
-  Hide(tacho);
-  Hide(pause_menue);
-  Hide(camera_etc);
-  Show(grid);
-  Show(grid_w);
-  Show(grid_w1);
-  Show(grid_w2);
+  Apply({{&start_mission3::mission1, kShow},
+         {&start_mission3::car1, kHide},
+         {&start_mission3::tacho, kHide},
+         {&start_mission3::pause_menue, kHide},
+         {&start_mission3::camera_etc, kHide},
+         {&start_mission3::grid, kShow},
+         {&start_mission3::grid_w, kShow},
+         {&start_mission3::grid_w1, kShow},
+         {&start_mission3::grid_w2, kShow}});
   SetListenerVolume(0);
   timer1 = 20.0f;
   Hide(cylinder_invissble4);
@@ -21,36 +21,38 @@ void start_mission3::Entry() {
 }
 
 void start_mission3::ShowDrivingScreen() {
-  Hide(mission1);
-  Show(car1);
-  Show(tacho);
-  Show(pause_menue);
-  Show(camera_etc);
-  Show(count_down);
+  Apply({{&start_mission3::mission1, kHide},
+         {&start_mission3::car1, kShow},
+         {&start_mission3::tacho, kShow},
+         {&start_mission3::pause_menue, kShow},
+         {&start_mission3::camera_etc, kShow},
+         {&start_mission3::count_down, kShow}});
   SetListenerVolume(1);
   PlaceCar();
 }
 
-void start_mission3::Start() {
+void start_mission3::BeginRun() {
   Show(text_anzahl);
   text_anzahl1->text = kCounterText;
   timer1 = 20.0f;
   time_bool = true;
-  Show(cylinder1);
-  Hide(cylinder2);
-  Show(cylinder1_true);
-  Hide(cylinder2_true);
+  ShowCourse(cylinder1, cylinder1_true);
   ShowDrivingScreen();
 }
 
 void start_mission3::StartCountUp() {
   timer1 = 0.0f;
   time_bool1 = true;
-  Hide(cylinder1);
-  Show(cylinder2);
-  Hide(cylinder1_true);
-  Show(cylinder2_true);
+  ShowCourse(cylinder2, cylinder2_true);
   ShowDrivingScreen();
+}
+
+void start_mission3::ShowCourse(host::ObjectRef& course, host::ObjectRef& finish) {
+  // The countdown course and the count-up course share the arena: one is shown at a time.
+  Apply({{&start_mission3::cylinder1, &course == &cylinder1},
+         {&start_mission3::cylinder2, &course == &cylinder2},
+         {&start_mission3::cylinder1_true, &finish == &cylinder1_true},
+         {&start_mission3::cylinder2_true, &finish == &cylinder2_true}});
 }
 
 void start_mission3::CountUpStep() {
@@ -66,46 +68,46 @@ void start_mission3::StopClocks() {
 }
 
 void start_mission3::Completion() {
-  Hide(cylinder1);
-  Show(mission1);
-  Hide(car1);
-  Hide(count_down);
-  Hide(pause_menue);
-  Hide(camera_etc);
-  Hide(text_anzahl);
-  Show(back);
-  Hide(grid);
-  Hide(grid_w);
-  Hide(grid_w1);
-  Show(grid_w2);
-  Show(Complete);
-  Hide(speedometer);
+  Apply({{&start_mission3::cylinder1, kHide},
+         {&start_mission3::mission1, kShow},
+         {&start_mission3::car1, kHide},
+         {&start_mission3::count_down, kHide},
+         {&start_mission3::pause_menue, kHide},
+         {&start_mission3::camera_etc, kHide},
+         {&start_mission3::text_anzahl, kHide},
+         {&start_mission3::back, kShow},
+         {&start_mission3::grid, kHide},
+         {&start_mission3::grid_w, kHide},
+         {&start_mission3::grid_w1, kHide},
+         {&start_mission3::grid_w2, kShow},
+         {&start_mission3::Complete, kShow},
+         {&start_mission3::speedometer, kHide}});
   SetListenerVolume(0);
   true_false = false;
 }
 
-void start_mission3::GameOver() {
+void start_mission3::FailRun() {
   AdManager::RequestInterstitial();
   time_bool = false;
   time_bool1 = false;
-  Hide(text_anzahl);
-  Show(cylinder_invissble4);
-  Hide(cylinder1);
-  Hide(cylinder2);
-  Show(mission1);
-  Hide(car1);
-  Hide(count_down);
-  Hide(pause_menue);
-  Hide(camera_etc);
-  Hide(cylinder1_true);
-  Hide(cylinder2_true);
-  Show(back);
-  Hide(grid);
-  Hide(grid_w);
-  Hide(grid_w1);
-  Show(grid_w2);
-  Show(Game_over);
-  Hide(speedometer);
+  Apply({{&start_mission3::text_anzahl, kHide},
+         {&start_mission3::cylinder_invissble4, kShow},
+         {&start_mission3::cylinder1, kHide},
+         {&start_mission3::cylinder2, kHide},
+         {&start_mission3::mission1, kShow},
+         {&start_mission3::car1, kHide},
+         {&start_mission3::count_down, kHide},
+         {&start_mission3::pause_menue, kHide},
+         {&start_mission3::camera_etc, kHide},
+         {&start_mission3::cylinder1_true, kHide},
+         {&start_mission3::cylinder2_true, kHide},
+         {&start_mission3::back, kShow},
+         {&start_mission3::grid, kHide},
+         {&start_mission3::grid_w, kHide},
+         {&start_mission3::grid_w1, kHide},
+         {&start_mission3::grid_w2, kShow},
+         {&start_mission3::Game_over, kShow},
+         {&start_mission3::speedometer, kHide}});
   SetListenerVolume(0);
   LetTrafficReturn();
 }

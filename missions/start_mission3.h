@@ -29,10 +29,11 @@ class start_mission3 : public MissionRun<start_mission3> {
   friend Base;
 
   void Entry();
-  void Start();
+  void BeginRun();
   void StartCountUp();
+  void ShowCourse(host::ObjectRef& course, host::ObjectRef& finish);
   void Completion();
-  void GameOver();
+  void FailRun();
   void CountUpStep();
   void StopClocks();
   void ShowDrivingScreen();
