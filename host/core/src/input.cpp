@@ -1,8 +1,66 @@
 #include "host/input.h"
 
 #include <algorithm>
+#include <array>
 
 namespace host {
+
+std::string_view KeyName(Key key) {
+  static constexpr std::array<std::string_view, static_cast<size_t>(Key::kCount)> kNames = {
+      "A",
+      "B",
+      "C",
+      "D",
+      "E",
+      "F",
+      "G",
+      "H",
+      "I",
+      "J",
+      "K",
+      "L",
+      "M",
+      "N",
+      "O",
+      "P",
+      "Q",
+      "R",
+      "S",
+      "T",
+      "U",
+      "V",
+      "W",
+      "X",
+      "Y",
+      "Z",
+      "0",
+      "1",
+      "2",
+      "3",
+      "4",
+      "5",
+      "6",
+      "7",
+      "8",
+      "9",
+      "Left Arrow",
+      "Right Arrow",
+      "Up Arrow",
+      "Down Arrow",
+      "Space",
+      "Return",
+      "Escape",
+      "Backspace",
+      "Tab",
+      "Left Shift",
+      "Right Shift",
+      "Left Control",
+      "Right Control",
+      "Left Alt",
+      "Right Alt"};
+  const auto i = static_cast<size_t>(key);
+  return i < kNames.size() ? kNames[i] : std::string_view{};
+}
 
 void Input::OnPhase(FramePhase phase, Engine&) {
   if (phase != FramePhase::kInput) return;
@@ -41,6 +99,16 @@ float Input::Axis(std::string_view name) const {
 
 bool Input::ButtonHeld(std::string_view name) const {
   return name == "Jump" && KeyHeld(Key::kSpace);
+}
+
+bool Input::AxisHeldAsButton(std::string_view name) const {
+  if (name == "Horizontal")
+    return KeyHeld(Key::kLeftArrow) || KeyHeld(Key::kA) || KeyHeld(Key::kRightArrow) ||
+           KeyHeld(Key::kD);
+  if (name == "Vertical")
+    return KeyHeld(Key::kDownArrow) || KeyHeld(Key::kS) || KeyHeld(Key::kUpArrow) ||
+           KeyHeld(Key::kW);
+  return false;
 }
 
 bool Input::ButtonWentDown(std::string_view name) const {
