@@ -155,6 +155,13 @@ void SceneController::ReloadScene() {
   engine().LoadScene(engine().activeSceneIndex());
 }
 
+void SceneController::BackToMenu() {
+  if (menuScene < 0) return;
+  paused_ = false;
+  engine().time().timeScale = 1;
+  engine().LoadScene(menuScene);
+}
+
 void SceneController::SetView(CameraView view) {
   view_ = view;
   const bool orbit = view == CameraView::kOrbit;

@@ -39,6 +39,9 @@ class SceneController : public Behaviour {
   // chase, cockpit, orbit; in the orbit view it is active and `cameraRig` is not.
   SCENE_OBJECT(orbitCamera);
 
+  // The scene that BackToMenu() loads (the game's menu); -1: none.
+  int menuScene = -1;
+
   // How near (units, to the car's origin) the player must stand to get in.
   float enterDistance = 3.5f;
   // Getting out is allowed up to this speed, km/h.
@@ -66,6 +69,7 @@ class SceneController : public Behaviour {
   void SwitchCamera();
   void TogglePause();
   void ReloadScene();
+  void BackToMenu();
 
   void onStart() override;
   void onFrame() override;
