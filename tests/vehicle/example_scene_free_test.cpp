@@ -17,6 +17,9 @@ constexpr const char* kLabels[] = {"ControlText", "Enter_ExitVehicle", "StartThe
                                    "ReloadScene", "HandBrake",         "SwitchCameras",
                                    "Pause"};
 
+// What the labels say before the panel fills them.
+const std::string kUnset = "?";
+
 // The help panel's scene: a light, optionally a scene controller with or without a player,
 // and the panel below the help object.
 struct Layout {
@@ -52,7 +55,7 @@ class ExampleSceneFreeTest : public test::HostTest {
     background = &e.CreateObject("Background", &canvas);
     background->Add<host::Image>();
     background->SetActiveFlag(layout.panel_shown);
-    for (const char* name : kLabels) e.CreateObject(name, background).Add<host::Text>().text = "?";
+    for (const char* name : kLabels) e.CreateObject(name, background).Add<host::Text>().text = kUnset;
     panel = &help.Add<ExampleSceneFree>();
     panel->DirectionalLight = sun;
     panel->UIVisualizer = layout.visualizer;
