@@ -1,65 +1,24 @@
 #include "host/input.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace host {
 
 std::string_view KeyName(Key key) {
-  static constexpr std::array<std::string_view, static_cast<size_t>(Key::kCount)> kNames = {
-      "A",
-      "B",
-      "C",
-      "D",
-      "E",
-      "F",
-      "G",
-      "H",
-      "I",
-      "J",
-      "K",
-      "L",
-      "M",
-      "N",
-      "O",
-      "P",
-      "Q",
-      "R",
-      "S",
-      "T",
-      "U",
-      "V",
-      "W",
-      "X",
-      "Y",
-      "Z",
-      "0",
-      "1",
-      "2",
-      "3",
-      "4",
-      "5",
-      "6",
-      "7",
-      "8",
-      "9",
-      "Left Arrow",
-      "Right Arrow",
-      "Up Arrow",
-      "Down Arrow",
-      "Space",
-      "Return",
-      "Escape",
-      "Backspace",
-      "Tab",
-      "Left Shift",
-      "Right Shift",
-      "Left Control",
-      "Right Control",
-      "Left Alt",
-      "Right Alt"};
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr std::string_view kDigits = "0123456789";
+  static constexpr std::string_view kNamed[] = {
+      "Left Arrow",  "Right Arrow",  "Up Arrow",      "Down Arrow", "Space",
+      "Return",      "Escape",       "Backspace",     "Tab",        "Left Shift",
+      "Right Shift", "Left Control", "Right Control", "Left Alt",   "Right Alt"};
+  static_assert(std::size(kNamed) ==
+                static_cast<size_t>(Key::kCount) - static_cast<size_t>(Key::kLeftArrow));
   const auto i = static_cast<size_t>(key);
-  return i < kNames.size() ? kNames[i] : std::string_view{};
+  if (key <= Key::kZ) return kLetters.substr(i, 1);
+  if (key <= Key::k9) return kDigits.substr(i - static_cast<size_t>(Key::k0), 1);
+  const size_t named = i - static_cast<size_t>(Key::kLeftArrow);
+  return named < std::size(kNamed) ? kNamed[named] : std::string_view{};
 }
 
 void Input::OnPhase(FramePhase phase, Engine&) {
