@@ -337,10 +337,15 @@ TEST_F(CarControlTest, EnginePitchClimbsThroughEachGear) {
     int gear;
     float pitch;
   } cases[] = {
-      {0, 0, 1},      {10, 0, 1.5f},   {20, 1, 1},      {35, 1, 1.5f},
-      {50, 2, 1},     {89, 2, 1.975f}, {120, 2, 2.75f},  // above the table: the last gear, pitch
-                                                         // past 2
-      {-10, 0, 0.5f},                                    // reverse: below 1
+      {0, 0, 1},
+      {10, 0, 1.5f},
+      {20, 1, 1},
+      {35, 1, 1.5f},
+      {50, 2, 1},
+      {89, 2, 1.975f},
+      {120, 2, 2.75f},  // above the table: the last gear, pitch
+                        // past 2
+      {-10, 0, 0.5f},   // reverse: below 1
   };
   for (const auto& c : cases) {
     Roll(c.kmh);

@@ -55,7 +55,8 @@ class ExampleSceneFreeTest : public test::HostTest {
     background = &e.CreateObject("Background", &canvas);
     background->Add<host::Image>();
     background->SetActiveFlag(layout.panel_shown);
-    for (const char* name : kLabels) e.CreateObject(name, background).Add<host::Text>().text = kUnset;
+    for (const char* name : kLabels)
+      e.CreateObject(name, background).Add<host::Text>().text = kUnset;
     panel = &help.Add<ExampleSceneFree>();
     panel->DirectionalLight = sun;
     panel->UIVisualizer = layout.visualizer;
