@@ -1,6 +1,7 @@
 #include "content/autoplay.h"
 #include "content/autoplay_drag.h"
 #include "content/autoplay_drive.h"
+#include "content/autoplay_freemode.h"
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
 
@@ -16,6 +17,10 @@ const std::vector<Autoplay>& Autoplays() {
        RunGarageAutoplay},
       {"drive", "a car on real physics: accelerate past 30 km/h, steer, brake to rest, reverse",
        RunDriveAutoplay, true},
+      {"freemode",
+       "the harbour free mode: walk to a car, drive it on the keys, slide, reverse, get out, "
+       "reload",
+       RunFreeModeAutoplay, true},
   };
   return autoplays;
 }

@@ -1,9 +1,12 @@
 #include "content/garage_scene.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/free_mode_entry.h"
 #include "content/open_world_scene.h"
+#include "content/scene_list.h"
 #include "frontend/menu_manager.h"
 #include "host/tween.h"
 #include "host/ui.h"
@@ -124,6 +127,14 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   AddButton(engine, "RaceButton", bottom, menu, &MenuManager::LevelSelect);
   AddButton(engine, "SingleplayerButton", bottom, menu, &MenuManager::Singleplayer);
   AddButton(engine, "MultiplayerButton", bottom, menu, &MenuManager::Multiplayer);
+  // The two free modes; their loading scripts (an interstitial, then the scene) go on these.
+  for (const auto& [name, scene] : {std::pair{"FreeModeButton", kFreeModeScene},
+                                    std::pair{"FreeMode1Button", kFreeMode1Scene}}) {
+    SceneObject& entry = engine.CreateObject(name, &bottom);
+    FreeModeEntry& load = entry.Add<FreeModeEntry>();
+    load.scene = scene;
+    ButtonOn(entry, load, &FreeModeEntry::Load);
+  }
   ui.bottomBar = bottom;
 
   SceneObject& right = Panel(engine, "ArrowRight", canvas, {1200, 0, 0});

@@ -16,6 +16,8 @@ inline constexpr const char* kDriveButton = "BottomBar/DriveButton";
 inline constexpr const char* kTrafficButton = "BottomBar/TrafficButton";
 inline constexpr const char* kRaceButton = "BottomBar/RaceButton";
 inline constexpr const char* kBackButton = "Back";
+inline constexpr const char* kFreeModeButton = "BottomBar/FreeModeButton";
+inline constexpr const char* kFreeMode1Button = "BottomBar/FreeMode1Button";
 }  // namespace garage
 
 // Builds the garage: the wallet, the car shop with its five display models, price box and lock

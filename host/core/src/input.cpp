@@ -1,8 +1,25 @@
 #include "host/input.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace host {
+
+std::string_view KeyName(Key key) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr std::string_view kDigits = "0123456789";
+  static constexpr std::string_view kNamed[] = {
+      "Left Arrow",  "Right Arrow",  "Up Arrow",      "Down Arrow", "Space",
+      "Return",      "Escape",       "Backspace",     "Tab",        "Left Shift",
+      "Right Shift", "Left Control", "Right Control", "Left Alt",   "Right Alt"};
+  static_assert(std::size(kNamed) ==
+                static_cast<size_t>(Key::kCount) - static_cast<size_t>(Key::kLeftArrow));
+  const auto i = static_cast<size_t>(key);
+  if (key <= Key::kZ) return kLetters.substr(i, 1);
+  if (key <= Key::k9) return kDigits.substr(i - static_cast<size_t>(Key::k0), 1);
+  const size_t named = i - static_cast<size_t>(Key::kLeftArrow);
+  return named < std::size(kNamed) ? kNamed[named] : std::string_view{};
+}
 
 void Input::OnPhase(FramePhase phase, Engine&) {
   if (phase != FramePhase::kInput) return;
@@ -41,6 +58,16 @@ float Input::Axis(std::string_view name) const {
 
 bool Input::ButtonHeld(std::string_view name) const {
   return name == "Jump" && KeyHeld(Key::kSpace);
+}
+
+bool Input::AxisHeldAsButton(std::string_view name) const {
+  if (name == "Horizontal")
+    return KeyHeld(Key::kLeftArrow) || KeyHeld(Key::kA) || KeyHeld(Key::kRightArrow) ||
+           KeyHeld(Key::kD);
+  if (name == "Vertical")
+    return KeyHeld(Key::kDownArrow) || KeyHeld(Key::kS) || KeyHeld(Key::kUpArrow) ||
+           KeyHeld(Key::kW);
+  return false;
 }
 
 bool Input::ButtonWentDown(std::string_view name) const {

@@ -65,6 +65,9 @@ enum class Key {
   kCount
 };
 
+// The name a key is shown by on screen: "F", "7", "Space", "Left Arrow", "Right Shift".
+std::string_view KeyName(Key key);
+
 // Keyboard and axis input as scripts read it during a frame. Devices (the window's events, a
 // game controller) and tests feed it between frames; the frame's input phase takes in
 // everything fed since the last frame, so a key pressed and released between two frames still
@@ -85,6 +88,9 @@ class Input : public Service {
   // A named button: "Jump" is the space bar.
   bool ButtonHeld(std::string_view name) const;
   bool ButtonWentDown(std::string_view name) const;
+  // True while a key bound to the named axis is held, in either direction: "Vertical" while W,
+  // S or an up/down arrow is down. An analog value alone (a stick, a test) does not count.
+  bool AxisHeldAsButton(std::string_view name) const;
 
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }

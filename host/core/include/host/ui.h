@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/colour.h"
 #include "host/component.h"
 #include "host/handle.h"
 
@@ -14,6 +15,12 @@ namespace host {
 class Text : public Component {
  public:
   std::string text;
+};
+
+// A plain coloured rectangle of the interface (a panel's background).
+class Image : public Component {
+ public:
+  Rgba colour;
 };
 
 // A button of the interface: a click calls every listener in the order they were added.

@@ -1,0 +1,102 @@
+#include "content/free_mode_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/autoplay.h"
+#include "content/garage_scene.h"
+#include "content/scene_list.h"
+#include "host/ui.h"
+#include "host/vehicle/scene_controller.h"
+#include "host/vehicle/vehicle.h"
+#include "host/vehicle/walker.h"
+#include "host_fixture.h"
+#include "vehicle/car_control_script1.h"
+#include "vehicle/example_scene_free.h"
+#include "vehicle/touch_button.h"
+#include "vehicle/touch_button1.h"
+
+namespace {
+
+class FreeModeSceneTest : public test::HostTest {
+ protected:
+  FreeModeSceneTest() { content::RegisterScenes(*engine); }
+
+  void Click(const std::string& path) {
+    host::SceneObject* o = engine->FindByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    host::Engine::CallScope scope(*engine);
+    o->Get<host::Button>()->Click();
+  }
+};
+
+TEST_F(FreeModeSceneTest, TheGarageOffersBothFreeModes) {
+  for (const auto& [button, scene] :
+       {std::pair{content::garage::kFreeModeButton, content::kFreeModeScene},
+        std::pair{content::garage::kFreeMode1Button, content::kFreeMode1Scene}}) {
+    engine->LoadScene(content::kGarageScene);
+    Frames(1);
+    Click(std::string("Canvas/") + button);
+    Frames(1);
+    EXPECT_EQ(engine->activeSceneIndex(), scene) << button;
+  }
+}
+
+TEST_F(FreeModeSceneTest, EachSceneHasAPlayerCarsToTakeTheHelpAndAWayBack) {
+  for (int scene : {content::kFreeModeScene, content::kFreeMode1Scene}) {
+    engine->LoadScene(scene);
+    Frames(2);
+    SCOPED_TRACE(engine->activeSceneName());
+    auto* controls = engine->FindFirst<host::vehicle::SceneController>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_NE(controls->player.get(), nullptr);
+    EXPECT_NE(controls->player->Get<host::vehicle::Walker>(), nullptr);
+    EXPECT_TRUE(controls->player->activeInScene());
+
+    const auto cars = engine->FindByPath("Cars")->FindAllInSubtree<host::vehicle::Vehicle>();
+    EXPECT_GE(cars.size(), 2u);
+    EXPECT_LE(cars.size(), 3u);
+    for (const host::vehicle::Vehicle* car : cars) {
+      auto* script = car->object().Get<CarControlScript1>();
+      ASSERT_NE(script, nullptr) << car->object().name();
+      ASSERT_EQ(car->controls.size(), 1u);
+      EXPECT_EQ(car->controls[0].get(), script);
+      EXPECT_FALSE(script->enabled()) << "nobody drives it yet";
+      EXPECT_FALSE(script->gearRatio.empty());
+      EXPECT_NE(script->WheelRRTrans.get(), nullptr);
+      EXPECT_EQ(script->audio.get(), car->engineSound.get());
+    }
+
+    auto* help = engine->FindFirst<ExampleSceneFree>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->controllsIsNull);
+    EXPECT_FALSE(help->playerIsNull);
+    EXPECT_FALSE(content::Shown(*engine, content::free_mode::kHelpPanel)) << "the player walks";
+    EXPECT_FALSE(content::Shown(*engine, content::free_mode::kTouchControls));
+
+    Click(content::free_mode::kBackButton);
+    Frames(1);
+    EXPECT_EQ(engine->activeSceneIndex(), content::kGarageScene);
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The controller reads the game's own touch buttons through their analogue ramp.
+TEST_F(FreeModeSceneTest, TheControllerReadsTheTouchButtonsRamp) {
+  host::SceneObject& pads = Object("Pads");
+  TouchButton& left = Object("Left", &pads).Add<TouchButton>();
+  TouchButton1& right = Object("Right", &pads).Add<TouchButton1>();
+  auto& controls = Object("Controls").Add<host::vehicle::SceneController>();
+  controls.touchScreen = true;
+  controls.leftButton = host::vehicle::PressSource::Of(left);
+  controls.rightButton = host::vehicle::PressSource::Of(right);
+  right.pressing = true;
+  Frames(1, 0.1f);  // sensibility 3: 0.3 of the way
+  EXPECT_FLOAT_EQ(controls.horizontalInput(), 0.3f);
+  left.pressing = true;
+  Frames(1, 0.1f);
+  EXPECT_FLOAT_EQ(controls.horizontalInput(), 0.6f - 0.3f);
+  EXPECT_EQ(controls.verticalInput(), 0) << "no up or down buttons given";
+}
+
+}  // namespace
