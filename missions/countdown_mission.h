@@ -28,7 +28,7 @@ class CountdownMission : public MissionRun<Self> {
 
   void Entry() {
     Base::Show(this->cylinder1);
-    AdManager::RequestInterstitial();
+    AdManager::GameOverOnInstance();
     Base::auf = true;  // clears what an earlier attempt left of the course
     shared::traffic_system_on_off::traffic_system_bool = true;
     Base::Show(this->mission1);
@@ -97,7 +97,7 @@ class CountdownMission : public MissionRun<Self> {
   }
 
   void GameOver() {
-    AdManager::RequestInterstitial();
+    AdManager::GameOverOnInstance();
     Base::Hide(this->text_anzahl);
     Base::time_bool = false;
     SetMarkers(true);

@@ -2,7 +2,7 @@
 
 void start_mission3::Entry() {
   Show(cylinder1);
-  AdManager::RequestInterstitial();
+  AdManager::GameOverOnInstance();
   auf = true;
   shared::traffic_system_on_off::traffic_system_bool = true;
   Show(mission1);
@@ -85,7 +85,7 @@ void start_mission3::Completion() {
 }
 
 void start_mission3::GameOver() {
-  AdManager::RequestInterstitial();
+  AdManager::GameOverOnInstance();
   time_bool = false;
   time_bool1 = false;
   Hide(text_anzahl);

@@ -85,6 +85,9 @@ class Input : public Service {
   // A named button: "Jump" is the space bar.
   bool ButtonHeld(std::string_view name) const;
   bool ButtonWentDown(std::string_view name) const;
+  // The player asked to go back this frame: the Escape key went down, or a device fed a back
+  // request (a phone's back button).
+  bool BackRequested() const { return back_ || KeyWentDown(Key::kEscape); }
 
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }
@@ -92,6 +95,8 @@ class Input : public Service {
   // An analog value for a named axis (a stick, or a test); 0 gives the keys back control.
   void SetAnalogAxis(const std::string& name, float value) { analog_[name] = value; }
   void AddMouseMotion(float dx) { pending_mouse_x_ += dx; }
+  // A back request (the system's back button); read in the next frame as BackRequested().
+  void RequestBack() { pending_back_ = true; }
 
   void OnPhase(FramePhase phase, Engine& engine) override;
 
@@ -108,6 +113,7 @@ class Input : public Service {
   Keys held_{}, down_{}, up_{};
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
+  bool pending_back_ = false, back_ = false;
 };
 
 }  // namespace host

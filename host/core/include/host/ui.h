@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -9,6 +11,36 @@
 #include "host/handle.h"
 
 namespace host {
+
+// A colour of the interface: red, green, blue and alpha, each 0 to 1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr bool operator==(const Color&) const = default;
+};
+
+// A picture an image shows: RGBA pixels, 4 bytes a pixel, rows top to bottom. Pictures are
+// made by code and shared; an empty picture shows the image's plain colour.
+struct Picture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::shared_ptr<const std::vector<std::uint8_t>> rgba;
+  bool empty() const { return rgba == nullptr || rgba->empty(); }
+  bool operator==(const Picture& o) const { return name == o.name && rgba == o.rgba; }
+};
+
+// An image of the interface: a picture tinted by a colour (the alpha fades it).
+class Image : public Component {
+ public:
+  Color color;
+  Picture picture;
+};
+
+// A group whose alpha (0 to 1) multiplies the alpha of everything in its interface subtree.
+class InterfaceGroup : public Component {
+ public:
+  float alpha = 1;
+};
 
 // A text label of the interface.
 class Text : public Component {
