@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/garage_front_end.h"
 #include "content/open_world_scene.h"
 #include "frontend/menu_manager.h"
 #include "host/tween.h"
@@ -160,10 +161,12 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
 }  // namespace
 
 void BuildGarage(Engine& engine) {
+  BuildMenuBackground(engine);
   BuildPaths(engine);
   SceneObject& canvas = engine.CreateObject("Canvas");
   car_select& shop = BuildShop(engine, canvas);
   BuildMenu(engine, canvas, shop);
+  BuildGarageFrontEnd(engine, canvas);
 }
 
 }  // namespace content
