@@ -3,6 +3,8 @@
 #include "content/autoplay_drive.h"
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
+#include "content/autoplay_pause.h"
+#include "content/autoplay_ads.h"
 
 namespace content {
 
@@ -16,6 +18,10 @@ const std::vector<Autoplay>& Autoplays() {
        RunGarageAutoplay},
       {"drive", "a car on real physics: accelerate past 30 km/h, steer, brake to rest, reverse",
        RunDriveAutoplay, true},
+      {"pause", "the pause menu: pause, options, credits, main, resume, pause, back to the garage",
+       RunPauseAutoplay},
+      {"ads", "ads: banner, interstitials at a mission's start and end, a rewarded video, a retry",
+       RunAdsAutoplay},
   };
   return autoplays;
 }
