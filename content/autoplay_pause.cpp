@@ -66,8 +66,7 @@ class PauseDriver : public FrontEndDriver {
     Press(In("PauseButton"));
     Check(PauseMenuController::m_Pause && Scale() == 0 && StateName() == "Main",
           what + ": paused on the main page with the time scale at 0");
-    Check(cardsShown() == before + 1 &&
-              screen().card == host::AdScreen::Card::kInterstitial,
+    Check(cardsShown() == before + 1 && screen().card == host::AdScreen::Card::kInterstitial,
           what + ": one interstitial came up");
     CloseCard();
     Frames(40);
@@ -82,7 +81,8 @@ class PauseDriver : public FrontEndDriver {
   bool Run() {
     engine().LoadScene(kOpenWorldScene);
     Frames(30);
-    Check(engine().FindByPath(In(pause_menu::kPanel)) != nullptr, "the open world has a pause panel");
+    Check(engine().FindByPath(In(pause_menu::kPanel)) != nullptr,
+          "the open world has a pause panel");
     Check(!Shown(In(pause_menu::kPanel)) && Scale() == 1 && Volume() == 1,
           "playing: panel hidden, time scale 1, volume 1");
     Pause("first pause");
@@ -136,7 +136,8 @@ class PauseDriver : public FrontEndDriver {
     host::SceneObject* bar = engine().FindByPath(std::string("Canvas/") + garage::kDriveButton);
     host::Vec3 at = bar ? bar->parent()->position() : host::Vec3{};
     Check(at.x == 400 && at.y == -450, "the garage's bottom bar slid in (the garage runs)");
-    Check(cardsShown() == cards && cards == 2, "two pauses, two interstitials, none on the way out");
+    Check(cardsShown() == cards && cards == 2,
+          "two pauses, two interstitials, none on the way out");
     return failures() == 0;
   }
 };

@@ -1,10 +1,10 @@
 #include "content/autoplay.h"
+#include "content/autoplay_ads.h"
 #include "content/autoplay_drag.h"
 #include "content/autoplay_drive.h"
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
 #include "content/autoplay_pause.h"
-#include "content/autoplay_ads.h"
 
 namespace content {
 

@@ -172,7 +172,8 @@ void BuildDragRace(host::Engine& engine) {
   engine.CreateObject(kNitroButtonPath, &canvas)
       .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::EnableNitro);
-  BuildPlayFrontEnd(engine, {kDragCanvasName, std::string(kDragCanvasName) + "/PauseButton",
+  BuildPlayFrontEnd(engine, {kDragCanvasName,
+                             std::string(kDragCanvasName) + "/PauseButton",
                              {std::string(kDragCanvasName) + "/" + kGearUpButtonPath,
                               std::string(kDragCanvasName) + "/" + kGearDownButtonPath,
                               std::string(kDragCanvasName) + "/" + kNitroButtonPath},

@@ -161,7 +161,8 @@ PauseMenuController& BuildPauseMenu(Engine& engine, const PlayScreen& s) {
   pause.Overlay = overlay.Add<host::InterfaceGroup>();
   pause.Overlay->alpha = 0;
 
-  SceneObject& panel = ui::Element(engine, pause_menu::kPanel, *canvas, {0, pause_menu::kHiddenY, 0});
+  SceneObject& panel =
+      ui::Element(engine, pause_menu::kPanel, *canvas, {0, pause_menu::kHiddenY, 0});
   panel.Add<host::Image>().color = {0.1f, 0.11f, 0.15f, 0.95f};
   AddPanelAnimator(panel, pause);
   ui::Label(engine, "Title", panel, "PAUSED", {0, 260, 0});
@@ -207,7 +208,8 @@ PauseMenuController& BuildPauseMenu(Engine& engine, const PlayScreen& s) {
   host::ObjectRef* gone[4] = {&pause.canvas1_objecten, &pause.canvas2_objecten,
                               &pause.canvas3_objecten, &pause.canvas4_objecten};
   for (size_t i = 0; i < 4; ++i) {
-    SceneObject* o = i < s.hiddenWhenLeaving.size() ? Resolve(engine, s.hiddenWhenLeaving[i]) : nullptr;
+    SceneObject* o =
+        i < s.hiddenWhenLeaving.size() ? Resolve(engine, s.hiddenWhenLeaving[i]) : nullptr;
     // A scene with fewer groups gets an empty one, so that every field is set.
     *gone[i] = o ? *o : ui::Element(engine, "Unused" + std::to_string(i + 1), leaving);
   }

@@ -34,8 +34,8 @@ inline constexpr float kHiddenY = 1300;
 // The part of a playing scene that the pause menu works on, as paths from the scene's roots
 // ("Canvas/PauseButton").
 struct PlayScreen {
-  std::string canvas;       // the interface the pause panel is added to
-  std::string pauseButton;  // gets the pause button; made on the canvas when missing
+  std::string canvas;                 // the interface the pause panel is added to
+  std::string pauseButton;            // gets the pause button; made on the canvas when missing
   std::array<std::string, 3> hidden;  // hidden while the overlay fades in
   // Hidden when the player leaves for the garage (up to four; the leaving screen is shown).
   std::vector<std::string> hiddenWhenLeaving;

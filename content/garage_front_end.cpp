@@ -69,10 +69,10 @@ void BuildGarageFrontEnd(host::Engine& engine, host::SceneObject& canvas) {
   host::Button& video = ui::Button(engine, "VideoButton", canvas, "Watch a video for 5000 coins",
                                    ads, &AdManager::preis_function, {-600, 380, 0});
   // The coins come with the next drive: the counter of the open world pays them.
-  auto& hint = ui::Label(engine, "Hint", video.object(), "The coins arrive when you next drive",
-                         {0, -60, 0})
-                   .object()
-                   .Add<ToolTip>();
+  auto& hint =
+      ui::Label(engine, "Hint", video.object(), "The coins arrive when you next drive", {0, -60, 0})
+          .object()
+          .Add<ToolTip>();
   hint.m_disableOnStart = false;
 
   OptionsScreen& options = BuildOptionsScreen(engine, canvas, true);

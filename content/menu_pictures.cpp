@@ -54,7 +54,8 @@ Rgb SunsetRoad(float x, float y) {
   if (from_centre < half) {
     bool stripe = from_centre < 0.01f + 0.015f * depth &&
                   std::fmod(std::pow(depth, 0.5f) * 12.0f, 1.0f) < 0.5f;
-    return stripe ? Rgb{0.95f, 0.9f, 0.7f} : Mix({0.25f, 0.22f, 0.25f}, {0.15f, 0.14f, 0.16f}, depth);
+    return stripe ? Rgb{0.95f, 0.9f, 0.7f}
+                  : Mix({0.25f, 0.22f, 0.25f}, {0.15f, 0.14f, 0.16f}, depth);
   }
   return Mix({0.35f, 0.3f, 0.2f}, {0.2f, 0.35f, 0.15f}, depth);
 }
@@ -87,8 +88,8 @@ Rgb RaceTrack(float x, float y) {
   float dx = (x - 0.5f) * 1.8f, dy = y - 0.5f;
   float r = std::hypot(dx, dy);
   if (r > 0.3f && r < 0.42f) {
-    bool kerb = (r < 0.31f || r > 0.41f) &&
-                static_cast<int>((std::atan2(dy, dx) + 3.2f) * 20) % 2 == 0;
+    bool kerb =
+        (r < 0.31f || r > 0.41f) && static_cast<int>((std::atan2(dy, dx) + 3.2f) * 20) % 2 == 0;
     if (kerb) return {0.9f, 0.1f, 0.1f};
     bool start_line = std::fabs(dx) < 0.01f && dy > 0;
     return start_line ? Rgb{1, 1, 1} : Rgb{0.22f, 0.22f, 0.24f};
@@ -107,17 +108,23 @@ std::vector<host::Picture> SlideshowPictures() {
 }
 
 host::Picture PlayIcon() {
-  return Paint("play icon", 32, 32, [](float x, float y) {
-    bool inside = x > 0.3f && x < 0.8f && std::fabs(y - 0.5f) < (0.8f - x) * 0.9f;
-    return inside ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
-  }, true);
+  return Paint(
+      "play icon", 32, 32,
+      [](float x, float y) {
+        bool inside = x > 0.3f && x < 0.8f && std::fabs(y - 0.5f) < (0.8f - x) * 0.9f;
+        return inside ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+      },
+      true);
 }
 
 host::Picture PauseIcon() {
-  return Paint("pause icon", 32, 32, [](float x, float y) {
-    bool bar = y > 0.2f && y < 0.8f && ((x > 0.25f && x < 0.42f) || (x > 0.58f && x < 0.75f));
-    return bar ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
-  }, true);
+  return Paint(
+      "pause icon", 32, 32,
+      [](float x, float y) {
+        bool bar = y > 0.2f && y < 0.8f && ((x > 0.25f && x < 0.42f) || (x > 0.58f && x < 0.75f));
+        return bar ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+      },
+      true);
 }
 
 }  // namespace content

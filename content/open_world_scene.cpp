@@ -234,7 +234,8 @@ void BuildOpenWorld(Engine& engine) {
     AddMissions(car, w);
     car.SetActiveFlag(i == chosen);
   }
-  BuildPlayFrontEnd(engine, {"Canvas", "Canvas/PauseButton",
+  BuildPlayFrontEnd(engine, {"Canvas",
+                             "Canvas/PauseButton",
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer"},
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer",
                               "Canvas/MissionScreen"}});

@@ -102,7 +102,8 @@ void AdManager::RequestInterstitial() {
       engine().Get<host::Ads>().network().CreateInterstitial(ad_build_settings::kInterstitialUnit);
   failed_ = interstitial->failedToLoad.Subscribe(
       Handler("HandleOnAdFailedToLoad", &AdManager::HandleOnAdFailedToLoad));
-  opened_ = interstitial->opening.Subscribe(Handler("HandleOnAdOpened", &AdManager::HandleOnAdOpened));
+  opened_ =
+      interstitial->opening.Subscribe(Handler("HandleOnAdOpened", &AdManager::HandleOnAdOpened));
   interstitial->LoadAd(host::AdRequest{});
 }
 

@@ -61,8 +61,8 @@ class AdManager : public host::Behaviour {
   // Interstitials replaced by a newer one; released in the next frame, never inside their own
   // event.
   std::vector<std::unique_ptr<host::InterstitialAd>> retired_;
-  int failures_ = 0;           // failed interstitial loads in a row
+  int failures_ = 0;  // failed interstitial loads in a row
   bool retry_pending_ = false;
-  long failed_frame_ = 0;      // a retry waits at least for the frame after the failure
-  double retry_at_ = 0;        // unscaled seconds
+  long failed_frame_ = 0;  // a retry waits at least for the frame after the failure
+  double retry_at_ = 0;    // unscaled seconds
 };

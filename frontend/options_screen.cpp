@@ -106,9 +106,8 @@ void OptionsScreen::ApplyVSync() {
 }
 
 void OptionsScreen::ApplyBlendWeight() {
-  static const host::BlendWeights kWeights[] = {host::BlendWeights::kOneBone,
-                                                host::BlendWeights::kTwoBones,
-                                                host::BlendWeights::kFourBones};
+  static const host::BlendWeights kWeights[] = {
+      host::BlendWeights::kOneBone, host::BlendWeights::kTwoBones, host::BlendWeights::kFourBones};
   engine().Get<host::DisplaySettings>().quality.blendWeights = kWeights[blendWeight];
   WriteLabels();
 }

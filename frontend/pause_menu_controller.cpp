@@ -148,8 +148,7 @@ void PauseMenuController::SimpleRestart() {
 void PauseMenuController::onAppPause(bool) {
   host::Time& time = engine().time();
   // Whatever useTimeScale says the game stands still; resuming gives the time scale back.
-  if (time.timeScale != 0 && taken_time_scale_ < 0)
-    taken_time_scale_ = time.timeScale;
+  if (time.timeScale != 0 && taken_time_scale_ < 0) taken_time_scale_ = time.timeScale;
   m_Pause = true;
   PauseUI->SetActiveFlag(true);
   Play(m_PauseShowAnim);

@@ -86,7 +86,8 @@ TEST_F(AdManagerTest, WithoutALoadedVideoTheVideoButtonDoesNothing) {
 }
 
 TEST_F(AdManagerTest, HandlersLeaveWithTheirManager) {
-  engine->RegisterScene(0, "ads", [](host::Engine& e) { e.CreateObject("AdManager").Add<AdManager>(); });
+  engine->RegisterScene(0, "ads",
+                        [](host::Engine& e) { e.CreateObject("AdManager").Add<AdManager>(); });
   for (int visit = 0; visit < 3; ++visit) {
     engine->LoadScene(0);
     Frames(1);

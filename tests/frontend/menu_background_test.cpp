@@ -1,10 +1,11 @@
+#include "frontend/menu_background.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "frontend/menu_animation_events.h"
-#include "frontend/menu_background.h"
 #include "frontend/tool_tip.h"
 #include "host_fixture.h"
 #include "shared/state.h"
@@ -102,8 +103,9 @@ TEST_F(MenuBackgroundTest, AnEmptyPictureListSaysSoOnceAndChangesNothing) {
   Build({});
   OneCycle();
   OneCycle();
-  EXPECT_EQ(Errors(), std::vector<std::string>{
-                          "Background/MenuBackground: Images is empty; the slideshow has nothing to show"});
+  EXPECT_EQ(Errors(),
+            std::vector<std::string>{
+                "Background/MenuBackground: Images is empty; the slideshow has nothing to show"});
   EXPECT_EQ(show->NextImage, 0);
   EXPECT_EQ(second->picture.name, "start");
 }

@@ -25,7 +25,8 @@ class PauseMenuTest : public test::FrontEndTest {
       host::SceneObject& canvas = e.CreateObject("Canvas");
       for (const char* name : {"A", "B", "C", "PauseButton"}) e.CreateObject(name, &canvas);
       content::BuildAdManager(e);
-      content::BuildPauseMenu(e, {"Canvas", "Canvas/PauseButton", {"Canvas/A", "Canvas/B", "Canvas/C"}, {"Canvas/A"}});
+      content::BuildPauseMenu(
+          e, {"Canvas", "Canvas/PauseButton", {"Canvas/A", "Canvas/B", "Canvas/C"}, {"Canvas/A"}});
     });
     engine->LoadScene(4);
     pause = engine->FindFirst<PauseMenuController>();

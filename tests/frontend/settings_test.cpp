@@ -62,17 +62,16 @@ TEST_P(StoredSettingsTest, StoredValuesOverrideTheLevelAndOthersLeaveItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettingsTest,
-    ::testing::Values(
-        StoredCase{"Highest", 2, 3, 2, 2, AnisotropicFiltering::kForceEnabled, 8, 2,
-                   BlendWeights::kFourBones},
-        StoredCase{"Lowest", 0, 0, 0, 0, AnisotropicFiltering::kDisabled, 0, 0,
-                   BlendWeights::kOneBone},
-        StoredCase{"Middle", 1, 2, 1, 1, AnisotropicFiltering::kEnabled, 4, 1,
-                   BlendWeights::kTwoBones},
-        StoredCase{"OutOfRangeKeepsTheLevels", 3, 4, 3, 3, AnisotropicFiltering::kEnabled, 0, 1,
-                   BlendWeights::kTwoBones},
-        StoredCase{"NegativeKeepsTheLevels", -1, -1, -1, -1, AnisotropicFiltering::kEnabled, 0,
-                   1, BlendWeights::kTwoBones}),
+    ::testing::Values(StoredCase{"Highest", 2, 3, 2, 2, AnisotropicFiltering::kForceEnabled, 8, 2,
+                                 BlendWeights::kFourBones},
+                      StoredCase{"Lowest", 0, 0, 0, 0, AnisotropicFiltering::kDisabled, 0, 0,
+                                 BlendWeights::kOneBone},
+                      StoredCase{"Middle", 1, 2, 1, 1, AnisotropicFiltering::kEnabled, 4, 1,
+                                 BlendWeights::kTwoBones},
+                      StoredCase{"OutOfRangeKeepsTheLevels", 3, 4, 3, 3,
+                                 AnisotropicFiltering::kEnabled, 0, 1, BlendWeights::kTwoBones},
+                      StoredCase{"NegativeKeepsTheLevels", -1, -1, -1, -1,
+                                 AnisotropicFiltering::kEnabled, 0, 1, BlendWeights::kTwoBones}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SettingsTest, AnOutOfRangeQualityKeepsAValidLevelWithOneErrorLine) {

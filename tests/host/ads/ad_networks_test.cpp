@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimulatedVideoTest,
 TEST(SimulatedAdNetworkTest, ABannerStaysUpWhileItExists) {
   SimulatedAdNetwork network;
   {
-    auto banner = network.CreateBanner("banner", host::AdSize::kSmartBanner, host::AdPosition::kBottom);
+    auto banner =
+        network.CreateBanner("banner", host::AdSize::kSmartBanner, host::AdPosition::kBottom);
     banner->LoadAd({});
     banner->Show();
     EXPECT_TRUE(network.screen().banner);

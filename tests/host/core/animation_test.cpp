@@ -1,8 +1,9 @@
+#include "host/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "host/animation.h"
 #include "host/operations.h"
 #include "host_fixture.h"
 
@@ -98,7 +99,8 @@ TEST_F(AnimatorTest, BooleanParametersMoveBetweenStates) {
   animator.SetBool("show", false);
   EXPECT_EQ(animator.currentState(), "Left");
   animator.SetBool("shown", true);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"Panel/Animator: there is no parameter named 'shown'"});
+  EXPECT_EQ(Errors(),
+            std::vector<std::string>{"Panel/Animator: there is no parameter named 'shown'"});
 }
 
 TEST_F(AnimatorTest, ActivationStartsOverAtTheEntryStateWithDefaultParameters) {
@@ -136,13 +138,13 @@ TEST_P(AnimationEventTest, EventsCallTheNamedOperationOnceEachTimeTheyArePassed)
   EXPECT_EQ(log_behaviour.actives, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimationEventTest,
-    ::testing::Values(EventCase{"AtStart", 0, false, 1, 1}, EventCase{"Midway", 0.5f, false, 1, 0},
-                      EventCase{"MidwayPassed", 0.5f, false, 3, 1},
-                      EventCase{"AtEndOnce", 1, false, 10, 1},
-                      EventCase{"LoopingEachTurn", 0.5f, true, 12, 3}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimationEventTest,
+                         ::testing::Values(EventCase{"AtStart", 0, false, 1, 1},
+                                           EventCase{"Midway", 0.5f, false, 1, 0},
+                                           EventCase{"MidwayPassed", 0.5f, false, 3, 1},
+                                           EventCase{"AtEndOnce", 1, false, 10, 1},
+                                           EventCase{"LoopingEachTurn", 0.5f, true, 12, 3}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(AnimatorTest, AFailingEventNamesTheBehaviourItsObjectAndTheField) {
   auto clip = Move("Right", 1, 100);
@@ -153,8 +155,9 @@ TEST_F(AnimatorTest, AFailingEventNamesTheBehaviourItsObjectAndTheField) {
   animator.Play("Right");
   Frames(1, 0.5f);
   ASSERT_EQ(Errors().size(), 2u);
-  EXPECT_EQ(Errors()[0],
-            "Panel/EventLog (animation event Fail): field 'target' is empty; assign it in the scene");
+  EXPECT_EQ(
+      Errors()[0],
+      "Panel/EventLog (animation event Fail): field 'target' is empty; assign it in the scene");
   EXPECT_EQ(Errors()[1],
             "Panel/Animator: the event 'Nobody' of state 'Right' reaches no behaviour with that "
             "operation");

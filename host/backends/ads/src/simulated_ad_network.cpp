@@ -31,7 +31,7 @@ struct SimulatedAdNetwork::State {
   int nextId = 1;
 
   AdScreen::Card card = AdScreen::Card::kNone;
-  int cardOwner = 0;  // id of the interstitial on screen
+  int cardOwner = 0;      // id of the interstitial on screen
   float cardSeconds = 0;  // seconds the card has been up
   bool rewardPaid = false;
 

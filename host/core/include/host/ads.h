@@ -27,7 +27,8 @@ class AdEvent {
    public:
     Subscription() = default;
     Subscription(std::weak_ptr<List> list, int id) : list_(std::move(list)), id_(id) {}
-    Subscription(Subscription&& o) noexcept : list_(std::move(o.list_)), id_(std::exchange(o.id_, 0)) {}
+    Subscription(Subscription&& o) noexcept
+        : list_(std::move(o.list_)), id_(std::exchange(o.id_, 0)) {}
     Subscription& operator=(Subscription&& o) noexcept {
       if (this != &o) {
         Cancel();
@@ -40,7 +41,8 @@ class AdEvent {
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Cancel(); }
     void Cancel() {
-      if (auto list = list_.lock()) std::erase_if(*list, [&](const Entry& e) { return e.id == id_; });
+      if (auto list = list_.lock())
+        std::erase_if(*list, [&](const Entry& e) { return e.id == id_; });
       list_.reset();
       id_ = 0;
     }
@@ -61,7 +63,8 @@ class AdEvent {
     std::vector<int> ids;
     for (const Entry& e : *list_) ids.push_back(e.id);
     for (int id : ids) {
-      auto it = std::find_if(list_->begin(), list_->end(), [&](const Entry& e) { return e.id == id; });
+      auto it =
+          std::find_if(list_->begin(), list_->end(), [&](const Entry& e) { return e.id == id; });
       if (it == list_->end()) continue;
       Handler h = it->handler;  // the handler may unsubscribe itself
       h(args...);
@@ -117,9 +120,9 @@ class InterstitialAd {
 class RewardedVideo {
  public:
   virtual ~RewardedVideo() = default;
-  AdEvent<const AdReward&> rewarded;          // watched to the end
-  AdEvent<> closed;                           // the player closed it, watched or not
-  AdEvent<const std::string&> failedToLoad;   // the network's reason
+  AdEvent<const AdReward&> rewarded;         // watched to the end
+  AdEvent<> closed;                          // the player closed it, watched or not
+  AdEvent<const std::string&> failedToLoad;  // the network's reason
 
   virtual void LoadAd(const AdRequest& request, const std::string& unitId) = 0;
   virtual bool IsLoaded() const = 0;
@@ -131,9 +134,9 @@ struct AdScreen {
   enum class Card { kNone, kInterstitial, kRewardedVideo };
   bool banner = false;  // a banner strip is up
   AdPosition bannerPosition = AdPosition::kBottom;
-  Card card = Card::kNone;    // the full-screen card up, if any
-  float countdown = 0;        // seconds left of a rewarded video
-  bool closeButton = false;   // the card can be closed now
+  Card card = Card::kNone;   // the full-screen card up, if any
+  float countdown = 0;       // seconds left of a rewarded video
+  bool closeButton = false;  // the card can be closed now
 };
 
 // An advertising network: what the game's ad manager talks to.

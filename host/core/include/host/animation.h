@@ -114,7 +114,7 @@ class Animator : public Component {
   std::string current_;
   float time_ = 0;
   bool initialized_ = false;  // parameters and entry state taken on since last activated
-  bool fresh_ = false;  // entered since the last advance: its start pose and events are due
+  bool fresh_ = false;        // entered since the last advance: its start pose and events are due
   std::map<std::string, bool, std::less<>> parameters_;
 };
 

@@ -80,7 +80,7 @@ enum class AmbientMode { kSky, kGradient, kFlat };
 struct RenderSettings {
   AmbientMode ambientMode = AmbientMode::kSky;
   float ambientColor[3] = {0.4f, 0.45f, 0.5f};  // red, green, blue, 0 to 1
-  float reflectionIntensity = 1;                 // 0 to 1
+  float reflectionIntensity = 1;                // 0 to 1
 };
 
 // The host's display state as one service: engine.Get<host::DisplaySettings>().

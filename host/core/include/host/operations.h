@@ -16,12 +16,12 @@ namespace host {
 //
 //   const host::OperationTable* operations() const override {
 //     static const auto table = host::OperationTable::Of<MenuAnimationEvents>(
-//         {{"Active", &MenuAnimationEvents::Active}, {"Desactive", &MenuAnimationEvents::Desactive}});
+//         {{"Active", &MenuAnimationEvents::Active}, {"Desactive",
+//         &MenuAnimationEvents::Desactive}});
 //     return &table;
 //   }
 class OperationTable {
  public:
-
   template <class T>
   static OperationTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> list) {
     OperationTable table;

@@ -22,10 +22,10 @@ class ScriptedAdNetwork final : public AdNetwork {
     std::string unitId;
     AdSize size = AdSize::kSmartBanner;
     AdPosition position = AdPosition::kBottom;
-    int loads = 0;          // load requests
-    bool pending = false;   // a load waits for the test's answer
+    int loads = 0;         // load requests
+    bool pending = false;  // a load waits for the test's answer
     bool loaded = false;
-    int shows = 0;          // times it went on screen
+    int shows = 0;  // times it went on screen
     bool onScreen = false;
     bool destroyed = false;  // released by the game
   };
