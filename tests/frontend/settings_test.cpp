@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "content/front_end.h"
@@ -125,28 +126,34 @@ class OptionsScreenTest : public SettingsTest {
 TEST_F(OptionsScreenTest, EveryStepWrapsInsideItsRangeAndAppliesAtOnce) {
   struct Case {
     const char* name;
-    void (OptionsScreen::*step)();
-    int OptionsScreen::*index;
+    std::function<void(OptionsScreen&)> step;
+    std::function<int(const OptionsScreen&)> index;
     int steps;
     int want;
   };
   const Case cases[] = {
-      {"quality back from 0", &OptionsScreen::PreviousQuality, &OptionsScreen::quality, 1, 3},
-      {"aa forward past X8", &OptionsScreen::NextAntiAliasing, &OptionsScreen::antiAliasing, 5, 1},
-      {"vsync back past none", &OptionsScreen::PreviousVSync, &OptionsScreen::vSync, 1, 2},
-      {"aniso forward", &OptionsScreen::NextAnisotropic, &OptionsScreen::anisotropic, 3, 0},
-      {"blend back", &OptionsScreen::PreviousBlendWeight, &OptionsScreen::blendWeight, 1, 2},
-      {"volume up past full", &OptionsScreen::VolumeUp, &OptionsScreen::volume, 1, 0},
-      {"resolution forward past the last", &OptionsScreen::NextResolution,
-       &OptionsScreen::resolution, 2, 0},
+      {"quality back from 0", [](OptionsScreen& o) { o.PreviousQuality(); },
+       [](const OptionsScreen& o) { return o.quality; }, 1, 3},
+      {"aa forward past X8", [](OptionsScreen& o) { o.NextAntiAliasing(); },
+       [](const OptionsScreen& o) { return o.antiAliasing; }, 5, 1},
+      {"vsync back past none", [](OptionsScreen& o) { o.PreviousVSync(); },
+       [](const OptionsScreen& o) { return o.vSync; }, 1, 2},
+      {"aniso forward", [](OptionsScreen& o) { o.NextAnisotropic(); },
+       [](const OptionsScreen& o) { return o.anisotropic; }, 3, 0},
+      {"blend back", [](OptionsScreen& o) { o.PreviousBlendWeight(); },
+       [](const OptionsScreen& o) { return o.blendWeight; }, 1, 2},
+      {"volume up past full", [](OptionsScreen& o) { o.VolumeUp(); },
+       [](const OptionsScreen& o) { return o.volume; }, 1, 0},
+      {"resolution forward past the last", [](OptionsScreen& o) { o.NextResolution(); },
+       [](const OptionsScreen& o) { return o.resolution; }, 2, 0},
   };
   for (const Case& c : cases) {
     Quality().SetLevel(0);  // Low: everything off
     engine->audio().SetListenerVolume(1);
     engine->preferences().SetInt(UMGKeys::Resolution, 2);  // 1920 x 1080
     screen->Refresh();
-    for (int i = 0; i < c.steps; ++i) (screen->*c.step)();
-    EXPECT_EQ(screen->*c.index, c.want) << c.name;
+    for (int i = 0; i < c.steps; ++i) c.step(*screen);
+    EXPECT_EQ(c.index(*screen), c.want) << c.name;
   }
   EXPECT_EQ(engine->Get<host::DisplaySettings>().screen.width, 1920)
       << "the resolution waits for Apply";
