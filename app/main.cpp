@@ -9,8 +9,10 @@
 
 #include "content/autoplay.h"
 #include "content/scene_list.h"
+#include "host/ads.h"
 #include "host/engine.h"
 #include "host/temporary_folder.h"
+#include "host_ads/simulated_ad_network.h"
 #include "host_bullet/bullet_physics.h"
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
   }
   engine.SetPreferences(
       std::make_unique<host::SqlitePreferences>(folder / kStoreFile, engine.log()));
+  // No ad traffic leaves the machine: the game's ads come from the simulated network.
+  engine.Install(std::make_unique<host::Ads>())
+      .Install(std::make_unique<host::SimulatedAdNetwork>());
   content::RegisterScenes(engine);
   int status = autoplay->run(engine);
   engine.SetPreferences(nullptr);  // closes the store before its folder goes

@@ -1,9 +1,11 @@
 #include "content/autoplay.h"
+#include "content/autoplay_ads.h"
 #include "content/autoplay_drag.h"
 #include "content/autoplay_drive.h"
 #include "content/autoplay_freemode.h"
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
+#include "content/autoplay_pause.h"
 
 namespace content {
 
@@ -21,6 +23,10 @@ const std::vector<Autoplay>& Autoplays() {
        "the harbour free mode: walk to a car, drive it on the keys, slide, reverse, get out, "
        "reload",
        RunFreeModeAutoplay, true},
+      {"pause", "the pause menu: pause, options, credits, main, resume, pause, back to the garage",
+       RunPauseAutoplay},
+      {"ads", "ads: banner, interstitials at a mission's start and end, a rewarded video, a retry",
+       RunAdsAutoplay},
   };
   return autoplays;
 }

@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/front_end.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/car_info.h"
@@ -171,6 +172,12 @@ void BuildDragRace(host::Engine& engine) {
   engine.CreateObject(kNitroButtonPath, &canvas)
       .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::EnableNitro);
+  BuildPlayFrontEnd(engine, {kDragCanvasName,
+                             std::string(kDragCanvasName) + "/PauseButton",
+                             {std::string(kDragCanvasName) + "/" + kGearUpButtonPath,
+                              std::string(kDragCanvasName) + "/" + kGearDownButtonPath,
+                              std::string(kDragCanvasName) + "/" + kNitroButtonPath},
+                             {std::string(kDragCanvasName) + "/" + kGameOverPanelPath}});
 }
 
 }  // namespace content

@@ -26,7 +26,7 @@ namespace content {
 namespace {
 
 using host::Engine;
-using host::Rgba;
+using host::Colour;
 using host::SceneObject;
 using host::Vec3;
 
@@ -58,9 +58,9 @@ struct CarSpec {
 
 struct Layout {
   Vec3 sunAngles;
-  Rgba sunColour;
+  Colour sunColour;
   float sunIntensity;  // before the help panel's start puts it at 1
-  Rgba lampColour;
+  Colour lampColour;
   Vec3 spawn;
   float spawnHeading;
   std::vector<Block> blocks;

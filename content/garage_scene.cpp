@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/free_mode_entry.h"
+#include "content/garage_front_end.h"
 #include "content/open_world_scene.h"
 #include "content/scene_list.h"
+#include "frontend/free_mode_loading.h"
 #include "frontend/menu_manager.h"
 #include "host/tween.h"
 #include "host/ui.h"
@@ -73,6 +74,15 @@ host::Button& AddButton(Engine& engine, const char* name, SceneObject& parent, T
   return ButtonOn(engine.CreateObject(name, &parent), target, operation);
 }
 
+template <class Loading>
+void AddFreeModeEntry(Engine& engine, const char* name, SceneObject& parent) {
+  SceneObject& entry = engine.CreateObject(name, &parent);
+  SceneObject& loader = engine.CreateObject("Loading", &entry);
+  loader.SetActiveFlag(false);
+  loader.Add<Loading>();
+  entry.Add<host::Button>().AddActivation(loader, true);
+}
+
 void BuildPaths(Engine& engine) {
   SceneObject& root = engine.CreateObject("Paths");
   for (const PathDef& def : Paths()) {
@@ -127,14 +137,10 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   AddButton(engine, "RaceButton", bottom, menu, &MenuManager::LevelSelect);
   AddButton(engine, "SingleplayerButton", bottom, menu, &MenuManager::Singleplayer);
   AddButton(engine, "MultiplayerButton", bottom, menu, &MenuManager::Multiplayer);
-  // The two free modes; their loading scripts (an interstitial, then the scene) go on these.
-  for (const auto& [name, scene] : {std::pair{"FreeModeButton", kFreeModeScene},
-                                    std::pair{"FreeMode1Button", kFreeMode1Scene}}) {
-    SceneObject& entry = engine.CreateObject(name, &bottom);
-    FreeModeEntry& load = entry.Add<FreeModeEntry>();
-    load.scene = scene;
-    ButtonOn(entry, load, &FreeModeEntry::Load);
-  }
+  // The two free modes: each button shows a hidden loader, whose script shows an interstitial
+  // and loads its scene when it is first enabled.
+  AddFreeModeEntry<free_mode_loading>(engine, "FreeModeButton", bottom);
+  AddFreeModeEntry<free_mode_loading1>(engine, "FreeMode1Button", bottom);
   ui.bottomBar = bottom;
 
   SceneObject& right = Panel(engine, "ArrowRight", canvas, {1200, 0, 0});
@@ -171,10 +177,12 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
 }  // namespace
 
 void BuildGarage(Engine& engine) {
+  BuildMenuBackground(engine);
   BuildPaths(engine);
   SceneObject& canvas = engine.CreateObject("Canvas");
   car_select& shop = BuildShop(engine, canvas);
   BuildMenu(engine, canvas, shop);
+  BuildGarageFrontEnd(engine, canvas);
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/course_builder.h"
+#include "content/front_end.h"
 #include "host/ui.h"
 #include "missions/challange_script.h"
 #include "missions/challange_script1.h"
@@ -233,6 +234,11 @@ void BuildOpenWorld(Engine& engine) {
     AddMissions(car, w);
     car.SetActiveFlag(i == chosen);
   }
+  BuildPlayFrontEnd(engine, {"Canvas",
+                             "Canvas/PauseButton",
+                             {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer"},
+                             {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer",
+                              "Canvas/MissionScreen"}});
 }
 
 }  // namespace content

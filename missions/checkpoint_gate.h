@@ -30,7 +30,7 @@ class CheckpointGate : public host::Behaviour {
     self().Count();
     if (true_false_not_global) {
       using Mission = typename Self::Mission;
-      AdManager::RequestInterstitial();
+      AdManager::GameOverOnInstance();
       Mission::true_false = true;
       Self::Clock() = false;
       Mission::auf = true;

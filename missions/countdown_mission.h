@@ -30,7 +30,7 @@ class CountdownMission : public MissionRun<Self> {
 
   void Entry() {
     Base::Show(this->cylinder1);
-    AdManager::RequestInterstitial();
+    AdManager::GameOverOnInstance();
     Base::auf = true;  // clears what an earlier attempt left of the course
     shared::traffic_system_on_off::traffic_system_bool = true;
     this->Apply({{&Self::mission1, kShow},
@@ -99,7 +99,7 @@ class CountdownMission : public MissionRun<Self> {
   }
 
   void FailRun() {
-    AdManager::RequestInterstitial();
+    AdManager::GameOverOnInstance();
     Base::Hide(this->text_anzahl);
     Base::time_bool = false;
     SetMarkers(true);

@@ -2,7 +2,7 @@
 
 void start_mission3::Entry() {
   Show(cylinder1);
-  AdManager::RequestInterstitial();
+  AdManager::GameOverOnInstance();
   auf = true;
   shared::traffic_system_on_off::traffic_system_bool = true;
   Apply({{&start_mission3::mission1, kShow},
@@ -87,7 +87,7 @@ void start_mission3::Completion() {
 }
 
 void start_mission3::FailRun() {
-  AdManager::RequestInterstitial();
+  AdManager::GameOverOnInstance();
   time_bool = false;
   time_bool1 = false;
   Apply({{&start_mission3::text_anzahl, kHide},

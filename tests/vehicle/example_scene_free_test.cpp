@@ -113,7 +113,7 @@ TEST_F(ExampleSceneFreeTest, SetsTheSceneLightingWhenItStarts) {
   EXPECT_EQ(light->intensity, 1);
   EXPECT_TRUE(light->object().activeFlag());
   EXPECT_EQ(lighting.reflectionIntensity, 1);
-  EXPECT_EQ(lighting.ambientColour, (host::Rgba{1, 1, 1, 1}));
+  EXPECT_EQ(lighting.ambientColour, (host::Colour{1, 1, 1, 1}));
   EXPECT_EQ(lighting.ambientMode, host::AmbientMode::kFlat);
 }
 

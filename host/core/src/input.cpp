@@ -34,6 +34,8 @@ void Input::OnPhase(FramePhase phase, Engine&) {
   events_.clear();
   mouse_x_ = pending_mouse_x_;
   pending_mouse_x_ = 0;
+  back_ = pending_back_;
+  pending_back_ = false;
 }
 
 float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {

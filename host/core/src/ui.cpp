@@ -1,8 +1,14 @@
 #include "host/ui.h"
 
 #include "host/engine.h"
+#include "host/scene_object.h"
 
 namespace host {
+
+void Button::AddActivation(SceneObject& target, bool active) {
+  ObjectRef ref(target);
+  listeners_.push_back({nullptr, [ref, active] { ref->SetActiveFlag(active); }, ref});
+}
 
 void Button::Click() {
   if (!object().activeInScene()) return;
@@ -11,6 +17,13 @@ void Button::Click() {
   Engine::CallScope scope(host);
   auto listeners = listeners_;
   for (auto& listener : listeners) {
+    if (!listener.target) {
+      if (listener.activated)
+        host.RunHook(*this, "click", listener.call);
+      else
+        host.log().Error(object().path() + "/Button (click): the object it shows no longer exists");
+      continue;
+    }
     Behaviour* target = listener.target();
     if (target == nullptr || target->destroyed())
       host.log().Error(object().path() + "/Button (click): the listener's object no longer exists");

@@ -16,6 +16,7 @@ class Collider;
 class Routine;
 struct Contact;
 struct PointerEvent;
+class OperationTable;
 
 // Something attached to a scene object: a host part (collider, label, audio source …) or a
 // behaviour. Owned by its object.
@@ -99,6 +100,10 @@ class Behaviour : public Component {
   virtual void onAppPause(bool /*paused*/) {}
   // The application is about to quit.
   virtual void onAppQuit() {}
+
+  // The operations this behaviour offers by name, for animation events and tools
+  // (host/operations.h); none unless the behaviour lists them.
+  virtual const OperationTable* operations() const { return nullptr; }
 
   bool enabled() const { return enabled_; }
   // A disabled behaviour gets no frame, physics or contact calls.

@@ -91,6 +91,9 @@ class Input : public Service {
   // True while a key bound to the named axis is held, in either direction: "Vertical" while W,
   // S or an up/down arrow is down. An analog value alone (a stick, a test) does not count.
   bool AxisHeldAsButton(std::string_view name) const;
+  // The player asked to go back this frame: the Escape key went down, or a device fed a back
+  // request (a phone's back button).
+  bool BackRequested() const { return back_ || KeyWentDown(Key::kEscape); }
 
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }
@@ -98,6 +101,8 @@ class Input : public Service {
   // An analog value for a named axis (a stick, or a test); 0 gives the keys back control.
   void SetAnalogAxis(const std::string& name, float value) { analog_[name] = value; }
   void AddMouseMotion(float dx) { pending_mouse_x_ += dx; }
+  // A back request (the system's back button); read in the next frame as BackRequested().
+  void RequestBack() { pending_back_ = true; }
 
   void OnPhase(FramePhase phase, Engine& engine) override;
 
@@ -114,6 +119,7 @@ class Input : public Service {
   Keys held_{}, down_{}, up_{};
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
+  bool pending_back_ = false, back_ = false;
 };
 
 }  // namespace host

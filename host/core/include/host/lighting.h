@@ -12,7 +12,7 @@ class Light : public Component {
  public:
   enum class Kind { kDirectional, kPoint };
   Kind kind = Kind::kDirectional;
-  Rgba colour;
+  Colour colour;
   // Brightness multiplier, usually 0 to 2; 1 is the colour as given.
   float intensity = 1;
   // Reach of a point light, units.
@@ -31,7 +31,7 @@ class SceneLighting : public Service {
  public:
   AmbientMode ambientMode = AmbientMode::kSky;
   // The ambient (sky) colour; the flat mode lights everything with it.
-  Rgba ambientColour{0.21f, 0.23f, 0.26f, 1};
+  Colour ambientColour{0.21f, 0.23f, 0.26f, 1};
   // How strongly surfaces reflect the sky, 0 to 1.
   float reflectionIntensity = 1;
 };

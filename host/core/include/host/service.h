@@ -18,7 +18,9 @@ enum class FramePhase {
 enum class ServiceOrder {
   kInput,
   kPointers,
+  kAds,  // the ad network's loads and events, before the scripts' frame reads them
   kTweens,
+  kAnimation,  // after the tweens: an animated panel ends where its clip says
   kUnordered,  // services without per-frame work
 };
 

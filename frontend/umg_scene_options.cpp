@@ -1,0 +1,58 @@
+#include "frontend/umg_scene_options.h"
+
+#include <cmath>
+#include <string>
+
+#include "frontend/umg_keys.h"
+#include "host/display_settings.h"
+
+void UMG_SceneOptions::GetInfoOptions() {
+  host::PreferenceStore& store = engine().preferences();
+  host::QualitySettings& quality = engine().Get<host::DisplaySettings>().quality;
+  int level = store.HasKey(UMGKeys::Quality) ? store.GetInt(UMGKeys::Quality, quality.level)
+                                             : quality.level;
+  int aniso = store.GetInt(UMGKeys::AnisoStropic, 0);
+  int aa = store.GetInt(UMGKeys::AntiAliasing, 0);
+  int blend = store.GetInt(UMGKeys::BlendWeight, 0);
+  int vsync = store.GetInt(UMGKeys::VSync, 0);
+  // The store is outside input: a volume that is not a number counts as missing.
+  if (store.HasKey(UMGKeys::Volumen)) {
+    float volume = store.GetFloat(UMGKeys::Volumen, NAN);
+    if (std::isfinite(volume)) engine().audio().SetListenerVolume(volume);
+  }
+
+  if (!quality.SetLevel(level)) {
+    engine().log().Error("UMG_SceneOptions: the stored quality level " + std::to_string(level) +
+                         " is not one of the " + std::to_string(quality.levels.size()) +
+                         " levels; keeping level " + std::to_string(quality.level));
+    quality.SetLevel(quality.level);
+  }
+  switch (aniso) {
+    case 2:
+      quality.anisotropicFiltering = host::AnisotropicFiltering::kForceEnabled;
+      break;
+    case 1:
+      quality.anisotropicFiltering = host::AnisotropicFiltering::kEnabled;
+      break;
+    case 0:
+      quality.anisotropicFiltering = host::AnisotropicFiltering::kDisabled;
+      break;
+    default:
+      break;
+  }
+  if (aa >= 0 && aa <= 3) quality.antiAliasing = aa == 0 ? 0 : 1 << aa;
+  if (vsync >= 0 && vsync <= 2) quality.vSyncCount = vsync;
+  switch (blend) {
+    case 0:
+      quality.blendWeights = host::BlendWeights::kOneBone;
+      break;
+    case 1:
+      quality.blendWeights = host::BlendWeights::kTwoBones;
+      break;
+    case 2:
+      quality.blendWeights = host::BlendWeights::kFourBones;
+      break;
+    default:
+      break;
+  }
+}
