@@ -231,7 +231,7 @@ void MeshBuilder::PlaneGrid(Vec2 size, int cells_x, int cells_z,
 
 void MeshBuilder::HeightField(Vec2 origin, Vec2 size, int cells_x, int cells_z,
                               const std::function<float(float, float)>& height,
-                              const std::function<Colour(float, float)>& colour_at) {
+                              const std::function<Colour(Vec3, float)>& colour_at) {
   cells_x = std::max(cells_x, 1);
   cells_z = std::max(cells_z, 1);
   Colour keep = colour_;
@@ -250,7 +250,7 @@ void MeshBuilder::HeightField(Vec2 origin, Vec2 size, int cells_x, int cells_z,
   auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
     Vec3 n = Normalized(-Cross(b - a, c - a));
     if (n.y < 0) n = -n;
-    colour_ = colour_at((a.y + b.y + c.y) / 3.0f, 1.0f - n.y) * keep;
+    colour_ = colour_at((a + b + c) / 3.0f, 1.0f - n.y) * keep;
     Triangle(a, b, c, n);
   };
   for (int j = 0; j < cells_z; ++j)

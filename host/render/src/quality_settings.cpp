@@ -8,11 +8,11 @@ QualitySettings::QualitySettings() {
   using AF = AnisotropicFiltering;
   SetLevels({{"Very Low", 0, AF::kOff, 0, 1},
              {"Low", 0, AF::kOff, 0, 2},
-             {"Medium", 0, AF::kEnabled, 1, 2},
+             {"Medium", 0, AF::kOff, 1, 2},
              {"High", 2, AF::kEnabled, 1, 2},
              {"Very High", 4, AF::kEnabled, 1, 4},
              {"Ultra", 8, AF::kEnabled, 1, 4}},
-            3);
+            2);
 }
 
 std::vector<std::string> QualitySettings::names() const {

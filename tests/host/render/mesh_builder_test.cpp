@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshBuilderTest, HeightFieldFollowsItsFunctionAndFacesUp) {
   MeshBuilder b;
   b.HeightField({-10, -10}, {20, 20}, 4, 4, [](float x, float z) { return 0.1f * x + 0.2f * z; },
-                [](float, float) { return host::Colour::White(); });
+                [](Vec3, float) { return host::Colour::White(); });
   Mesh m = b.Build();
   EXPECT_EQ(m.triangleCount(), 32u);
   for (size_t i = 0; i < m.positions.size(); ++i) {

@@ -36,6 +36,7 @@ class OffscreenBackend : public RenderBackend {
   }
   RgbImage ReadBack(const RenderTarget* target) override { return drawer_->ReadBack(target); }
   int Samples(const RenderTarget* target) override { return drawer_->Samples(target); }
+  void Finish() override { glFinish(); }
 
  private:
   EglOffscreen egl_;
@@ -65,6 +66,7 @@ class WindowBackend : public RenderBackend {
   }
   RgbImage ReadBack(const RenderTarget* target) override { return drawer_->ReadBack(target); }
   int Samples(const RenderTarget* target) override { return drawer_->Samples(target); }
+  void Finish() override { glFinish(); }
 
  private:
   SdlWindow window_;

@@ -48,10 +48,10 @@ class MeshBuilder {
   void PlaneGrid(Vec2 size, int cells_x, int cells_z,
                  const std::function<Colour(float x, float z)>& colour_at = nullptr);
   // Ground from a height function over [origin, origin + size] (xz), one flat triangle pair a
-  // cell; `colour_at` colours each triangle by its centre's height and slope (0 flat, 1 wall).
+  // cell; `colour_at` colours each triangle by its centre and slope (0 flat, 1 wall).
   void HeightField(Vec2 origin, Vec2 size, int cells_x, int cells_z,
                    const std::function<float(float x, float z)>& height,
-                   const std::function<Colour(float height, float slope)>& colour_at);
+                   const std::function<Colour(Vec3 centre, float slope)>& colour_at);
   // A flat strip of `width` along a polyline (its points' heights kept), facing up, lifted by
   // `lift`; the ends are cut square to each segment's neighbours.
   void Ribbon(const std::vector<Vec3>& points, float width, float lift = 0);

@@ -23,7 +23,8 @@ struct QualityLevel {
 // each can then be changed on its own until the next level is chosen.
 class QualitySettings {
  public:
-  // Six levels, "Very Low" to "Ultra"; the current one is "High".
+  // Six levels, "Very Low" to "Ultra"; the current one is "Medium" (no anti-aliasing and no
+  // anisotropic filtering: what a software renderer draws within a frame).
   QualitySettings();
 
   const std::vector<QualityLevel>& levels() const { return levels_; }

@@ -62,6 +62,8 @@ class RenderBackend {
   virtual RgbImage ReadBack(const RenderTarget* target) = 0;
   // Samples a pixel of `target` (nullptr: the screen) as the graphics system made it.
   virtual int Samples(const RenderTarget* target) = 0;
+  // Returns once everything drawn so far is finished (benchmarks time whole frames with it).
+  virtual void Finish() {}
 };
 
 // Draws nothing: cameras still count their renders, and read-back gives each target's last

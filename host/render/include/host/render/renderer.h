@@ -52,6 +52,9 @@ class Renderer : public Service {
   int Samples(const RenderTarget& target) { return backend_->Samples(&target); }
   int ScreenSamples() { return backend_->Samples(nullptr); }
 
+  // Waits until the graphics system has finished every frame drawn so far.
+  void Finish() { backend_->Finish(); }
+
   // Draws one camera at once (Camera::RenderNow).
   void RenderNow(Camera& camera);
 
