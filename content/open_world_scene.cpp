@@ -252,6 +252,9 @@ void AddTrees(host::MeshBuilder& b, const std::vector<Level>& levels, float x0, 
   }
 }
 
+// `v` modulo `n`, never negative.
+int Wrap(int v, int n) { return ((v % n) + n) % n; }
+
 // City blocks inside the city's loop: towers on a grid with rows of windows.
 void AddCity(host::MeshBuilder& b) {
   host::Vec3 s = StartPoint(MapArea::kCity);
@@ -262,8 +265,8 @@ void AddCity(host::MeshBuilder& b) {
     for (int j = -4; j <= 4; ++j) {
       float x = centre.x + 36.0f * static_cast<float>(i), z = centre.z + 36.0f * static_cast<float>(j);
       if (std::hypot(x - centre.x, z - centre.z) > 160) continue;
-      int k = (i * 7 + j * 13 + 40) % 4;
-      float h = 14 + static_cast<float>((i * 31 + j * 17 + 99) % 5) * 9;
+      int k = Wrap(i * 7 + j * 13, 4);
+      float h = 14 + static_cast<float>(Wrap(i * 31 + j * 17, 5)) * 9;
       b.Paint(walls[k]);
       b.Place({x, s.y + h * 0.5f, z});
       b.Box({20, h, 20});

@@ -116,7 +116,8 @@ EglOffscreen::~EglOffscreen() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
   if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // The display is left initialised: EGL keeps one per platform for the whole process anyway
+  // (the next renderer gets it back), and terminating it would unload the driver each time.
   eglReleaseThread();
 }
 
