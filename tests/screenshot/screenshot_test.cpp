@@ -33,8 +33,8 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   Outcome Drive(const std::string& args, const std::string& env = "") {
     fs::path err = folder.path() / "stderr.txt";
-    std::string command = env + " \"" DRIVE_BINARY "\" " + args + " >/dev/null 2>\"" +
-                          err.string() + "\"";
+    std::string command =
+        env + " \"" DRIVE_BINARY "\" " + args + " >/dev/null 2>\"" + err.string() + "\"";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Lines(err)};
   }
@@ -72,8 +72,9 @@ TEST_F(ScreenshotTest, EachSceneGivesAPictureOfTheAskedSizeWithSomethingInIt) {
                       SceneCase{4, "200x120", 200, 120}}) {
     fs::path png = File("shot.png");
     Outcome run = Drive("--screenshot " + png.string() + " --scene " + std::to_string(c.scene) +
-                    " --frames 3 --size " + c.size);
-    ASSERT_EQ(run.status, 0) << "scene " << c.scene << ": " << (run.errors.empty() ? "" : run.errors[0]);
+                        " --frames 3 --size " + c.size);
+    ASSERT_EQ(run.status, 0) << "scene " << c.scene << ": "
+                             << (run.errors.empty() ? "" : run.errors[0]);
     Decoded d = Decode(png);
     ASSERT_EQ(d.width, c.width) << "scene " << c.scene;
     ASSERT_EQ(d.height, c.height) << "scene " << c.scene;

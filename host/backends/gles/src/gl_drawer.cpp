@@ -167,7 +167,8 @@ bool HasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
-    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    const char* e =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     if (e && std::strcmp(e, name) == 0) return true;
   }
   return false;
@@ -184,12 +185,18 @@ bool GlDrawer::Init(std::string& error) {
   sky_program_ = Link(kSkyVertex, kSkyFragment, error);
   if (!sky_program_) return false;
   auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {at("uViewProj"),      at("uModel"),       at("uNormal"),        at("uColour"),
-        at("uLit"),           at("uTextured"),    at("uPicture"),       at("uEye"),
-        at("uSunDir"),        at("uSunColour"),   at("uAmbientMode"),   at("uAmbient"),
-        at("uAmbientSky"),    at("uAmbientEquator"), at("uAmbientGround"), at("uReflection"),
-        at("uSkyHorizon"),    at("uFog"),         at("uFogColour"),     at("uFogRange"),
-        at("uPointCount"),    at("uPointPos"),    at("uPointColour")};
+  u_ = {at("uViewProj"),      at("uModel"),
+        at("uNormal"),        at("uColour"),
+        at("uLit"),           at("uTextured"),
+        at("uPicture"),       at("uEye"),
+        at("uSunDir"),        at("uSunColour"),
+        at("uAmbientMode"),   at("uAmbient"),
+        at("uAmbientSky"),    at("uAmbientEquator"),
+        at("uAmbientGround"), at("uReflection"),
+        at("uSkyHorizon"),    at("uFog"),
+        at("uFogColour"),     at("uFogRange"),
+        at("uPointCount"),    at("uPointPos"),
+        at("uPointColour")};
   sky_top_ = glGetUniformLocation(sky_program_, "uTop");
   sky_horizon_ = glGetUniformLocation(sky_program_, "uHorizon");
   sky_right_ = glGetUniformLocation(sky_program_, "uRight");
@@ -263,8 +270,8 @@ void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth)
     if (depth) {
       glGenRenderbuffers(1, &depth_rb);
       glBindRenderbuffer(GL_RENDERBUFFER, depth_rb);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n > 1 ? n : 0, GL_DEPTH_COMPONENT24,
-                                       width, height);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n > 1 ? n : 0, GL_DEPTH_COMPONENT24, width,
+                                       height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
     }
   };

@@ -28,8 +28,8 @@ bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (screen.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen.width(), screen.height(), flags);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),
+                             screen.height(), flags);
   if (window_ == nullptr) {
     error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
     return false;
