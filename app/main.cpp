@@ -11,9 +11,12 @@
 #include "content/scene_list.h"
 #include "host/ads.h"
 #include "host/engine.h"
+#include "host/image/png_encoder.h"
+#include "host/render/renderer.h"
 #include "host/temporary_folder.h"
 #include "host_ads/simulated_ad_network.h"
 #include "host_bullet/bullet_physics.h"
+#include "host_gles/gles_backend.h"
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
 #include "options.h"
@@ -29,6 +32,55 @@ void PrintLog(host::Log& log) {
     else
       std::cout << line << std::endl;
   });
+}
+
+// Draws a scene off-screen for a number of frames of exactly 1/60 s and writes the last one as
+// a PNG. The picture is written whole or not at all.
+int Screenshot(const app::Options& options) {
+  host::EngineServices services;
+  services.physics = std::make_unique<host::KinematicPhysics>();
+  host::Engine engine(std::move(services));
+  PrintLog(engine.log());
+  if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
+  content::RegisterScenes(engine);
+  if (!engine.HasScene(options.scene)) {
+    std::cerr << "drive: there is no scene " << options.scene
+              << " (0 garage, 1 drag race, 4 open world)" << std::endl;
+    return 2;
+  }
+  // Like an autoplay, a screenshot must not touch the player's coins or cars.
+  std::unique_ptr<host::TemporaryFolder> temporary;
+  try {
+    temporary = std::make_unique<host::TemporaryFolder>("drive");
+  } catch (const std::exception& e) {
+    std::cerr << "drive: " << e.what() << std::endl;
+    return 2;
+  }
+  engine.SetPreferences(
+      std::make_unique<host::SqlitePreferences>(temporary->path() / kStoreFile, engine.log()));
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  renderer.screen.SetResolution(options.width, options.height, false);
+  // A still is worth smoother edges than a frame at speed: the "High" level.
+  const std::vector<std::string> levels = renderer.quality.names();
+  auto high = std::find(levels.begin(), levels.end(), "High");
+  if (high != levels.end()) renderer.quality.SetLevel(static_cast<int>(high - levels.begin()));
+  engine.time().captureFrameRate = 60;
+  engine.LoadScene(options.scene);
+  for (int i = 0; i < options.frames; ++i) engine.Step(1.0f / 60.0f);
+  int status = 0;
+  try {
+    host::RgbImage image = renderer.ReadBackScreen();
+    host::WritePng(options.screenshot, image);
+    std::cout << "drive: wrote " << options.screenshot << " (" << image.width() << "x"
+              << image.height() << ", scene " << options.scene << ", " << options.frames
+              << " frames, " << renderer.stats().drawCalls << " draw calls, "
+              << renderer.stats().triangles << " triangles)" << std::endl;
+  } catch (const std::exception& e) {
+    std::cerr << "drive: " << e.what() << std::endl;
+    status = 2;
+  }
+  engine.SetPreferences(nullptr);  // closes the store before its folder goes
+  return status;
 }
 
 }  // namespace
@@ -49,6 +101,7 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText(listing);
     return 0;
   }
+  if (!options->screenshot.empty()) return Screenshot(*options);
   if (options->autoplay.empty()) {
     std::cerr << "drive: this build has no window yet; choose a headless run with --autoplay NAME"
                  " (see --help)"

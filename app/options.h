@@ -13,6 +13,11 @@ struct Options {
   bool help = false;
   std::string autoplay;  // empty: the windowed game
   std::string data_dir;  // empty: the player's data folder
+  // --screenshot: draw `scene` off-screen for `frames` frames and write the last as a PNG.
+  std::string screenshot;  // empty: no screenshot
+  int scene = 0;
+  int frames = 60;
+  int width = 1280, height = 720;
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that

@@ -8,7 +8,7 @@
 #include "content/garage_scene.h"
 #include "content/scene_list.h"
 #include "frontend/pause_menu_controller.h"
-#include "host/display_settings.h"
+#include "host/render/renderer.h"
 #include "host/ui.h"
 #include "shared/format.h"
 
@@ -74,7 +74,7 @@ class PauseDriver : public FrontEndDriver {
     Check(std::fabs(Alpha() - 0.75f) < 0.01f && Volume() == 0 && !GroupsShown(),
           what + ": the overlay stands at 0.75, the three groups are hidden, the volume is 0");
     Check(PanelAt().x == 0 && PanelAt().y == 0, what + ": the panel stands at the centre");
-    host::CursorSettings& cursor = engine().Get<host::DisplaySettings>().cursor;
+    host::PointerCursor& cursor = engine().Get<host::Renderer>().cursor;
     Check(cursor.visible && !cursor.locked, what + ": the cursor is shown and free");
   }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "content/look.h"
+#include "host/render/mesh_builder.h"
+
 namespace content {
 
 std::vector<host::Vec3> LoopRoute(host::Vec3 centre, float radius, int points) {
@@ -33,6 +36,27 @@ std::vector<GatePlace> PlaceAlong(const std::vector<host::Vec3>& route, int coun
   return places;
 }
 
+namespace {
+
+// A gate is an arch over the road, as wide as its trigger; the finish is chequered.
+host::MeshPtr GateMesh(bool finish) {
+  auto make = [](bool chequered) {
+    host::MeshBuilder b;
+    b.Paint(chequered ? host::Colour::Bytes(240, 240, 240) : host::Colour::Bytes(255, 140, 20));
+    b.Arch(14, 7.5f, 0.8f, 10);
+    b.Paint(chequered ? host::Colour::Bytes(30, 30, 30) : host::Colour::Bytes(255, 236, 120));
+    for (float side : {-1.0f, 1.0f}) {
+      b.Place({side * 6.6f, 0.15f, 0});
+      b.Box({1.4f, 0.3f, 1.4f});  // feet
+    }
+    return b.BuildShared();
+  };
+  static const host::MeshPtr gate = make(false), last = make(true);
+  return finish ? last : gate;
+}
+
+}  // namespace
+
 namespace detail {
 
 host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int number,
@@ -43,6 +67,7 @@ host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int n
   auto& trigger = gate.Add<host::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = {14, 6, 2};  // across the road, head-high, thin along it
+  Show(gate, GateMesh(number == 0), LitPaint(), false);
   return gate;
 }
 

@@ -1,9 +1,12 @@
 #include "content/drag_race_scene.h"
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
+#include "content/car_model.h"
 #include "content/front_end.h"
+#include "content/look.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/car_info.h"
@@ -20,6 +23,8 @@
 #include "dragrace/wheel_rotator.h"
 #include "host/audio_source.h"
 #include "host/physics.h"
+#include "host/render/camera.h"
+#include "host/render/mesh_builder.h"
 #include "host/ui.h"
 
 namespace content {
@@ -41,6 +46,152 @@ host::Text& Label(host::Engine& engine, host::SceneObject& parent, const char* n
   return label;
 }
 
+using host::Colour;
+
+// The road runs along x; its middle line is at z = kRoadMiddle, so the car (z = 0) drives in
+// the near lane and the flag (z = 2.35) spans both.
+constexpr float kRoadMiddle = 1.2f;
+constexpr float kRoadWidth = 12;
+constexpr float kPartLength = 30;
+
+// One 30-unit piece of the strip: asphalt, lines, kerbs, grass, fences, trees and a stand.
+// Every piece is the same, so a copy costs one draw.
+host::MeshPtr RoadPartMesh() {
+  static const host::MeshPtr mesh = [] {
+    host::MeshBuilder b;
+    float half = kRoadWidth * 0.5f;
+    b.Paint(Colour::Bytes(64, 66, 72));
+    b.Place({0, -0.05f, kRoadMiddle});
+    b.Box({kPartLength, 0.1f, kRoadWidth});
+    b.Paint(Colour::Bytes(236, 236, 236));
+    for (float side : {-1.0f, 1.0f}) {
+      b.Place({0, 0.005f, kRoadMiddle + side * (half - 0.4f)});
+      b.Box({kPartLength, 0.02f, 0.2f});
+    }
+    for (int dash = 0; dash < 3; ++dash) {
+      b.Place({-10.0f + 10.0f * static_cast<float>(dash), 0.005f, kRoadMiddle});
+      b.Box({4, 0.02f, 0.18f});
+    }
+    // Kerbs, red and white in turn.
+    for (int k = 0; k < 20; ++k)
+      for (float side : {-1.0f, 1.0f}) {
+        b.Paint(k % 2 ? Colour::Bytes(210, 40, 40) : Colour::Bytes(240, 240, 240));
+        b.Place(
+            {-14.25f + 1.5f * static_cast<float>(k), 0.04f, kRoadMiddle + side * (half + 0.4f)});
+        b.Box({1.5f, 0.08f, 0.8f});
+      }
+    // Grass on both sides, each cell its own shade.
+    for (float side : {-1.0f, 1.0f}) {
+      b.Place({0, -0.06f, kRoadMiddle + side * (half + 0.8f + 30)});
+      b.Paint(Colour::White());
+      b.PlaneGrid({kPartLength, 60}, 3, 6, [side](float x, float z) {
+        float t = 0.5f + 0.5f * std::sin(x * 0.7f + z * 1.3f + side);
+        return Mix(Colour::Bytes(86, 150, 70), Colour::Bytes(104, 168, 80), t);
+      });
+    }
+    // Fences: posts and two rails.
+    b.Paint(Colour::Bytes(200, 204, 210));
+    for (float side : {-1.0f, 1.0f}) {
+      float z = kRoadMiddle + side * (half + 3);
+      for (int p = 0; p < 6; ++p) {
+        b.Place({-15.0f + 5.0f * static_cast<float>(p), 0.5f, z});
+        b.Box({0.12f, 1, 0.12f});
+      }
+      for (float y : {0.5f, 0.9f}) {
+        b.Place({0, y, z});
+        b.Box({kPartLength, 0.08f, 0.06f});
+      }
+    }
+    // Trees behind the near fence: a trunk and two cones of leaves.
+    struct Tree {
+      float x, z, size;
+    };
+    for (Tree t : {Tree{-11, -12, 1.0f}, Tree{-2, -16, 1.3f}, Tree{8, -11, 0.9f},
+                   Tree{13, -20, 1.2f}, Tree{-6, -24, 1.1f}}) {
+      b.Paint(Colour::Bytes(110, 78, 50));
+      b.Place({t.x, 0, t.z}, host::Quat::Identity(), {t.size, t.size, t.size});
+      b.Cone(0.25f, 0.2f, 1.4f, 6);
+      b.Paint(Colour::Bytes(46, 112, 56));
+      b.Place({t.x, 1.2f * t.size, t.z}, host::Quat::Identity(), {t.size, t.size, t.size});
+      b.Cone(1.6f, 0, 2.6f, 7);
+      b.Place({t.x, 2.6f * t.size, t.z}, host::Quat::Identity(), {t.size, t.size, t.size});
+      b.Cone(1.1f, 0, 2.0f, 7);
+    }
+    // A stand across the strip: stepped rows, the crowd as coloured blocks.
+    float stand_z = kRoadMiddle + half + 8;
+    for (int row = 0; row < 4; ++row) {
+      float r = static_cast<float>(row);
+      b.Paint(Colour::Bytes(150, 156, 166));
+      b.Place({0, 0.4f + 0.8f * r, stand_z + 1.2f * r});
+      b.Box({kPartLength - 1, 0.8f + 0.0f, 1.2f});
+      for (int seat = 0; seat < 14; ++seat) {
+        const Colour crowd[5] = {Colour::Bytes(220, 60, 50), Colour::Bytes(240, 200, 40),
+                                 Colour::Bytes(50, 110, 210), Colour::Bytes(240, 240, 240),
+                                 Colour::Bytes(40, 160, 90)};
+        b.Paint(crowd[(seat * 3 + row * 2) % 5]);
+        b.Place({-13.0f + 2.0f * static_cast<float>(seat) + 0.5f * r, 1.1f + 0.8f * r,
+                 stand_z + 1.2f * r});
+        b.Box({0.5f, 0.6f, 0.4f});
+      }
+    }
+    b.Paint(Colour::Bytes(196, 60, 50));
+    b.Place({0, 4.2f, stand_z + 5});
+    b.Box({kPartLength - 1, 0.2f, 2});  // the roof
+    return b.BuildShared();
+  }();
+  return mesh;
+}
+
+// A checkered banner, 16 x 4 squares of 8 pixels.
+std::shared_ptr<const host::RgbImage> CheckerPicture() {
+  auto picture = std::make_shared<host::RgbImage>(128, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 128; ++x) {
+      uint8_t v = ((x / 8 + y / 8) % 2) ? 20 : 245;
+      picture->Set(x, y, v, v, v);
+    }
+  return picture;
+}
+
+// A gantry over the road in the flag's own space (its origin sits 0.95 below the road,
+// 2.35 to the side of the car's lane): two posts and a beam, and a banner between them.
+void BuildGantry(host::Engine& engine, host::SceneObject& at, float ground, float middle) {
+  host::MeshBuilder frame;
+  float half = kRoadWidth * 0.5f + 0.8f;
+  frame.Paint(Colour::Bytes(220, 222, 228));
+  for (float side : {-1.0f, 1.0f}) {
+    frame.Place({0, ground + 3.6f, middle + side * half});
+    frame.Box({0.35f, 7.2f, 0.35f});
+  }
+  frame.Paint(Colour::Bytes(40, 40, 46));
+  frame.Place({0, ground + 6.9f, middle});
+  frame.Box({0.5f, 0.5f, 2 * half + 0.4f});
+  Show(at, frame.BuildShared(), LitPaint(), false);
+
+  host::MeshBuilder banner;
+  float y0 = ground + 5.0f, y1 = ground + 6.6f, z0 = middle - half + 0.2f,
+        z1 = middle + half - 0.2f;
+  for (float side : {-1.0f, 1.0f}) {
+    float x = side * 0.05f;
+    banner.Quad({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, {side, 0, 0},
+                {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+  }
+  auto material = std::make_shared<host::Material>();
+  material->picture = CheckerPicture();
+  Show(engine.CreateObject("Banner", &at), banner.BuildShared(), material, false);
+}
+
+// The drag car's body and wheels point along +x: the shared shapes turned a quarter round.
+host::MeshPtr DragBodyMesh() {
+  static const host::MeshPtr mesh = [] {
+    host::MeshBuilder b;
+    b.Place({}, host::Quat::Euler(0, 90, 0));
+    b.Append(*CarBodyMesh(DragCarShape()));
+    return b.BuildShared();
+  }();
+  return mesh;
+}
+
 // Copies of these are laid by the road controller. They sit below an inactive holder, so the
 // templates themselves take no part in the race while their copies come out active.
 struct Templates {
@@ -52,7 +203,9 @@ Templates BuildTemplates(host::Engine& engine) {
   host::SceneObject& holder = engine.CreateObject("Prefabs");
   holder.SetActiveFlag(false);
   host::SceneObject& road = engine.CreateObject("RoadPart", &holder);
+  Show(road, RoadPartMesh(), LitPaint(), false);
   host::SceneObject& flag = engine.CreateObject("FinishFlag", &holder);
+  BuildGantry(engine, flag, 0.95f, kRoadMiddle - 2.35f);
   flag.set_tag("Flag");
   auto& trigger = flag.Add<host::BoxCollider>();
   trigger.isTrigger = true;
@@ -74,12 +227,17 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
   box.center = {0, 0.65f, 0};
 
   host::SceneObject& shell = engine.CreateObject("Body", &car);
+  Show(shell, DragBodyMesh(), LitPaint(), false);
   std::vector<host::ObjectRef> wheels;
   for (auto [name, x, z] :
        {std::tuple{"Wheel FL", 1.4f, 0.8f}, std::tuple{"Wheel FR", 1.4f, -0.8f},
         std::tuple{"Wheel RL", -1.4f, 0.8f}, std::tuple{"Wheel RR", -1.4f, -0.8f}}) {
     host::SceneObject& wheel = engine.CreateObject(name, &car);
     wheel.SetLocalPosition({x, 0.35f, z});
+    // The wheel rotator spins about the wheel's own x: turned so, that is the axle (across
+    // the road) and the wheel rolls along +x. Wheels at +z are on the car's left.
+    wheel.SetLocalEulerAngles({0, 90, 0});
+    Show(wheel, CarWheelMesh(DragCarShape(), z > 0), LitPaint(), false);
     wheels.emplace_back(wheel);
   }
 
@@ -129,8 +287,19 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
 
 void BuildDragRace(host::Engine& engine) {
   Templates templates = BuildTemplates(engine);
+  DaylightScene(engine, {38, 62, 0}, 700);
   host::SceneObject& road = engine.CreateObject("RoadPart");
   road.SetPosition({0, 0, 0});
+  Show(road, RoadPartMesh(), LitPaint(), false);
+  // The start line: a gantry and a white line across the road just ahead of the car.
+  host::SceneObject& start = engine.CreateObject("StartLine", &road);
+  start.SetLocalPosition({3.0f, 0, 0});
+  BuildGantry(engine, start, 0, kRoadMiddle);
+  host::MeshBuilder line;
+  line.Paint(Colour::Bytes(245, 245, 245));
+  line.Place({0, 0.01f, kRoadMiddle});
+  line.Box({0.5f, 0.02f, kRoadWidth - 1});
+  Show(engine.CreateObject("Line", &start), line.BuildShared(), LitPaint(), false);
 
   host::SceneObject& canvas = engine.CreateObject(kDragCanvasName);
   CarControllerPlayer& controller = BuildCar(engine, canvas);
@@ -139,6 +308,7 @@ void BuildDragRace(host::Engine& engine) {
   auto& camera = engine.CreateObject("RaceCamera").Add<SimpleCameraController>();
   camera.object().SetPosition({-7.0f, 2.5f, 0});
   camera.object().SetEulerAngles({10.0f, 90.0f, 0});  // looking down the road
+  AddSceneCamera(camera.object(), 60, 700);
   camera.player = car;
 
   auto& roads = engine.CreateObject("RoadController").Add<RoadController>();

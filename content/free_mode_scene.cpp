@@ -8,8 +8,8 @@
 #include "host/audio_source.h"
 #include "host/colliders.h"
 #include "host/layers.h"
-#include "host/lighting.h"
 #include "host/physics.h"
+#include "host/render/light.h"
 #include "host/ui.h"
 #include "host/vehicle/scene_controller.h"
 #include "host/vehicle/vehicle.h"
@@ -25,8 +25,8 @@
 namespace content {
 namespace {
 
-using host::Engine;
 using host::Colour;
+using host::Engine;
 using host::SceneObject;
 using host::Vec3;
 
@@ -256,7 +256,7 @@ void BuildLights(Engine& engine, const Layout& layout, SceneObject*& sun) {
     SceneObject& lamp = engine.CreateObject("Lamp", &lamps);
     lamp.SetPosition(at);
     host::Light& l = lamp.Add<host::Light>();
-    l.kind = host::Light::Kind::kPoint;
+    l.kind = host::LightKind::kPoint;
     l.colour = layout.lampColour;
     l.intensity = 1.2f;
     l.range = 18;

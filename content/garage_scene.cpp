@@ -1,14 +1,20 @@
 #include "content/garage_scene.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/car_model.h"
 #include "content/garage_front_end.h"
+#include "content/look.h"
 #include "content/open_world_scene.h"
 #include "content/scene_list.h"
 #include "frontend/free_mode_loading.h"
 #include "frontend/menu_manager.h"
+#include "host/render/light.h"
+#include "host/render/mesh_builder.h"
+#include "host/render/renderer.h"
 #include "host/tween.h"
 #include "host/ui.h"
 #include "progress/car_select.h"
@@ -43,6 +49,104 @@ const std::vector<PathDef>& Paths() {
       {"Arrow_Right", {{1100, 0, 0}, {860, 0, 0}}},
   };
   return paths;
+}
+
+// The showroom: a tiled floor, two walls with light panels, shelves of tyres, and the turntable
+// the shown car stands on, all static.
+constexpr float kTurntableTop = 0.22f;
+
+host::MeshPtr RoomMesh() {
+  using host::Colour;
+  host::MeshBuilder b;
+  b.PlaneGrid({30, 30}, 15, 15, [](float x, float z) {
+    bool dark = (static_cast<int>(std::floor(x / 2)) + static_cast<int>(std::floor(z / 2))) % 2;
+    return dark ? Colour::Bytes(92, 96, 104) : Colour::Bytes(124, 128, 136);
+  });
+  b.Paint(Colour::Bytes(188, 192, 200));
+  b.Place({0, 4, -9});
+  b.Box({30, 8, 0.3f});  // back wall
+  b.Place({-9, 4, 0});
+  b.Box({0.3f, 8, 30});  // left wall
+  b.Paint(Colour::Bytes(60, 64, 74));
+  b.Place({0, 0.5f, -8.8f});
+  b.Box({30, 1, 0.2f});  // skirting
+  b.Place({-8.8f, 0.5f, 0});
+  b.Box({0.2f, 1, 30});
+  b.Paint(Colour::Bytes(214, 60, 44));
+  b.Place({0, 3.2f, -8.8f});
+  b.Box({30, 0.3f, 0.12f});  // a red band round the room
+  b.Place({-8.8f, 3.2f, 0});
+  b.Box({0.12f, 0.3f, 30});
+  // Tyre stacks along the left wall.
+  for (int stack = 0; stack < 3; ++stack)
+    for (int k = 0; k < 4; ++k) {
+      b.Paint(Colour::Bytes(36, 36, 40));
+      b.Place(
+          {-7.8f, 0.16f + 0.32f * static_cast<float>(k), -5.0f + 2.2f * static_cast<float>(stack)});
+      b.Cylinder(0.55f, 0.3f, 14);
+    }
+  // A tool bench at the back.
+  b.Paint(Colour::Bytes(170, 40, 40));
+  b.Place({4.5f, 0.55f, -8.2f});
+  b.Box({3.6f, 1.1f, 0.9f});
+  b.Paint(Colour::Bytes(70, 70, 76));
+  b.Place({4.5f, 1.14f, -8.2f});
+  b.Box({3.8f, 0.08f, 1.0f});
+  // The turntable and its rim.
+  b.Paint(Colour::Bytes(54, 56, 62));
+  b.Place({0, kTurntableTop * 0.5f, 0});
+  b.Cylinder(3.4f, kTurntableTop, 40);
+  return b.BuildShared();
+}
+
+host::MeshPtr RoomLampsMesh() {
+  host::MeshBuilder b;
+  b.Paint(host::Colour::Bytes(255, 250, 236));
+  for (float x : {-4.0f, 0.0f, 4.0f}) {
+    b.Place({x, 5.6f, -8.82f});
+    b.Box({2.6f, 0.5f, 0.08f});
+  }
+  for (float z : {-4.0f, 0.0f, 4.0f}) {
+    b.Place({-8.82f, 5.6f, z});
+    b.Box({0.08f, 0.5f, 2.6f});
+  }
+  b.Paint(host::Colour::Bytes(80, 220, 255));
+  b.Place({0, kTurntableTop, 0});
+  b.Ring(3.4f, 0.05f, 48, 4);
+  return b.BuildShared();
+}
+
+void BuildRoom(Engine& engine) {
+  SceneObject& room = engine.CreateObject("Room");
+  Show(room, RoomMesh(), LitPaint(), true);
+  Show(engine.CreateObject("Lamps", &room), RoomLampsMesh(), GlowPaint(), true);
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  renderer.settings = host::RenderSettings{};
+  renderer.settings.ambientMode = host::AmbientMode::kGradient;
+  renderer.settings.ambientSky = host::Colour::Bytes(120, 124, 134);
+  renderer.settings.ambientEquator = host::Colour::Bytes(96, 98, 106);
+  renderer.settings.ambientGround = host::Colour::Bytes(70, 70, 76);
+  renderer.settings.fog = false;
+  SceneObject& key = engine.CreateObject("KeyLight", &room);
+  key.SetEulerAngles({50, 150, 0});
+  auto& sun = key.Add<host::Light>();
+  sun.intensity = 0.75f;
+  // Lamps over the turntable.
+  for (Vec3 at : {Vec3{2.5f, 4.5f, 2.5f}, Vec3{-2.5f, 4.5f, -1.5f}}) {
+    SceneObject& lamp = engine.CreateObject("Lamp", &room);
+    lamp.SetPosition(at);
+    auto& light = lamp.Add<host::Light>();
+    light.kind = host::LightKind::kPoint;
+    light.range = 9;
+    light.intensity = 0.5f;
+    light.colour = host::Colour::Bytes(255, 236, 210);
+  }
+  SceneObject& eye = engine.CreateObject("GarageCamera");
+  eye.SetPosition({5.4f, 2.1f, 6.6f});
+  AimAt(eye, {0, 0.8f, 0});
+  AddSceneCamera(eye, 45, 100);
+  eye.Get<host::Camera>()->clearMode = host::ClearMode::kColour;
+  eye.Get<host::Camera>()->clearColour = host::Colour::Bytes(30, 32, 38);
 }
 
 // Where the panels wait before the menu slides them.
@@ -95,10 +199,12 @@ void BuildPaths(Engine& engine) {
 // The shop and the wallet, with the display models, price box and lock overlay they share.
 car_select& BuildShop(Engine& engine, SceneObject& canvas) {
   SceneObject& showroom = engine.CreateObject("Showroom");
+  showroom.SetPosition({0, kTurntableTop, 0});
   auto& shop = engine.CreateObject("Shop").Add<car_select>();
   host::ObjectRef* models[5] = {&shop.car, &shop.car1, &shop.car2, &shop.car3, &shop.car4};
   for (int i = 0; i < 5; ++i) {
     SceneObject& model = engine.CreateObject(kPlayerCarNames[i], &showroom);
+    BuildCarModel(engine, model, PlayerCarShapes()[static_cast<size_t>(i)]);
     model.SetActiveFlag(i == 0);  // the starter car stands there until the player browses
     *models[i] = model;
   }
@@ -178,6 +284,7 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
 
 void BuildGarage(Engine& engine) {
   BuildMenuBackground(engine);
+  BuildRoom(engine);
   BuildPaths(engine);
   SceneObject& canvas = engine.CreateObject("Canvas");
   car_select& shop = BuildShop(engine, canvas);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "frontend/umg_keys.h"
-#include "host/display_settings.h"
+#include "host/render/renderer.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const char* const kBlendLabels[] = {"One Bone", "Two Bones", "Four Bones"};
 
 int AnisotropicIndex(host::AnisotropicFiltering a) {
   switch (a) {
-    case host::AnisotropicFiltering::kDisabled:
+    case host::AnisotropicFiltering::kOff:
       return 0;
     case host::AnisotropicFiltering::kEnabled:
       return 1;
@@ -32,15 +32,9 @@ int AntiAliasingIndex(int samples) {
   return 0;
 }
 
-int BlendIndex(host::BlendWeights w) {
-  switch (w) {
-    case host::BlendWeights::kOneBone:
-      return 0;
-    case host::BlendWeights::kTwoBones:
-      return 1;
-    case host::BlendWeights::kFourBones:
-      return 2;
-  }
+int BlendIndex(int weights) {
+  if (weights >= 4) return 2;
+  if (weights >= 2) return 1;
   return 0;
 }
 
@@ -56,21 +50,22 @@ void OptionsScreen::Step(int& index, int count, int by) {
 }
 
 void OptionsScreen::Refresh() {
-  host::DisplaySettings& display = engine().Get<host::DisplaySettings>();
+  host::Renderer& display = engine().Get<host::Renderer>();
   const host::QualitySettings& q = display.quality;
-  quality = q.level;
-  anisotropic = AnisotropicIndex(q.anisotropicFiltering);
-  antiAliasing = AntiAliasingIndex(q.antiAliasing);
-  vSync = std::clamp(q.vSyncCount, 0, 2);
-  blendWeight = BlendIndex(q.blendWeights);
+  quality = q.level();
+  anisotropic = AnisotropicIndex(q.anisotropicFiltering());
+  antiAliasing = AntiAliasingIndex(q.antiAliasing());
+  vSync = std::clamp(q.vSyncCount(), 0, 2);
+  blendWeight = BlendIndex(q.blendWeights());
   volume = static_cast<int>(std::lround(engine().audio().listenerVolume() * kVolumeSteps));
-  const auto& sizes = display.screen.resolutions;
+  const auto& sizes = display.screen.resolutions();
   int stored = engine().preferences().GetInt(UMGKeys::Resolution, -1);
   if (stored >= 0 && stored < static_cast<int>(sizes.size())) {
     resolution = stored;
   } else {
-    auto it = std::find(sizes.begin(), sizes.end(),
-                        host::Resolution{display.screen.width, display.screen.height});
+    auto it = std::find_if(sizes.begin(), sizes.end(), [&](const host::Resolution& r) {
+      return r.width == display.screen.width() && r.height == display.screen.height();
+    });
     resolution = it != sizes.end() ? static_cast<int>(it - sizes.begin())
                                    : std::max(0, static_cast<int>(sizes.size()) - 1);
   }
@@ -78,37 +73,35 @@ void OptionsScreen::Refresh() {
 }
 
 void OptionsScreen::StepQuality(int by) {
-  host::QualitySettings& q = engine().Get<host::DisplaySettings>().quality;
-  if (q.levels.empty()) return;
-  Step(quality, static_cast<int>(q.levels.size()), by);
+  host::QualitySettings& q = engine().Get<host::Renderer>().quality;
+  if (q.levels().empty()) return;
+  Step(quality, static_cast<int>(q.levels().size()), by);
   q.SetLevel(quality);
   // A level brings its own filtering, samples, sync and weights: show what it brought.
   Refresh();
 }
 
 void OptionsScreen::ApplyAnisotropic() {
-  static const host::AnisotropicFiltering kModes[] = {host::AnisotropicFiltering::kDisabled,
+  static const host::AnisotropicFiltering kModes[] = {host::AnisotropicFiltering::kOff,
                                                       host::AnisotropicFiltering::kEnabled,
                                                       host::AnisotropicFiltering::kForceEnabled};
-  engine().Get<host::DisplaySettings>().quality.anisotropicFiltering = kModes[anisotropic];
+  engine().Get<host::Renderer>().quality.SetAnisotropicFiltering(kModes[anisotropic]);
   WriteLabels();
 }
 
 void OptionsScreen::ApplyAntiAliasing() {
-  engine().Get<host::DisplaySettings>().quality.antiAliasing =
-      antiAliasing == 0 ? 0 : 1 << antiAliasing;
+  engine().Get<host::Renderer>().quality.SetAntiAliasing(antiAliasing == 0 ? 0 : 1 << antiAliasing);
   WriteLabels();
 }
 
 void OptionsScreen::ApplyVSync() {
-  engine().Get<host::DisplaySettings>().quality.vSyncCount = vSync;
+  engine().Get<host::Renderer>().quality.SetVSyncCount(vSync);
   WriteLabels();
 }
 
 void OptionsScreen::ApplyBlendWeight() {
-  static const host::BlendWeights kWeights[] = {
-      host::BlendWeights::kOneBone, host::BlendWeights::kTwoBones, host::BlendWeights::kFourBones};
-  engine().Get<host::DisplaySettings>().quality.blendWeights = kWeights[blendWeight];
+  static const int kWeights[] = {1, 2, 4};  // bones a vertex follows
+  engine().Get<host::Renderer>().quality.SetBlendWeights(kWeights[blendWeight]);
   WriteLabels();
 }
 
@@ -118,14 +111,14 @@ void OptionsScreen::ApplyVolume() {
 }
 
 void OptionsScreen::NextResolution() {
-  int count = static_cast<int>(engine().Get<host::DisplaySettings>().screen.resolutions.size());
+  int count = static_cast<int>(engine().Get<host::Renderer>().screen.resolutions().size());
   if (count == 0) return;
   Step(resolution, count, 1);
   WriteLabels();
 }
 
 void OptionsScreen::PreviousResolution() {
-  int count = static_cast<int>(engine().Get<host::DisplaySettings>().screen.resolutions.size());
+  int count = static_cast<int>(engine().Get<host::Renderer>().screen.resolutions().size());
   if (count == 0) return;
   Step(resolution, count, -1);
   WriteLabels();
@@ -140,10 +133,10 @@ void OptionsScreen::Apply() {
   store.SetInt(UMGKeys::BlendWeight, blendWeight);
   store.SetInt(UMGKeys::Resolution, resolution);
   store.SetFloat(UMGKeys::Volumen, engine().audio().listenerVolume());
-  host::ScreenSettings& screen = engine().Get<host::DisplaySettings>().screen;
-  if (resolution >= 0 && resolution < static_cast<int>(screen.resolutions.size())) {
-    const host::Resolution& r = screen.resolutions[static_cast<size_t>(resolution)];
-    screen.SetResolution(r.width, r.height, screen.fullScreen);
+  host::Screen& screen = engine().Get<host::Renderer>().screen;
+  if (resolution >= 0 && resolution < static_cast<int>(screen.resolutions().size())) {
+    const host::Resolution r = screen.resolutions()[static_cast<size_t>(resolution)];
+    screen.SetResolution(r.width, r.height, screen.fullScreen());
   }
 }
 
@@ -153,8 +146,8 @@ void OptionsScreen::Show() {
 }
 
 void OptionsScreen::WriteLabels() {
-  host::DisplaySettings& display = engine().Get<host::DisplaySettings>();
-  const auto& levels = display.quality.levels;
+  host::Renderer& display = engine().Get<host::Renderer>();
+  const auto& levels = display.quality.levels();
   qualityText->text = quality >= 0 && quality < static_cast<int>(levels.size())
                           ? levels[static_cast<size_t>(quality)].name
                           : std::string();
@@ -162,7 +155,7 @@ void OptionsScreen::WriteLabels() {
   antiAliasingText->text = kAntiAliasingLabels[antiAliasing];
   vSyncText->text = kVSyncLabels[vSync];
   blendWeightText->text = kBlendLabels[blendWeight];
-  const auto& sizes = display.screen.resolutions;
+  const auto& sizes = display.screen.resolutions();
   if (resolution >= 0 && resolution < static_cast<int>(sizes.size())) {
     const host::Resolution& r = sizes[static_cast<size_t>(resolution)];
     resolutionText->text = std::to_string(r.width) + " X " + std::to_string(r.height);

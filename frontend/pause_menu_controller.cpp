@@ -5,7 +5,7 @@
 
 #include "frontend/ad_manager.h"
 #include "host/animation.h"
-#include "host/display_settings.h"
+#include "host/render/renderer.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void PauseMenuController::onStart() {
 }
 
 void PauseMenuController::SetCursorFree(bool free) {
-  host::CursorSettings& cursor = engine().Get<host::DisplaySettings>().cursor;
+  host::PointerCursor& cursor = engine().Get<host::Renderer>().cursor;
   cursor.visible = free;
   cursor.locked = !free;
 }

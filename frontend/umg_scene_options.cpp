@@ -4,13 +4,13 @@
 #include <string>
 
 #include "frontend/umg_keys.h"
-#include "host/display_settings.h"
+#include "host/render/renderer.h"
 
 void UMG_SceneOptions::GetInfoOptions() {
   host::PreferenceStore& store = engine().preferences();
-  host::QualitySettings& quality = engine().Get<host::DisplaySettings>().quality;
-  int level = store.HasKey(UMGKeys::Quality) ? store.GetInt(UMGKeys::Quality, quality.level)
-                                             : quality.level;
+  host::QualitySettings& quality = engine().Get<host::Renderer>().quality;
+  int level = store.HasKey(UMGKeys::Quality) ? store.GetInt(UMGKeys::Quality, quality.level())
+                                             : quality.level();
   int aniso = store.GetInt(UMGKeys::AnisoStropic, 0);
   int aa = store.GetInt(UMGKeys::AntiAliasing, 0);
   int blend = store.GetInt(UMGKeys::BlendWeight, 0);
@@ -21,36 +21,38 @@ void UMG_SceneOptions::GetInfoOptions() {
     if (std::isfinite(volume)) engine().audio().SetListenerVolume(volume);
   }
 
-  if (!quality.SetLevel(level)) {
+  const int levels = static_cast<int>(quality.levels().size());
+  if (level < 0 || level >= levels) {
     engine().log().Error("UMG_SceneOptions: the stored quality level " + std::to_string(level) +
-                         " is not one of the " + std::to_string(quality.levels.size()) +
-                         " levels; keeping level " + std::to_string(quality.level));
-    quality.SetLevel(quality.level);
+                         " is not one of the " + std::to_string(levels) +
+                         " levels; keeping level " + std::to_string(quality.level()));
+    level = quality.level();
   }
+  quality.SetLevel(level);
   switch (aniso) {
     case 2:
-      quality.anisotropicFiltering = host::AnisotropicFiltering::kForceEnabled;
+      quality.SetAnisotropicFiltering(host::AnisotropicFiltering::kForceEnabled);
       break;
     case 1:
-      quality.anisotropicFiltering = host::AnisotropicFiltering::kEnabled;
+      quality.SetAnisotropicFiltering(host::AnisotropicFiltering::kEnabled);
       break;
     case 0:
-      quality.anisotropicFiltering = host::AnisotropicFiltering::kDisabled;
+      quality.SetAnisotropicFiltering(host::AnisotropicFiltering::kOff);
       break;
     default:
       break;
   }
-  if (aa >= 0 && aa <= 3) quality.antiAliasing = aa == 0 ? 0 : 1 << aa;
-  if (vsync >= 0 && vsync <= 2) quality.vSyncCount = vsync;
+  if (aa >= 0 && aa <= 3) quality.SetAntiAliasing(aa == 0 ? 0 : 1 << aa);
+  if (vsync >= 0 && vsync <= 2) quality.SetVSyncCount(vsync);
   switch (blend) {
     case 0:
-      quality.blendWeights = host::BlendWeights::kOneBone;
+      quality.SetBlendWeights(1);
       break;
     case 1:
-      quality.blendWeights = host::BlendWeights::kTwoBones;
+      quality.SetBlendWeights(2);
       break;
     case 2:
-      quality.blendWeights = host::BlendWeights::kFourBones;
+      quality.SetBlendWeights(4);
       break;
     default:
       break;

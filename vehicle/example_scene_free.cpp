@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "host/input.h"
-#include "host/lighting.h"
+#include "host/render/light.h"
+#include "host/render/renderer.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void ExampleSceneFree::onCreate() {
 
 void ExampleSceneFree::onStart() {
   if (host::Light* light = DirectionalLight->Get<host::Light>()) light->intensity = 1;
-  host::SceneLighting& lighting = engine().Get<host::SceneLighting>();
+  host::RenderSettings& lighting = engine().Get<host::Renderer>().settings;
   lighting.reflectionIntensity = 1;
   lighting.ambientColour = {1, 1, 1, 1};
   DirectionalLight->SetActiveFlag(true);

@@ -13,6 +13,24 @@ TEST(Options, ParsesAutoplayAndDataFolder) {
   EXPECT_TRUE(app::ParseOptions({"--help"}, error)->help);
 }
 
+TEST(Options, ScreenshotTakesSceneFramesAndSizeWithDefaults) {
+  std::string error;
+  auto plain = app::ParseOptions({"--screenshot", "a.png"}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->screenshot, "a.png");
+  EXPECT_EQ(plain->scene, 0);
+  EXPECT_EQ(plain->frames, 60);
+  EXPECT_EQ(plain->width, 1280);
+  EXPECT_EQ(plain->height, 720);
+  auto full = app::ParseOptions(
+      {"--screenshot=b.png", "--scene", "4", "--frames=1", "--size", "3840x2400"}, error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->scene, 4);
+  EXPECT_EQ(full->frames, 1);
+  EXPECT_EQ(full->width, 3840);
+  EXPECT_EQ(full->height, 2400);
+}
+
 TEST(Options, BadArgumentsGiveOneLineNamingThem) {
   struct Case {
     std::vector<std::string> args;
@@ -22,6 +40,13 @@ TEST(Options, BadArgumentsGiveOneLineNamingThem) {
       {{"--autoplay"}, "--autoplay needs a value"},
       {{"--autoplay="}, "--autoplay needs a name"},
       {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--screenshot="}, "--screenshot needs a file name"},
+      {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '1280'"},
+      {{"--size=0x720"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '0x720'"},
+      {{"--size=16385x2"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '16385x2'"},
+      {{"--size=12x7x"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '12x7x'"},
+      {{"--frames=0"}, "--frames needs a count of at least 1, not '0'"},
+      {{"--scene=-1"}, "--scene needs a scene number, not '-1'"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -7,8 +7,8 @@
 #include "frontend/pause_menu_controller.h"
 #include "frontend/pause_menu_ui_sounds.h"
 #include "host/animation.h"
-#include "host/display_settings.h"
 #include "host/input.h"
+#include "host/render/renderer.h"
 #include "shared/state.h"
 
 namespace {
@@ -45,7 +45,7 @@ class PauseMenuTest : public test::FrontEndTest {
   }
   float Volume() { return engine->audio().listenerVolume(); }
   float Scale() { return engine->time().timeScale; }
-  host::CursorSettings& Cursor() { return engine->Get<host::DisplaySettings>().cursor; }
+  host::PointerCursor& Cursor() { return engine->Get<host::Renderer>().cursor; }
 
   PauseMenuController* pause = nullptr;
 };

@@ -9,17 +9,28 @@
 #include "frontend/options_screen.h"
 #include "frontend/umg_keys.h"
 #include "frontend/umg_scene_options.h"
-#include "host/display_settings.h"
+#include "host/render/renderer.h"
 #include "host_fixture.h"
 
 namespace {
 
 using host::AnisotropicFiltering;
-using host::BlendWeights;
 
 class SettingsTest : public test::HostTest {
  protected:
-  host::QualitySettings& Quality() { return engine->Get<host::DisplaySettings>().quality; }
+  // The display these tests stand on: four levels and four sizes, smallest first.
+  SettingsTest() {
+    using AF = AnisotropicFiltering;
+    Quality().SetLevels({{"Low", 0, AF::kOff, 0, 1},
+                         {"Medium", 0, AF::kEnabled, 1, 2},
+                         {"High", 2, AF::kEnabled, 1, 2},
+                         {"Ultra", 4, AF::kForceEnabled, 1, 4}},
+                        2);
+    Screen().SetResolutions({{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}});
+    Screen().SetCurrent(1920, 1080, true);
+  }
+  host::QualitySettings& Quality() { return engine->Get<host::Renderer>().quality; }
+  host::Screen& Screen() { return engine->Get<host::Renderer>().screen; }
   host::PreferenceStore& Store() { return engine->preferences(); }
   void Apply() { Object("SceneOptions").Add<UMG_SceneOptions>(); }
 };
@@ -28,11 +39,11 @@ TEST_F(SettingsTest, AnEmptyStoreKeepsTheLevelAndTurnsTheRestOff) {
   Quality().SetLevel(3);  // brings filtering, 4 samples, sync and four bones
   engine->audio().SetListenerVolume(0.3f);
   Apply();
-  EXPECT_EQ(Quality().level, 3);
-  EXPECT_EQ(Quality().anisotropicFiltering, AnisotropicFiltering::kDisabled);
-  EXPECT_EQ(Quality().antiAliasing, 0);
-  EXPECT_EQ(Quality().vSyncCount, 0);
-  EXPECT_EQ(Quality().blendWeights, BlendWeights::kOneBone);
+  EXPECT_EQ(Quality().level(), 3);
+  EXPECT_EQ(Quality().anisotropicFiltering(), AnisotropicFiltering::kOff);
+  EXPECT_EQ(Quality().antiAliasing(), 0);
+  EXPECT_EQ(Quality().vSyncCount(), 0);
+  EXPECT_EQ(Quality().blendWeights(), 1);
   EXPECT_FLOAT_EQ(engine->audio().listenerVolume(), 0.3f);
 }
 
@@ -41,7 +52,7 @@ struct StoredCase {
   int aniso, aa, vsync, blend;
   AnisotropicFiltering want_aniso;
   int want_aa, want_vsync;
-  BlendWeights want_blend;
+  int want_blend;
 };
 
 class StoredSettingsTest : public SettingsTest, public ::testing::WithParamInterface<StoredCase> {};
@@ -54,25 +65,22 @@ TEST_P(StoredSettingsTest, StoredValuesOverrideTheLevelAndOthersLeaveItsOwn) {
   Store().SetInt(UMGKeys::VSync, c.vsync);
   Store().SetInt(UMGKeys::BlendWeight, c.blend);
   Apply();
-  EXPECT_EQ(Quality().level, 1);
-  EXPECT_EQ(Quality().anisotropicFiltering, c.want_aniso);
-  EXPECT_EQ(Quality().antiAliasing, c.want_aa);
-  EXPECT_EQ(Quality().vSyncCount, c.want_vsync);
-  EXPECT_EQ(Quality().blendWeights, c.want_blend);
+  EXPECT_EQ(Quality().level(), 1);
+  EXPECT_EQ(Quality().anisotropicFiltering(), c.want_aniso);
+  EXPECT_EQ(Quality().antiAliasing(), c.want_aa);
+  EXPECT_EQ(Quality().vSyncCount(), c.want_vsync);
+  EXPECT_EQ(Quality().blendWeights(), c.want_blend);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettingsTest,
-    ::testing::Values(StoredCase{"Highest", 2, 3, 2, 2, AnisotropicFiltering::kForceEnabled, 8, 2,
-                                 BlendWeights::kFourBones},
-                      StoredCase{"Lowest", 0, 0, 0, 0, AnisotropicFiltering::kDisabled, 0, 0,
-                                 BlendWeights::kOneBone},
-                      StoredCase{"Middle", 1, 2, 1, 1, AnisotropicFiltering::kEnabled, 4, 1,
-                                 BlendWeights::kTwoBones},
-                      StoredCase{"OutOfRangeKeepsTheLevels", 3, 4, 3, 3,
-                                 AnisotropicFiltering::kEnabled, 0, 1, BlendWeights::kTwoBones},
-                      StoredCase{"NegativeKeepsTheLevels", -1, -1, -1, -1,
-                                 AnisotropicFiltering::kEnabled, 0, 1, BlendWeights::kTwoBones}),
+    ::testing::Values(
+        StoredCase{"Highest", 2, 3, 2, 2, AnisotropicFiltering::kForceEnabled, 8, 2, 4},
+        StoredCase{"Lowest", 0, 0, 0, 0, AnisotropicFiltering::kOff, 0, 0, 1},
+        StoredCase{"Middle", 1, 2, 1, 1, AnisotropicFiltering::kEnabled, 4, 1, 2},
+        StoredCase{"OutOfRangeKeepsTheLevels", 3, 4, 3, 3, AnisotropicFiltering::kEnabled, 0, 1, 2},
+        StoredCase{"NegativeKeepsTheLevels", -1, -1, -1, -1, AnisotropicFiltering::kEnabled, 0, 1,
+                   2}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SettingsTest, AnOutOfRangeQualityKeepsAValidLevelWithOneErrorLine) {
@@ -81,7 +89,7 @@ TEST_F(SettingsTest, AnOutOfRangeQualityKeepsAValidLevelWithOneErrorLine) {
     Quality().SetLevel(2);
     Store().SetInt(UMGKeys::Quality, stored);
     Apply();
-    EXPECT_EQ(Quality().level, 2);
+    EXPECT_EQ(Quality().level(), 2);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], "UMG_SceneOptions: the stored quality level " + std::to_string(stored) +
                                " is not one of the 4 levels; keeping level 2");
@@ -104,7 +112,7 @@ TEST_F(SettingsTest, TheStoredVolumeIsAppliedUnlessItIsNoNumber) {
 TEST_F(SettingsTest, AStoredResolutionHasNoEffectAtSceneStart) {
   Store().SetInt(UMGKeys::Resolution, 0);
   Apply();
-  EXPECT_EQ(engine->Get<host::DisplaySettings>().screen.width, 1920);
+  EXPECT_EQ(Screen().width(), 1920);
 }
 
 TEST_F(SettingsTest, TheFrameRateIsSixty) {
@@ -155,8 +163,7 @@ TEST_F(OptionsScreenTest, EveryStepWrapsInsideItsRangeAndAppliesAtOnce) {
     for (int i = 0; i < c.steps; ++i) c.step(*screen);
     EXPECT_EQ(c.index(*screen), c.want) << c.name;
   }
-  EXPECT_EQ(engine->Get<host::DisplaySettings>().screen.width, 1920)
-      << "the resolution waits for Apply";
+  EXPECT_EQ(Screen().width(), 1920) << "the resolution waits for Apply";
 }
 
 TEST_F(OptionsScreenTest, LabelsShowWhatIsChosen) {
@@ -164,8 +171,8 @@ TEST_F(OptionsScreenTest, LabelsShowWhatIsChosen) {
   screen->Refresh();
   screen->PreviousAntiAliasing();  // to X8
   screen->PreviousVSync();         // to every second blank
-  EXPECT_EQ(Quality().antiAliasing, 8);
-  EXPECT_EQ(Quality().vSyncCount, 2);
+  EXPECT_EQ(Quality().antiAliasing(), 8);
+  EXPECT_EQ(Quality().vSyncCount(), 2);
   EXPECT_EQ(Label(screen->antiAliasingText), "X8");
   EXPECT_EQ(Label(screen->vSyncText), "Every Second V Blank");
   screen->NextVSync();
@@ -194,12 +201,13 @@ TEST_F(OptionsScreenTest, ApplyWritesTheSevenKeysAndTheResolution) {
   EXPECT_EQ(s.GetInt(UMGKeys::BlendWeight, -1), 1);
   EXPECT_EQ(s.GetInt(UMGKeys::Resolution, -1), 1);
   EXPECT_FLOAT_EQ(s.GetFloat(UMGKeys::Volumen, -1), 0.8f);
-  EXPECT_EQ(engine->Get<host::DisplaySettings>().screen.width, 1600);
+  Frames(1);  // the display takes the new size before it draws the next frame
+  EXPECT_EQ(Screen().width(), 1600);
   // The next scene starts with what was applied.
   Quality().SetLevel(3);
   Apply();
-  EXPECT_EQ(Quality().level, 1);
-  EXPECT_EQ(Quality().antiAliasing, 2);
+  EXPECT_EQ(Quality().level(), 1);
+  EXPECT_EQ(Quality().antiAliasing(), 2);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "host/input.h"
-#include "host/lighting.h"
+#include "host/render/light.h"
+#include "host/render/renderer.h"
 #include "host/ui.h"
 #include "host/vehicle/scene_controller.h"
 #include "host_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(ExampleSceneFreeTest, HidesWhileThePlayerWalksAndShowsInTheCar) {
 }
 
 TEST_F(ExampleSceneFreeTest, SetsTheSceneLightingWhenItStarts) {
-  host::SceneLighting& lighting = engine->Get<host::SceneLighting>();
+  host::RenderSettings& lighting = engine->Get<host::Renderer>().settings;
   lighting.reflectionIntensity = 0.4f;
   Load({});
   EXPECT_EQ(light->intensity, 0.3f) << "not before the first frame";

@@ -1,0 +1,55 @@
+// One frame of each scene drawn off-screen through EGL (on this machine: Mesa's llvmpipe), at
+// 1280 x 720 and 3840 x 2400: the time of a whole frame (host, culling, drawing, finished on
+// the GPU), with the draw calls and triangles it made.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/scene_list.h"
+#include "host/engine.h"
+#include "host/process_state.h"
+#include "host/render/renderer.h"
+#include "host_gles/gles_backend.h"
+#include "host_kinematic/kinematic_physics.h"
+
+namespace {
+
+void BM_SceneFrame(benchmark::State& state) {
+  host::ResetProcessState();
+  host::EngineServices services;
+  services.physics = std::make_unique<host::KinematicPhysics>();
+  host::Engine engine(std::move(services));
+  if (!host::UseGlesOffscreen(engine)) {
+    state.SkipWithError("no OpenGL ES off-screen context");
+    return;
+  }
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  renderer.screen.SetResolution(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                                false);
+  content::RegisterScenes(engine);
+  engine.LoadScene(static_cast<int>(state.range(0)));
+  // The first frames upload meshes and merge static geometry.
+  for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+  renderer.Finish();
+  for (auto _ : state) {
+    engine.Step(1.0f / 60);
+    renderer.Finish();
+  }
+  state.counters["draw_calls"] = renderer.stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+  host::ResetProcessState();
+}
+BENCHMARK(BM_SceneFrame)
+    ->ArgNames({"scene", "w", "h"})
+    ->Args({0, 1280, 720})
+    ->Args({1, 1280, 720})
+    ->Args({4, 1280, 720})
+    ->Args({0, 3840, 2400})
+    ->Args({1, 3840, 2400})
+    ->Args({4, 3840, 2400})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+#include "content/look.h"
+
+#include "host/render/light.h"
+#include "host/render/renderer.h"
+
+namespace content {
+
+const host::MaterialPtr& LitPaint() {
+  static const host::MaterialPtr m = std::make_shared<host::Material>();
+  return m;
+}
+
+const host::MaterialPtr& GlowPaint() {
+  static const host::MaterialPtr m = [] {
+    auto glow = std::make_shared<host::Material>();
+    glow->lit = false;
+    return glow;
+  }();
+  return m;
+}
+
+host::MeshRenderer& Show(host::SceneObject& object, host::MeshPtr mesh,
+                         const host::MaterialPtr& material, bool is_static) {
+  auto& r = object.Add<host::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.material = material;
+  r.isStatic = is_static;
+  return r;
+}
+
+void DaylightScene(host::Engine& engine, host::Vec3 euler, float view_distance) {
+  host::SceneObject& sun = engine.CreateObject("Sun");
+  sun.SetEulerAngles(euler);
+  auto& light = sun.Add<host::Light>();
+  light.colour = host::Colour::Bytes(255, 244, 228);
+  light.intensity = 0.85f;
+  host::RenderSettings& s = engine.Get<host::Renderer>().settings;
+  s = host::RenderSettings{};
+  s.ambientMode = host::AmbientMode::kGradient;
+  s.ambientSky = host::Colour::Bytes(128, 150, 182);
+  s.ambientEquator = host::Colour::Bytes(112, 116, 120);
+  s.ambientGround = host::Colour::Bytes(70, 66, 58);
+  s.fog = true;
+  s.fogStart = view_distance * 0.25f;
+  s.fogEnd = view_distance;
+  s.fogColour = s.skyHorizon;
+}
+
+}  // namespace content
+
+#include <cmath>
+
+#include "host/render/camera.h"
+
+namespace content {
+
+void AimAt(host::SceneObject& object, host::Vec3 target) {
+  host::Vec3 d = target - object.position();
+  float yaw = std::atan2(d.x, d.z) * host::kRadToDeg;
+  float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * host::kRadToDeg;
+  object.SetEulerAngles({pitch, yaw, 0});
+}
+
+void AddSceneCamera(host::SceneObject& object, float field_of_view, float far_plane) {
+  auto& camera = object.Add<host::Camera>();
+  camera.fieldOfView = field_of_view;
+  camera.farPlane = far_plane;
+  camera.clearMode = host::ClearMode::kSky;
+}
+
+}  // namespace content

@@ -1,0 +1,544 @@
+#include "gl_drawer.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace host {
+namespace {
+
+// Lighting and fog are worked out per vertex: the meshes are flat-shaded with a normal per
+// face, so a face looks the same as lit per pixel, and a software renderer spends its time on
+// a fragment shader of three operations.
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform int uLit;
+uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform int uAmbientMode;
+uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform float uReflection;
+uniform vec3 uSkyHorizon;
+uniform int uFog;
+uniform vec2 uFogRange;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColour[4];
+out vec4 vColour;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vSheen;
+out float vFog;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vColour = aColour;
+  vUv = aUv;
+  vLight = vec3(1.0);
+  vSheen = vec3(0.0);
+  if (uLit == 1) {
+    vec3 n = normalize(uNormal * aNormal);
+    vec3 ambient = uAmbient;
+    if (uAmbientMode == 1)
+      ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
+                           : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vec3 light = ambient + uSunColour * max(dot(n, -uSunDir), 0.0);
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uPointCount) break;
+      vec3 d = uPointPos[i].xyz - world.xyz;
+      float fade = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
+      light += uPointColour[i] * fade * fade * max(dot(n, normalize(d)), 0.0);
+    }
+    vLight = light;
+    vec3 v = normalize(uEye - world.xyz);
+    float grazing = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    vSheen = uReflection * 0.12 * grazing * uSkyHorizon;
+  }
+  vFog = 0.0;
+  if (uFog == 1)
+    vFog = clamp((length(world.xyz - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColour;
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vSheen;
+in float vFog;
+uniform vec4 uColour;
+uniform int uTextured;
+uniform sampler2D uPicture;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+  vec4 base = vColour * uColour;
+  if (uTextured == 1) base *= texture(uPicture, vUv);
+  fragColour = vec4(mix(base.rgb * vLight + vSheen, uFogColour, vFog), base.a);
+}
+)";
+
+// One triangle over the whole picture; the fragment finds its view direction from the
+// camera's axes, so the horizon sits where the camera's pitch puts it.
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec4 fragColour;
+void main() {
+  vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
+  float t = pow(clamp(d.y, 0.0, 1.0), 0.55);
+  vec3 below = uHorizon * 0.92;
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, t) : mix(uHorizon, below, clamp(-d.y * 4.0, 0.0, 1.0));
+  fragColour = vec4(c, 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("the shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("the shaders do not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* e =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
+
+void Uniform3(GLint at, Colour c) { glUniform3f(at, c.r, c.g, c.b); }
+void Uniform3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+
+}  // namespace
+
+bool GlDrawer::Init(std::string& error) {
+  program_ = Link(kVertex, kFragment, error);
+  if (!program_) return false;
+  sky_program_ = Link(kSkyVertex, kSkyFragment, error);
+  if (!sky_program_) return false;
+  auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
+  u_ = {at("uViewProj"),      at("uModel"),
+        at("uNormal"),        at("uColour"),
+        at("uLit"),           at("uTextured"),
+        at("uPicture"),       at("uEye"),
+        at("uSunDir"),        at("uSunColour"),
+        at("uAmbientMode"),   at("uAmbient"),
+        at("uAmbientSky"),    at("uAmbientEquator"),
+        at("uAmbientGround"), at("uReflection"),
+        at("uSkyHorizon"),    at("uFog"),
+        at("uFogColour"),     at("uFogRange"),
+        at("uPointCount"),    at("uPointPos"),
+        at("uPointColour")};
+  sky_top_ = glGetUniformLocation(sky_program_, "uTop");
+  sky_horizon_ = glGetUniformLocation(sky_program_, "uHorizon");
+  sky_right_ = glGetUniformLocation(sky_program_, "uRight");
+  sky_up_ = glGetUniformLocation(sky_program_, "uUp");
+  sky_forward_ = glGetUniformLocation(sky_program_, "uForward");
+  glGenVertexArrays(1, &sky_vao_);
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+  if (HasExtension("GL_EXT_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy_);
+  GLenum failure = glGetError();
+  if (failure != GL_NO_ERROR) {
+    error = "setting up the renderer failed with GL error " + std::to_string(failure);
+    return false;
+  }
+  return true;
+}
+
+GlDrawer::~GlDrawer() {
+  for (auto& [id, s] : targets_) Free(s);
+  Free(screen_);
+  for (auto& [p, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [p, t] : textures_) glDeleteTextures(1, &t.texture);
+  if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+  if (program_) glDeleteProgram(program_);
+  if (sky_program_) glDeleteProgram(sky_program_);
+}
+
+int GlDrawer::ClampSamples(int samples) const {
+  if (samples <= 1) return 1;
+  return std::min(samples, std::max(max_samples_, 1));
+}
+
+void GlDrawer::BeginFrame(const QualitySettings& quality, int screen_width, int screen_height) {
+  quality_samples_ = ClampSamples(quality.antiAliasing());
+  anisotropy_ = quality.anisotropicFiltering() != AnisotropicFiltering::kOff
+                    ? std::min(max_anisotropy_, 16.0f)
+                    : 0.0f;
+  if (screen_.width != screen_width || screen_.height != screen_height ||
+      screen_.requested != quality_samples_)
+    Build(screen_, screen_width, screen_height, quality_samples_, true);
+}
+
+void GlDrawer::Free(Surface& s) {
+  GLuint fbos[2] = {s.fbo, s.msFbo};
+  GLuint rbs[4] = {s.colour, s.depthBuffer, s.msColour, s.msDepth};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(4, rbs);
+  s.fbo = s.colour = s.depthBuffer = s.msFbo = s.msColour = s.msDepth = 0;
+}
+
+void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth) {
+  Free(s);
+  s.width = width;
+  s.height = height;
+  s.samples = samples;
+  s.requested = samples;
+  s.depth = depth;
+  s.drawn = false;
+  s.unresolved = false;
+  auto make = [&](GLuint& fbo, GLuint& colour, GLuint& depth_rb, int n) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n > 1 ? n : 0, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (depth) {
+      glGenRenderbuffers(1, &depth_rb);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth_rb);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n > 1 ? n : 0, GL_DEPTH_COMPONENT24, width,
+                                       height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    }
+  };
+  make(s.fbo, s.colour, s.depthBuffer, 1);
+  if (samples > 1) {
+    make(s.msFbo, s.msColour, s.msDepth, samples);
+    // The driver may round the count up; report what it made.
+    glBindRenderbuffer(GL_RENDERBUFFER, s.msColour);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &s.samples);
+  }
+}
+
+GlDrawer::Surface& GlDrawer::SurfaceFor(const std::shared_ptr<RenderTarget>* target) {
+  if (target == nullptr || !*target) return screen_;
+  const RenderTarget& t = **target;
+  Surface& s = targets_[t.id()];
+  int samples = ClampSamples(t.antiAliasing() == 0 ? quality_samples_ : t.antiAliasing());
+  if (s.fbo == 0 || s.requested != samples) {
+    s.owner = *target;
+    Build(s, t.width(), t.height(), samples, t.hasDepth());
+  }
+  return s;
+}
+
+void GlDrawer::Resolve(Surface& s) {
+  if (!s.unresolved) return;
+  s.unresolved = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+}
+
+GlDrawer::GpuMesh& GlDrawer::MeshFor(const MeshPtr& mesh) {
+  GpuMesh& g = meshes_[mesh.get()];
+  if (g.vao != 0 && g.owner.lock() == mesh) return g;
+  if (g.vao == 0) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.owner = mesh;
+  const Mesh& m = *mesh;
+  // Interleaved: position 3, normal 3, colour 4, texture coordinate 2.
+  std::vector<float> data;
+  data.reserve(m.positions.size() * 12);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vec3 p = m.positions[i];
+    Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::Up();
+    Colour c = i < m.colours.size() ? m.colours[i] : Colour::White();
+    Vec2 t = i < m.texcoords.size() ? m.texcoords[i] : Vec2{};
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
+               m.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  const int sizes[4] = {3, 3, 4, 2}, offsets[4] = {0, 3, 6, 10};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offsets[a]) * 4));
+  }
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(m.indices.size());
+  return g;
+}
+
+GLuint GlDrawer::TextureFor(const std::shared_ptr<const RgbImage>& picture) {
+  GpuTexture& t = textures_[picture.get()];
+  if (t.texture != 0 && t.owner.lock() == picture) {
+    if (t.anisotropy != anisotropy_ && max_anisotropy_ > 0) {
+      glBindTexture(GL_TEXTURE_2D, t.texture);
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(anisotropy_, 1.0f));
+      t.anisotropy = anisotropy_;
+    }
+    return t.texture;
+  }
+  if (t.texture == 0) glGenTextures(1, &t.texture);
+  t.owner = picture;
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  // Rows of an RgbImage are tightly packed and run top to bottom; v = 0 is the top row.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, picture->width(), picture->height(), 0, GL_RGB,
+               GL_UNSIGNED_BYTE, picture->pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (max_anisotropy_ > 0)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(anisotropy_, 1.0f));
+  t.anisotropy = anisotropy_;
+  return t.texture;
+}
+
+void GlDrawer::DrawSky(const RenderView& view) {
+  const Mat4& v = view.view;
+  // Rows of the view matrix are the camera's right, up and backward axes in the world.
+  Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]}, back{v.m[2], v.m[6], v.m[10]};
+  float tan_x = 1.0f / view.projection.m[0], tan_y = 1.0f / view.projection.m[5];
+  glUseProgram(sky_program_);
+  Uniform3(sky_top_, view.settings->skyTop);
+  Uniform3(sky_horizon_, view.settings->skyHorizon);
+  Uniform3(sky_right_, right * tan_x);
+  Uniform3(sky_up_, up * tan_y);
+  Uniform3(sky_forward_, -back);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlDrawer::Draw(const RenderView& view) {
+  Surface& s = SurfaceFor(view.target);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.samples > 1 ? s.msFbo : s.fbo);
+  glViewport(0, 0, s.width, s.height);
+  glDepthMask(GL_TRUE);
+  const RenderSettings& rs = *view.settings;
+  switch (view.clearMode) {
+    case ClearMode::kColour:
+      glClearColor(view.clearColour.r, view.clearColour.g, view.clearColour.b, view.clearColour.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::kSky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(view);
+      break;
+    case ClearMode::kNothing:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+  }
+  s.drawn = true;
+  if (s.samples > 1) s.unresolved = true;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  Mat4 vp = view.projection * view.view;
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, vp.m);
+  Uniform3(u_.eye, view.eye);
+  Uniform3(u_.sunDir, view.hasSun ? view.sunDirection : Vec3{0, -1, 0});
+  Uniform3(u_.sunColour, view.hasSun ? view.sunColour : Colour::Black());
+  glUniform1i(u_.ambientMode, rs.ambientMode == AmbientMode::kGradient ? 1 : 0);
+  Uniform3(u_.ambient, rs.ambientColour);
+  Uniform3(u_.ambientSky, rs.ambientSky);
+  Uniform3(u_.ambientEquator, rs.ambientEquator);
+  Uniform3(u_.ambientGround, rs.ambientGround);
+  glUniform1f(u_.reflection, rs.reflectionIntensity);
+  Uniform3(u_.skyHorizon, rs.skyHorizon);
+  glUniform1i(u_.fog, rs.fog ? 1 : 0);
+  Uniform3(u_.fogColour, rs.fogColour);
+  glUniform2f(u_.fogRange, rs.fogStart, rs.fogEnd);
+  float pos[16] = {}, col[12] = {};
+  int points = static_cast<int>(std::min<size_t>(view.pointLights.size(), 4));
+  for (int i = 0; i < points; ++i) {
+    const PointLightData& p = view.pointLights[static_cast<size_t>(i)];
+    float* q = pos + i * 4;
+    q[0] = p.position.x, q[1] = p.position.y, q[2] = p.position.z, q[3] = std::max(p.range, 0.001f);
+    float* c = col + i * 3;
+    c[0] = p.colour.r, c[1] = p.colour.g, c[2] = p.colour.b;
+  }
+  glUniform1i(u_.pointCount, points);
+  glUniform4fv(u_.pointPos, 4, pos);
+  glUniform3fv(u_.pointColour, 4, col);
+  glUniform1i(u_.picture, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  const Material* current = nullptr;
+  for (const DrawItem& item : view.items) {
+    const Material* m = item.material->get();
+    if (m != current) {
+      current = m;
+      glUniform4f(u_.colour, m->colour.r, m->colour.g, m->colour.b, m->colour.a);
+      glUniform1i(u_.lit, m->lit ? 1 : 0);
+      glUniform1i(u_.textured, m->picture ? 1 : 0);
+      if (m->picture) glBindTexture(GL_TEXTURE_2D, TextureFor(m->picture));
+    }
+    GpuMesh& g = MeshFor(*item.mesh);
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
+    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, item.normalMatrix);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+RgbImage GlDrawer::ReadBack(const RenderTarget* target) {
+  Surface* s = &screen_;
+  if (target) {
+    auto it = targets_.find(target->id());
+    if (it == targets_.end()) return RgbImage(target->width(), target->height());
+    s = &it->second;
+  }
+  if (s->width < 1 || s->height < 1) throw RenderError("nothing has been drawn to read back");
+  Resolve(*s);
+  std::vector<uint8_t> rgba(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, s->fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  RgbImage image(s->width, s->height);
+  // GL's rows run bottom to top; the image's top to bottom.
+  for (int y = 0; y < s->height; ++y) {
+    const uint8_t* src = rgba.data() + static_cast<size_t>(s->height - 1 - y) * s->width * 4;
+    uint8_t* dst = image.row(y);
+    for (int x = 0; x < s->width; ++x) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst += 3;
+      src += 4;
+    }
+  }
+  return image;
+}
+
+int GlDrawer::Samples(const RenderTarget* target) {
+  if (target == nullptr) return screen_.samples;
+  auto it = targets_.find(target->id());
+  if (it != targets_.end()) return it->second.samples;
+  return ClampSamples(target->antiAliasing() == 0 ? quality_samples_ : target->antiAliasing());
+}
+
+void GlDrawer::PresentScreen(int width, int height) {
+  Resolve(screen_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+}
+
+void GlDrawer::Sweep() {
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (it->second.owner.expired()) {
+      Free(it->second);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace host

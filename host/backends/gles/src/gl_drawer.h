@@ -1,0 +1,80 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "host/render/render_backend.h"
+
+namespace host {
+
+// The GL half of the renderer, shared by both surfaces: it expects a current ES 3.0 context.
+// Every picture, the screen's included, is drawn into a framebuffer of its own (multisampled
+// when anti-aliasing is on) and resolved for read-back; a window copies the screen's to its
+// own surface.
+class GlDrawer {
+ public:
+  // Compiles the shaders; returns false and sets `error` when the context cannot run them.
+  bool Init(std::string& error);
+  ~GlDrawer();
+
+  void BeginFrame(const QualitySettings& quality, int screen_width, int screen_height);
+  void Draw(const RenderView& view);
+  RgbImage ReadBack(const RenderTarget* target);
+  int Samples(const RenderTarget* target);
+  // Copies the resolved screen into the bound default framebuffer (the window).
+  void PresentScreen(int width, int height);
+  // Frees the buffers of meshes, pictures and targets nobody holds any more.
+  void Sweep();
+
+ private:
+  struct Surface {
+    std::weak_ptr<RenderTarget> owner;
+    int width = 0, height = 0, samples = 1;
+    int requested = 0;  // samples asked for; the driver may make more
+    bool depth = true;
+    GLuint fbo = 0, colour = 0, depthBuffer = 0;  // resolved (or only) buffers
+    GLuint msFbo = 0, msColour = 0, msDepth = 0;  // multisampled, when samples > 1
+    bool unresolved = false;
+    bool drawn = false;
+  };
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<const RgbImage> owner;
+    GLuint texture = 0;
+    float anisotropy = 0;
+  };
+
+  Surface& SurfaceFor(const std::shared_ptr<RenderTarget>* target);
+  void Build(Surface& s, int width, int height, int samples, bool depth);
+  void Free(Surface& s);
+  void Resolve(Surface& s);
+  GpuMesh& MeshFor(const MeshPtr& mesh);
+  GLuint TextureFor(const std::shared_ptr<const RgbImage>& picture);
+  void DrawSky(const RenderView& view);
+  int ClampSamples(int samples) const;
+
+  GLuint program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+  struct Uniforms {
+    GLint viewProj, model, normal, colour, lit, textured, picture, eye, sunDir, sunColour,
+        ambientMode, ambient, ambientSky, ambientEquator, ambientGround, reflection, skyHorizon,
+        fog, fogColour, fogRange, pointCount, pointPos, pointColour;
+  } u_{};
+  GLint sky_top_ = -1, sky_horizon_ = -1, sky_right_ = -1, sky_up_ = -1, sky_forward_ = -1;
+  int max_samples_ = 1;
+  float max_anisotropy_ = 0;  // 0: the driver has no anisotropic filtering
+  float anisotropy_ = 0;      // what the quality settings ask for now
+  int quality_samples_ = 1;
+  Surface screen_;
+  std::unordered_map<uint64_t, Surface> targets_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const RgbImage*, GpuTexture> textures_;
+};
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "host/component.h"
+#include "host/render/material.h"
+#include "host/render/mesh.h"
+
+namespace host {
+
+// Draws a mesh with a material at its object's pose, for the cameras that draw its object's
+// layer.
+class MeshRenderer : public Component {
+ public:
+  bool enabled = true;
+  MeshPtr mesh;
+  MaterialPtr material;
+  // Static geometry never moves once it has been drawn; it is shown and hidden only with its
+  // object or `enabled`. The renderer merges it with the other static geometry of its
+  // material and layer nearby, so a scene of many static parts costs few draw calls.
+  bool isStatic = false;
+
+  // The layer it is drawn on: its object's.
+  int layer() const;
+  // The world-space box around the mesh at the object's current pose.
+  Bounds worldBounds() const;
+  // Shown: enabled, a mesh, and on an object active in the scene.
+  bool shown() const;
+
+ protected:
+  void OnAttached() override;
+  void OnDetached() override;
+  void OnActiveChanged() override;
+
+ private:
+  friend class Renderer;
+  const Bounds& localBounds() const;
+  mutable MeshPtr bounds_of_;  // held, so its address cannot come back as another mesh
+  mutable Bounds local_bounds_;
+  size_t slot_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/image/rgb_image.h"
+#include "host/render/camera.h"
+#include "host/render/material.h"
+#include "host/render/matrix.h"
+#include "host/render/mesh.h"
+#include "host/render/quality_settings.h"
+#include "host/render/render_settings.h"
+#include "host/render/render_target.h"
+#include "host/render/screen.h"
+
+namespace host {
+
+// One thing to draw: a mesh with a material at a pose.
+struct DrawItem {
+  const MeshPtr* mesh;
+  const MaterialPtr* material;
+  Mat4 model;
+  float normalMatrix[9];  // column-major 3 x 3: local normals to world
+};
+
+struct PointLightData {
+  Vec3 position;
+  Colour colour;  // times intensity
+  float range;
+};
+
+// Everything one camera draws, culled and sorted by material.
+struct RenderView {
+  const std::shared_ptr<RenderTarget>* target;  // empty: the screen
+  ClearMode clearMode;
+  Colour clearColour;
+  Mat4 view, projection;
+  Vec3 eye;
+  bool hasSun = false;
+  Vec3 sunDirection;                        // the way the light travels, unit length
+  Colour sunColour;                         // times intensity
+  std::vector<PointLightData> pointLights;  // at most 4
+  const RenderSettings* settings;
+  std::vector<DrawItem> items;
+};
+
+// How the render service reaches the graphics system. Everything it is given has been culled,
+// sorted and counted already.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // "none", "gles offscreen", "gles window".
+  virtual const char* name() const = 0;
+  // Before a frame's views: the quality settings and the screen as they are now. The backend
+  // carries out a screen request and writes the screen's real size back.
+  virtual void BeginFrame(const QualitySettings& /*quality*/, Screen& /*screen*/,
+                          const PointerCursor& /*cursor*/) {}
+  virtual void Draw(const RenderView& view) = 0;
+  // After a frame's views: a window shows what was drawn.
+  virtual void EndFrame() {}
+  // The last picture drawn into `target` (nullptr: the screen), top row first.
+  virtual RgbImage ReadBack(const RenderTarget* target) = 0;
+  // Samples a pixel of `target` (nullptr: the screen) as the graphics system made it.
+  virtual int Samples(const RenderTarget* target) = 0;
+  // Returns once everything drawn so far is finished (benchmarks time whole frames with it).
+  virtual void Finish() {}
+};
+
+// Draws nothing: cameras still count their renders, and read-back gives each target's last
+// clear colour (black before the first draw). The default, for tests and headless runs.
+std::unique_ptr<RenderBackend> MakeNoneBackend();
+
+}  // namespace host

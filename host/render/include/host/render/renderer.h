@@ -1,0 +1,110 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "host/image/rgb_image.h"
+#include "host/render/camera.h"
+#include "host/render/light.h"
+#include "host/render/mesh_renderer.h"
+#include "host/render/quality_settings.h"
+#include "host/render/render_backend.h"
+#include "host/render/render_settings.h"
+#include "host/render/screen.h"
+#include "host/service.h"
+
+namespace host {
+
+class WheelPoseFollower;
+
+// What the last frame drew, summed over its cameras.
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  long triangles = 0;
+  int culled = 0;         // draws skipped by bounds or layers
+  int staticBatches = 0;  // merged draws of static geometry in the scene
+};
+
+// The render service: engine.Get<Renderer>(). It draws every enabled camera in the frame's
+// render phase on its backend (the none backend until another is set).
+class Renderer : public Service {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  RenderSettings settings;
+  QualitySettings quality;
+  Screen screen;
+  PointerCursor cursor;
+
+  // Replaces the backend; nullptr puts the none backend back.
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend& backend() { return *backend_; }
+
+  const RenderStats& stats() const { return stats_; }
+  // The last picture of `target`, or of the screen; top row first.
+  RgbImage ReadBack(const RenderTarget& target) { return backend_->ReadBack(&target); }
+  RgbImage ReadBackScreen() { return backend_->ReadBack(nullptr); }
+  // Samples a pixel as the graphics system made them (1 without anti-aliasing).
+  int Samples(const RenderTarget& target) { return backend_->Samples(&target); }
+  int ScreenSamples() { return backend_->Samples(nullptr); }
+
+  // Waits until the graphics system has finished every frame drawn so far.
+  void Finish() { backend_->Finish(); }
+
+  // Draws one camera at once (Camera::RenderNow).
+  void RenderNow(Camera& camera);
+
+  void OnPhase(FramePhase phase, Engine& engine) override;
+
+  // For the components: they join and leave the renderer as they join and leave the scene.
+  void Add(Camera& c);
+  void Remove(Camera& c);
+  void Add(Light& l);
+  void Remove(Light& l);
+  void Add(MeshRenderer& r);
+  void Remove(MeshRenderer& r);
+  void StaticChanged() { static_dirty_ = true; }
+  void Add(WheelPoseFollower& f);
+  void Remove(WheelPoseFollower& f);
+
+ private:
+  struct Batch {
+    MeshPtr mesh;
+    MaterialPtr material;
+    int layer;
+    Bounds bounds;
+  };
+  template <class T>
+  static void AddSlot(std::vector<T*>& list, T& item);
+  template <class T>
+  static void RemoveSlot(std::vector<T*>& list, T& item);
+  void RenderFrame();
+  void DrawCamera(Camera& camera);
+  void RebuildStatic();
+  bool StaticSetChanged();
+
+  Engine& engine_;
+  std::unique_ptr<RenderBackend> backend_;
+  RenderStats stats_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<MeshRenderer*> renderers_;  // every one; statics are flagged
+  std::vector<WheelPoseFollower*> followers_;
+  std::vector<Batch> batches_;
+  // What the batches were built from, to notice a static renderer shown, hidden or changed.
+  struct StaticState {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    bool shown;
+  };
+  std::vector<StaticState> static_state_;
+  bool static_dirty_ = true;
+  std::vector<Camera*> order_;  // scratch
+};
+
+}  // namespace host

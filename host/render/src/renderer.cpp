@@ -1,0 +1,273 @@
+#include "host/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "host/engine.h"
+#include "host/render/wheel_pose_follower.h"
+
+namespace host {
+namespace {
+
+// Static geometry is merged per material, layer and square cell of this many units, so that
+// merged draws can still be culled.
+constexpr float kCellSize = 160;
+
+// The six planes of a view-projection matrix, each (a, b, c, d) with the inside positive.
+struct Frustum {
+  float planes[6][4];
+
+  explicit Frustum(const Mat4& vp) {
+    auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
+    for (int i = 0; i < 6; ++i) {
+      int axis = i / 2;
+      float sign = i % 2 == 0 ? 1.0f : -1.0f;
+      for (int c = 0; c < 4; ++c) planes[i][c] = row(3, c) + sign * row(axis, c);
+    }
+  }
+  bool Sees(const Bounds& b) const {
+    for (const auto& p : planes) {
+      // The corner farthest along the plane's normal.
+      float x = p[0] >= 0 ? b.max.x : b.min.x;
+      float y = p[1] >= 0 ? b.max.y : b.min.y;
+      float z = p[2] >= 0 ? b.max.z : b.min.z;
+      if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+    }
+    return true;
+  }
+};
+
+void NormalMatrix(Quat rotation, Vec3 scale, float out[9]) {
+  auto inv = [](float s) { return std::abs(s) > 1e-8f ? 1.0f / s : 0.0f; };
+  Vec3 cols[3] = {rotation * Vec3{inv(scale.x), 0, 0}, rotation * Vec3{0, inv(scale.y), 0},
+                  rotation * Vec3{0, 0, inv(scale.z)}};
+  for (int c = 0; c < 3; ++c) {
+    out[c * 3 + 0] = cols[c].x;
+    out[c * 3 + 1] = cols[c].y;
+    out[c * 3 + 2] = cols[c].z;
+  }
+}
+
+const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+float Brightness(const Light& l) { return (l.colour.r + l.colour.g + l.colour.b) * l.intensity; }
+
+}  // namespace
+
+template <class T>
+void Renderer::AddSlot(std::vector<T*>& list, T& item) {
+  item.slot_ = list.size();
+  list.push_back(&item);
+}
+
+// Swaps the last entry into the hole: a scene of thousands of renderers leaves in linear time.
+template <class T>
+void Renderer::RemoveSlot(std::vector<T*>& list, T& item) {
+  size_t i = item.slot_;
+  if (i >= list.size() || list[i] != &item) return;
+  list[i] = list.back();
+  list[i]->slot_ = i;
+  list.pop_back();
+}
+
+Renderer::Renderer(Engine& engine) : engine_(engine), backend_(MakeNoneBackend()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : MakeNoneBackend();
+}
+
+void Renderer::Add(Camera& c) { cameras_.push_back(&c); }
+void Renderer::Remove(Camera& c) { std::erase(cameras_, &c); }
+void Renderer::Add(Light& l) { AddSlot(lights_, l); }
+void Renderer::Remove(Light& l) { RemoveSlot(lights_, l); }
+void Renderer::Add(MeshRenderer& r) {
+  AddSlot(renderers_, r);
+  static_dirty_ = true;
+}
+void Renderer::Remove(MeshRenderer& r) {
+  RemoveSlot(renderers_, r);
+  if (r.isStatic) static_dirty_ = true;
+}
+void Renderer::Add(WheelPoseFollower& f) { followers_.push_back(&f); }
+void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
+
+void Renderer::OnPhase(FramePhase phase, Engine&) {
+  if (phase == FramePhase::kRender) RenderFrame();
+}
+
+void Renderer::RenderFrame() {
+  stats_ = RenderStats{};
+  for (WheelPoseFollower* f : followers_)
+    if (f->object().activeInScene()) f->Follow();
+  if (static_dirty_ || StaticSetChanged()) RebuildStatic();
+  stats_.staticBatches = static_cast<int>(batches_.size());
+  backend_->BeginFrame(quality, screen, cursor);
+  order_.clear();
+  for (Camera* c : cameras_)
+    if (c->enabled && c->object().activeInScene()) order_.push_back(c);
+  // Equal depths keep the order the cameras joined the scene, so a frame is reproducible.
+  std::stable_sort(order_.begin(), order_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : order_) DrawCamera(*c);
+  backend_->EndFrame();
+}
+
+void Renderer::RenderNow(Camera& camera) {
+  if (static_dirty_ || StaticSetChanged()) RebuildStatic();
+  backend_->BeginFrame(quality, screen, cursor);
+  DrawCamera(camera);
+}
+
+bool Renderer::StaticSetChanged() {
+  size_t k = 0;
+  for (const MeshRenderer* r : renderers_) {
+    if (!r->isStatic) continue;
+    if (k >= static_state_.size()) return true;
+    const StaticState& s = static_state_[k++];
+    if (s.renderer != r || s.mesh != r->mesh.get() || s.material != r->material.get() ||
+        s.shown != r->shown())
+      return true;
+  }
+  return k != static_state_.size();
+}
+
+void Renderer::RebuildStatic() {
+  static_dirty_ = false;
+  static_state_.clear();
+  batches_.clear();
+  struct Key {
+    const Material* material;
+    int layer;
+    int cx, cz;
+    bool operator<(const Key& o) const {
+      return std::tie(material, layer, cx, cz) < std::tie(o.material, o.layer, o.cx, o.cz);
+    }
+  };
+  struct Building {
+    std::shared_ptr<Mesh> mesh;
+    MaterialPtr material;
+    int layer;
+  };
+  std::map<Key, Building> cells;
+  for (const MeshRenderer* r : renderers_) {
+    if (!r->isStatic) continue;
+    bool shown = r->shown() && r->material;
+    static_state_.push_back({r, r->mesh.get(), r->material.get(), shown});
+    if (!shown) continue;
+    const Mesh& src = *r->mesh;
+    const SceneObject& o = r->object();
+    Mat4 m = Mat4::Compose(o.position(), o.rotation(), o.worldScale());
+    float nm[9];
+    NormalMatrix(o.rotation(), o.worldScale(), nm);
+    // A part that fits in a cell goes whole to the cell of its middle; a larger one (the
+    // ground) is split by triangles, so that each piece can be culled on its own.
+    Bounds world = r->worldBounds();
+    bool whole = std::max(world.max.x - world.min.x, world.max.z - world.min.z) <= kCellSize;
+    for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+      Vec3 p[3];
+      for (int k = 0; k < 3; ++k) p[k] = m.TransformPoint(src.positions[src.indices[t + k]]);
+      Vec3 c = whole ? world.centre() : (p[0] + p[1] + p[2]) / 3.0f;
+      Key key{r->material.get(), r->layer(), static_cast<int>(std::floor(c.x / kCellSize)),
+              static_cast<int>(std::floor(c.z / kCellSize))};
+      Building& b = cells[key];
+      if (!b.mesh) {
+        b.mesh = std::make_shared<Mesh>();
+        b.material = r->material;
+        b.layer = r->layer();
+      }
+      Mesh& dst = *b.mesh;
+      for (int k = 0; k < 3; ++k) {
+        uint32_t i = src.indices[t + k];
+        dst.indices.push_back(static_cast<uint32_t>(dst.positions.size()));
+        dst.positions.push_back(p[k]);
+        Vec3 n = i < src.normals.size() ? src.normals[i] : Vec3::Up();
+        dst.normals.push_back(Normalized({nm[0] * n.x + nm[3] * n.y + nm[6] * n.z,
+                                          nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
+                                          nm[2] * n.x + nm[5] * n.y + nm[8] * n.z}));
+        dst.colours.push_back(i < src.colours.size() ? src.colours[i] : Colour::White());
+        dst.texcoords.push_back(i < src.texcoords.size() ? src.texcoords[i] : Vec2{});
+      }
+    }
+  }
+  for (auto& [key, b] : cells) {
+    Bounds bounds = b.mesh->LocalBounds();
+    batches_.push_back({std::move(b.mesh), std::move(b.material), b.layer, bounds});
+  }
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+  const SceneObject& eye_object = camera.object();
+  RenderView view;
+  view.target = &camera.target;
+  view.clearMode = camera.clearMode;
+  view.clearColour = camera.clearColour;
+  view.settings = &settings;
+  view.eye = eye_object.position();
+  int w = camera.target ? camera.target->width() : screen.width();
+  int h = camera.target ? camera.target->height() : screen.height();
+  float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  view.view = Mat4::View(view.eye, eye_object.rotation());
+  view.projection =
+      Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
+  Frustum frustum(view.projection * view.view);
+
+  const Light* sun = nullptr;
+  std::vector<std::pair<float, const Light*>> lamps;
+  for (const Light* l : lights_) {
+    if (!l->enabled || !l->object().activeInScene()) continue;
+    if (l->kind == LightKind::kDirectional) {
+      if (sun == nullptr || Brightness(*l) > Brightness(*sun)) sun = l;
+    } else {
+      lamps.push_back({Distance(l->object().position(), view.eye), l});
+    }
+  }
+  if (sun) {
+    view.hasSun = true;
+    view.sunDirection = Normalized(sun->object().forward());
+    view.sunColour = sun->colour * sun->intensity;
+  }
+  std::sort(lamps.begin(), lamps.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < lamps.size() && i < 4; ++i) {
+    const Light& l = *lamps[i].second;
+    view.pointLights.push_back({l.object().position(), l.colour * l.intensity, l.range});
+  }
+
+  uint32_t mask = camera.drawnLayers;
+  for (const Batch& b : batches_) {
+    if (!(mask & LayerBit(b.layer)) || !frustum.Sees(b.bounds)) {
+      ++stats_.culled;
+      continue;
+    }
+    DrawItem item{&b.mesh, &b.material, Mat4::Identity(), {}};
+    std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
+    view.items.push_back(item);
+  }
+  for (const MeshRenderer* r : renderers_) {
+    if (r->isStatic || !r->shown() || !r->material) continue;
+    if (!(mask & LayerBit(r->layer())) || !frustum.Sees(r->worldBounds())) {
+      ++stats_.culled;
+      continue;
+    }
+    const SceneObject& o = r->object();
+    DrawItem item{
+        &r->mesh, &r->material, Mat4::Compose(o.position(), o.rotation(), o.worldScale()), {}};
+    NormalMatrix(o.rotation(), o.worldScale(), item.normalMatrix);
+    view.items.push_back(item);
+  }
+  // By material, then mesh: the backend changes state only where a run ends.
+  std::sort(view.items.begin(), view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->get() != b.material->get()) return a.material->get() < b.material->get();
+    return a.mesh->get() < b.mesh->get();
+  });
+  ++stats_.cameras;
+  stats_.drawCalls += static_cast<int>(view.items.size());
+  for (const DrawItem& item : view.items)
+    stats_.triangles += static_cast<long>((*item.mesh)->triangleCount());
+  backend_->Draw(view);
+  ++camera.render_count_;
+}
+
+}  // namespace host

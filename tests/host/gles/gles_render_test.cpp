@@ -1,0 +1,179 @@
+// The OpenGL ES renderer off-screen through EGL: pixels read back from real draws.
+#include <gtest/gtest.h>
+
+#include "host_gles/gles_backend.h"
+#include "render/render_fixture.h"
+
+namespace {
+
+using host::Colour;
+using host::RgbImage;
+using host::Vec3;
+
+struct Pixel {
+  int r, g, b;
+  int sum() const { return r + g + b; }
+};
+
+Pixel At(const RgbImage& image, int x, int y) {
+  const uint8_t* p = image.row(y) + 3 * x;
+  return {p[0], p[1], p[2]};
+}
+
+bool IsClear(Pixel p) { return p.r == 0 && p.g == 0 && p.b == 255; }
+
+class GlesRenderTest : public test::RenderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host::UseGlesOffscreen(*engine)) << (Errors().empty() ? "" : Errors().front());
+    ASSERT_STREQ(renderer().backend().name(), "gles offscreen");
+  }
+  RgbImage Draw(host::Camera& camera) {
+    Frames(1);
+    return renderer().ReadBack(*camera.target);
+  }
+};
+
+TEST_F(GlesRenderTest, ARedUnlitBoxCoversTheCentreAndNotACorner) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  AddBox({0, 0, 0}, Colour{1, 0, 0});
+  RgbImage image = Draw(camera);
+  Pixel centre = At(image, 32, 24);
+  EXPECT_EQ(centre.r, 255);
+  EXPECT_EQ(centre.g, 0);
+  EXPECT_EQ(centre.b, 0);
+  EXPECT_TRUE(IsClear(At(image, 0, 0)));
+  EXPECT_TRUE(IsClear(At(image, 63, 47)));
+  EXPECT_EQ(renderer().stats().drawCalls, 1);
+}
+
+TEST_F(GlesRenderTest, EveryFaceOfABoxShowsFromItsOwnSide) {
+  // Back-face culling with a wrong winding would show the clear colour from some side.
+  AddBox({0, 0, 0}, Colour{1, 0, 0});
+  for (Vec3 euler : {Vec3{0, 0, 0}, Vec3{0, 90, 0}, Vec3{0, 180, 0}, Vec3{0, 270, 0},
+                     Vec3{90, 0, 0}, Vec3{-90, 0, 0}}) {
+    host::Camera& camera = AddCamera({}, euler);
+    camera.object().SetPosition(camera.object().forward() * -5.0f);
+    RgbImage image = Draw(camera);
+    EXPECT_EQ(At(image, 32, 24).r, 255) << euler.x << " " << euler.y;
+    camera.enabled = false;
+  }
+}
+
+TEST_F(GlesRenderTest, ACameraWhoseLayersExcludeTheBoxShowsOnlyTheClearColour) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  host::MeshRenderer& box = AddBox({0, 0, 0}, Colour{1, 0, 0});
+  box.object().set_layer(host::kCarLayer);
+  camera.drawnLayers = host::kAllLayers & ~host::LayerBit(host::kCarLayer);
+  RgbImage image = Draw(camera);
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3)
+      ASSERT_TRUE(IsClear(At(image, x, y))) << x << "," << y;
+  camera.drawnLayers = host::LayerBit(host::kCarLayer);
+  EXPECT_EQ(At(Draw(camera), 32, 24).r, 255);
+}
+
+TEST_F(GlesRenderTest, ADirectionalLightMakesTheFaceItShinesOnBrighter) {
+  // Looking at a corner of the box: its -x face on the left of the picture, its -z face on the
+  // right. The light shines along +x, onto the -x face only.
+  host::Camera& camera = AddCamera({-4, 0, -4}, {0, 45, 0});
+  AddBox({0, 0, 0}, Colour{0.8f, 0.8f, 0.8f}, true, {2, 2, 2});
+  host::SceneObject& sun = Object("Sun");
+  sun.SetEulerAngles({0, 90, 0});
+  sun.Add<host::Light>().intensity = 1;
+  renderer().settings.fog = false;
+  RgbImage image = Draw(camera);
+  Pixel lit = At(image, 24, 24), shaded = At(image, 40, 24);
+  EXPECT_FALSE(IsClear(lit));
+  EXPECT_FALSE(IsClear(shaded));
+  EXPECT_GT(lit.sum(), shaded.sum() + 150);
+}
+
+TEST_F(GlesRenderTest, TheTopRowOfTheImageIsTheTopOfThePicture) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  AddBox({0, 1.2f, 0}, Colour{1, 0, 0});
+  RgbImage image = Draw(camera);
+  int red_upper = 0, red_lower = 0;
+  for (int y = 0; y < image.height(); ++y)
+    (y < image.height() / 2 ? red_upper : red_lower) += At(image, 32, y).r == 255;
+  EXPECT_GT(red_upper, 5);
+  EXPECT_EQ(red_lower, 0);
+}
+
+TEST_F(GlesRenderTest, ALargeTargetRendersAndReadsBack) {
+  host::Camera& camera = AddCamera({0, 0, -5}, {}, 3840, 2400);
+  AddBox({0, 0, 0}, Colour{1, 0, 0});
+  RgbImage image = Draw(camera);
+  ASSERT_EQ(image.width(), 3840);
+  ASSERT_EQ(image.height(), 2400);
+  EXPECT_EQ(At(image, 1920, 1200).r, 255);
+  EXPECT_TRUE(IsClear(At(image, 3839, 2399)));
+  EXPECT_TRUE(IsClear(At(image, 0, 0)));
+}
+
+TEST_F(GlesRenderTest, AntiAliasingGivesMultisampledPicturesThatSmoothEdges) {
+  renderer().quality.SetAntiAliasing(4);
+  host::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+  host::MeshRenderer& box = AddBox({0, 0, 0}, Colour{1, 0, 0});
+  box.object().SetEulerAngles({0, 0, 30});  // slanted edges
+  RgbImage image = Draw(camera);
+  EXPECT_EQ(renderer().Samples(*camera.target), 4);
+  EXPECT_EQ(renderer().ScreenSamples(), 4);
+  int blended = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      Pixel p = At(image, x, y);
+      blended += p.r > 20 && p.r < 235 && p.b > 20 && p.b < 235;
+    }
+  EXPECT_GT(blended, 10);  // edge pixels mix the box and the clear colour
+
+  auto single = std::make_shared<host::RenderTarget>(64, 48, host::ColourFormat::kRgba8, true, 1);
+  camera.target = single;
+  Draw(camera);
+  EXPECT_EQ(renderer().Samples(*single), 1);
+}
+
+TEST_F(GlesRenderTest, APictureShowsTopRowUpAndTintedByTheMaterial) {
+  // A 1 x 4 picture: white in the top half, black below, on a quad facing the camera. The
+  // pixels looked at sit where filtering mixes only texels of one colour.
+  auto picture = std::make_shared<host::RgbImage>(1, 4);
+  picture->Set(0, 0, 255, 255, 255);
+  picture->Set(0, 1, 255, 255, 255);
+  host::Camera& camera = AddCamera({0, 0, -3});
+  host::MeshBuilder b;
+  b.Quad({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, -1},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+  auto& r = Object("Sign").Add<host::MeshRenderer>();
+  r.mesh = b.BuildShared();
+  auto material = std::make_shared<host::Material>();
+  material->colour = Colour{1, 0.5f, 1};
+  material->picture = picture;
+  material->lit = false;
+  r.material = material;
+  RgbImage image = Draw(camera);
+  Pixel top = At(image, 32, 17), bottom = At(image, 32, 31);
+  EXPECT_EQ(top.r, 255);
+  EXPECT_NEAR(top.g, 128, 2);
+  EXPECT_EQ(bottom.sum(), 0);
+}
+
+TEST_F(GlesRenderTest, TheSkyIsLighterAtTheHorizonThanOverhead) {
+  host::Camera& camera = AddCamera({0, 0, 0}, {-30, 0, 0}, 64, 48);  // looking up a little
+  camera.clearMode = host::ClearMode::kSky;
+  RgbImage image = Draw(camera);
+  EXPECT_GT(At(image, 32, 47).sum(), At(image, 32, 0).sum());
+}
+
+TEST_F(GlesRenderTest, TheScreenHasTheRequestedSizeOffScreen) {
+  renderer().screen.SetResolution(320, 200, false);
+  auto& camera = Object("Eye").Add<host::Camera>();
+  camera.clearMode = host::ClearMode::kColour;
+  camera.clearColour = kClear;
+  Frames(1);
+  RgbImage image = renderer().ReadBackScreen();
+  EXPECT_EQ(image.width(), 320);
+  EXPECT_EQ(image.height(), 200);
+  EXPECT_TRUE(IsClear(At(image, 160, 100)));
+}
+
+}  // namespace
