@@ -3,6 +3,7 @@
 #include "content/autoplay_drive.h"
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
+#include "content/autoplay_world.h"
 
 namespace content {
 
@@ -16,6 +17,10 @@ const std::vector<Autoplay>& Autoplays() {
        RunGarageAutoplay},
       {"drive", "a car on real physics: accelerate past 30 km/h, steer, brake to rest, reverse",
        RunDriveAutoplay, true},
+      {"missions", "the five missions and the count-up challenge driven on real physics",
+       RunMissionsAutoplay, true},
+      {"world", "the open world: map buttons, sea, reset, respawn, cameras, crates, coins, barrier",
+       RunWorldAutoplay, true},
   };
   return autoplays;
 }

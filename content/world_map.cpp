@@ -306,7 +306,8 @@ std::vector<Prop> Props() {
   const float w = kWaterfrontLevel, c = kCityLevel;
   std::vector<Prop> out;
   // Crates across the promenade past the waterfront loop, then the barrier to the drag race.
-  for (float z : {-747.0f, -742.0f, -737.0f}) out.push_back({PropKind::kCrate, {-270, w, z}, 90});
+  for (float z : {-746.0f, -744.0f, -742.0f, -740.0f, -738.0f})
+    out.push_back({PropKind::kCrate, {-270, w, z}, 90});
   out.push_back({PropKind::kDragBarrier, {-215, w, -742}, 90});
   // Cones in the city square.
   for (int i = 0; i < 6; ++i) out.push_back({PropKind::kCone, {-290.0f + 12.0f * i, c, -200}, 0});
