@@ -417,7 +417,6 @@ int RunMissionsAutoplay(host::Engine& engine) {
        "Course race arena", [] { return start_mission3::timer1.get(); }},
       {"race arena count-up", 4, "Canvas/MissionScreen/GridW2/StartCountUp", &map.count_up,
        kCountUpCourseGates, "Course race arena count-up",
-       [] { return start_mission3::time_bool1.get(); },
        [] { return start_mission3::timer1.get(); }},
   };
   int completed = 0;
