@@ -224,13 +224,14 @@ class WorldSteps : public WorldDriver {
       const world::SpawnPoint& spawn = map.areas[static_cast<size_t>(i)].spawn;
       if (host::Distance(car_->position(), spawn.position) > 0.01f)
         return Fail(std::string("the car is not at the ") + kMapNames[i] + " start");
+      // The wheels' contact is that of the last step: let the car fall first.
+      Frames(10);
+      const long put = frames_;
       if (!Until(3, [&] { return Grounded(); }))
         return Fail(std::string("the car did not land at the ") + kMapNames[i] + " start: at (" +
                     Decimals(car_->position().x) + ", " + Decimals(car_->position().y) + ", " +
-                    Decimals(car_->position().z) + "), " + Decimals(Speed()) + " m/s, wheels " +
-                    (Grounded() ? "down" : "not all down") + ", ground " +
-                    Decimals(OpenWorldMap().ground.At(car_->position().x, car_->position().z)));
-      const float drop = spawn.position.y - car_->position().y;
+                    Decimals(car_->position().z) + "), wheels not all down");
+      const double landed = (frames_ - put + 10) / static_cast<double>(kFramesPerSecond);
       float driven = 0;
       Vec3 last = car_->position();
       pilot_->Restart();
@@ -242,8 +243,9 @@ class WorldSteps : public WorldDriver {
             last = car_->position();
             pilot_->Follow(*car_, road, 16);
           });
-      Say(std::string(kMapNames[i]) + ": landed " + Decimals(drop) + " below the start, drove " +
-          Whole(driven) + " m at up to " + Whole(Speed() * 3.6f) + " km/h");
+      Say(std::string(kMapNames[i]) + ": on all four wheels within " + Decimals(landed) +
+          " s of the button, then drove " + Whole(driven) + " m, " + Whole(Speed() * 3.6f) +
+          " km/h at the end");
       if (!far) return Fail(std::string("the car did not drive 100 m from the ") + kMapNames[i]);
       StandStill();
     }
@@ -302,7 +304,7 @@ class WorldSteps : public WorldDriver {
     pilot_->Restart();
     const std::vector<Vec3>& road = OpenWorldMap().areas[2].course;
     Until(
-        4, [] { return false; }, [&] { pilot_->Follow(*car_, road, 14); });
+        12, [] { return false; }, [&] { pilot_->Follow(*car_, road, 14); });
     pilot_->LetGo();
     const Vec3 at = car_->position();
     SceneObject* points = engine_.FindByPath("SpawnPoints");

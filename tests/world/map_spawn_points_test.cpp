@@ -39,6 +39,7 @@ class MapButtonsTest : public test::HostTest {
                                  &k->back3};
     for (host::ObjectRef* f : fields) *f = Object(f->field());
     car = &Object("car");
+    body = &car->Add<host::RigidBody>();
     k->car_auto = *car;
   }
   bool Shown(const char* name) { return engine->FindByPath(name)->activeFlag(); }
@@ -49,34 +50,41 @@ class MapButtonsTest : public test::HostTest {
 
   host::SceneObject* holder = nullptr;
   host::SceneObject* car = nullptr;
+  host::RigidBody* body = nullptr;
   car_koordinaten* k = nullptr;
 };
 
 TEST_F(MapButtonsTest, EachMapPutsTheCarAtItsStartAndClosesOnlyItsOwnPanel) {
   struct Case {
-    void (car_koordinaten::*go)();
+    void (*go)(car_koordinaten&);
     host::Vec3 position, angles;
     const char* panel;
   };
   const Case cases[] = {
-      {&car_koordinaten::waterfront_koordinaten,
+      {[](car_koordinaten& m) { m.waterfront_koordinaten(); },
        {-623.0944f, -5.079912f, -742.126f},
        {0, 87.165f, 0},
        "back"},
-      {&car_koordinaten::mountain, {395, -10, 200}, {1.474f, 321.9f, 2.273f}, "back1"},
-      {&car_koordinaten::city, {-307, -4.779912f, -251}, {0, 1.861f, 0}, "back2"},
-      {&car_koordinaten::airport, {-1518, -15.84618f, -203}, {0, 273.688f, 0}, "back3"},
+      {[](car_koordinaten& m) { m.mountain(); },
+       {395, -10, 200},
+       {1.474f, 321.9f, 2.273f},
+       "back1"},
+      {[](car_koordinaten& m) { m.city(); }, {-307, -4.779912f, -251}, {0, 1.861f, 0}, "back2"},
+      {[](car_koordinaten& m) { m.airport(); },
+       {-1518, -15.84618f, -203},
+       {0, 273.688f, 0},
+       "back3"},
   };
   for (const Case& c : cases) {
     SetAll(true);
-    car->Add<host::RigidBody>().velocity = {1, 2, 3};
-    (k->*c.go)();
+    body->velocity = {1, 2, 3};
+    c.go(*k);
     EXPECT_NEAR(host::Distance(car->position(), c.position), 0, 1e-3f) << c.panel;
     const host::Vec3 a = car->eulerAngles();
     EXPECT_NEAR(a.x, c.angles.x, 1e-2f);
     EXPECT_NEAR(a.y, c.angles.y, 1e-2f);
     EXPECT_NEAR(a.z, c.angles.z, 1e-2f);
-    EXPECT_EQ(car->Get<host::RigidBody>()->velocity, (host::Vec3{1, 2, 3}));  // not touched
+    EXPECT_EQ(body->velocity, (host::Vec3{1, 2, 3}));  // not touched
     for (const char* panel : {"back", "back1", "back2", "back3"})
       EXPECT_EQ(Shown(panel), std::string(panel) != c.panel) << c.panel << " " << panel;
     for (const char* hidden :
@@ -85,7 +93,6 @@ TEST_F(MapButtonsTest, EachMapPutsTheCarAtItsStartAndClosesOnlyItsOwnPanel) {
     for (const char* shown : {"car1", "tacho", "pause_menue", "camera_etc", "speedometer",
                               "cylinder_invissible", "cylinder_race_arena"})
       EXPECT_TRUE(Shown(shown)) << shown;
-    car->Get<host::RigidBody>()->velocity = {1, 2, 3};
   }
 }
 
