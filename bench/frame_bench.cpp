@@ -5,7 +5,9 @@
 
 #include "content/open_world_scene.h"
 #include "host/engine.h"
+#include "host/pointer.h"
 #include "host/process_state.h"
+#include "host_bullet/bullet_physics.h"
 #include "host_kinematic/kinematic_physics.h"
 
 namespace {
@@ -39,6 +41,26 @@ void BM_FrameOfMissionScene(benchmark::State& state) {
   for (auto _ : state) engine->Step(1.0f / 60);
 }
 BENCHMARK(BM_FrameOfMissionScene);
+
+// One frame of the whole open world as the game runs it: every script, Bullet, every course,
+// the chosen car driving in circles on the accelerate and steer buttons. Frames of one physics
+// step (0.02 s).
+void BM_FrameOfOpenWorldOnBullet(benchmark::State& state) {
+  host::ResetProcessState();
+  host::EngineServices services;
+  services.physics = std::make_unique<host::BulletPhysics>();
+  host::Engine engine(std::move(services));
+  engine.RegisterScene(4, "open world", content::BuildOpenWorld);
+  engine.LoadScene(4);
+  for (int i = 0; i < 60; ++i) engine.Step(0.02f);  // the start-up turn, the car lands
+  host::Pointers& pointers = engine.Get<host::Pointers>();
+  pointers.Down(*engine.FindByPath("Canvas/DrivingScreen/Controls/Accelerate"), 1);
+  pointers.Down(*engine.FindByPath("Canvas/DrivingScreen/Controls/Steer left"), 2);
+  for (int i = 0; i < 100; ++i) engine.Step(0.02f);
+  for (auto _ : state) engine.Step(0.02f);
+  host::ResetProcessState();
+}
+BENCHMARK(BM_FrameOfOpenWorldOnBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

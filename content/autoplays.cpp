@@ -6,6 +6,7 @@
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
 #include "content/autoplay_pause.h"
+#include "content/autoplay_world.h"
 
 namespace content {
 
@@ -27,6 +28,10 @@ const std::vector<Autoplay>& Autoplays() {
        RunPauseAutoplay},
       {"ads", "ads: banner, interstitials at a mission's start and end, a rewarded video, a retry",
        RunAdsAutoplay},
+      {"missions", "the five missions and the count-up challenge driven on real physics",
+       RunMissionsAutoplay, true},
+      {"world", "the open world: map buttons, sea, reset, respawn, cameras, crates, coins, barrier",
+       RunWorldAutoplay, true},
   };
   return autoplays;
 }

@@ -7,15 +7,6 @@
 
 namespace content {
 
-std::vector<host::Vec3> LoopRoute(host::Vec3 centre, float radius, int points) {
-  std::vector<host::Vec3> route;
-  for (int i = 0; i <= points; ++i) {
-    float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(points);
-    route.push_back(centre + host::Vec3{radius * std::sin(a), 0, radius * (1 - std::cos(a))});
-  }
-  return route;
-}
-
 std::vector<GatePlace> PlaceAlong(const std::vector<host::Vec3>& route, int count) {
   std::vector<float> lengths{0};
   for (size_t i = 1; i < route.size(); ++i)
@@ -62,7 +53,8 @@ namespace detail {
 host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int number,
                             const GatePlace& place) {
   host::SceneObject& gate = engine.CreateObject("gate " + std::to_string(number), &root);
-  gate.SetPosition(place.position);
+  // The route runs on the road; the trigger stands on it, reaching a little below.
+  gate.SetPosition(place.position + host::Vec3{0, kGateLift, 0});
   gate.SetEulerAngles({0, place.heading, 0});
   auto& trigger = gate.Add<host::BoxCollider>();
   trigger.isTrigger = true;

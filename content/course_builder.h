@@ -17,9 +17,6 @@ struct Course {
   host::SceneObject* finish = nullptr;      // a trigger past the last gate
 };
 
-// Points of a closed loop around `centre` (radius in units), for generated courses.
-std::vector<host::Vec3> LoopRoute(host::Vec3 centre, float radius, int points);
-
 // Positions of `count` gates spread evenly along `route` (a polyline), each with the heading
 // of the route there (degrees about y).
 struct GatePlace {
@@ -27,6 +24,10 @@ struct GatePlace {
   float heading;
 };
 std::vector<GatePlace> PlaceAlong(const std::vector<host::Vec3>& route, int count);
+
+// A gate's trigger is 14 units across the road, 6 high and 2 along it; its centre stands this
+// far above the route.
+inline constexpr float kGateLift = 2;
 
 namespace detail {
 host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int number,

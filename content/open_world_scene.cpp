@@ -1,16 +1,17 @@
 #include "content/open_world_scene.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "content/car_model.h"
 #include "content/course_builder.h"
 #include "content/front_end.h"
 #include "content/look.h"
-#include "host/render/camera.h"
-#include "host/render/mesh_builder.h"
+#include "dragrace/speedometer.h"
+#include "host/audio_source.h"
+#include "host/colliders.h"
+#include "host/layers.h"
 #include "host/ui.h"
+#include "host/wheel_collider.h"
 #include "missions/challange_script.h"
 #include "missions/challange_script1.h"
 #include "missions/challange_script2.h"
@@ -23,20 +24,126 @@
 #include "missions/start_mission3.h"
 #include "missions/start_mission4.h"
 #include "progress/coin_gameobject.h"
+#include "traffic/traffic_mode_system.h"
+#include "traffic/traffic_system_on_off.h"
+#include "vehicle/camera_script.h"
 #include "vehicle/car_switcher.h"
+#include "vehicle/drift_camera.h"
+#include "vehicle/graph_overlay.h"
+#include "vehicle/touch_button.h"
+#include "vehicle/touch_button1.h"
+#include "vehicle/touch_button2.h"
+#include "vehicle/touch_button3.h"
+#include "vehicle/touch_button4.h"
+#include "vehicle/wheel_drive.h"
+#include "world/camera_position.h"
+#include "world/car_koordinaten.h"
+#include "world/car_y.h"
+#include "world/destroy_cubes.h"
+#include "world/enable_object.h"
+#include "world/frontlights.h"
+#include "world/level_reset.h"
+#include "world/markers.h"
+#include "world/roation_reifen.h"
+#include "world/start_nicht_haengen.h"
+#include "world/testsound.h"
+#include "world/testtest.h"
+#include "world/touch_button5.h"
+#include "world/water_collider.h"
 
 namespace content {
 namespace {
 
 using host::Engine;
 using host::SceneObject;
+using host::Vec3;
 
-// The interface objects every mission shows and hides.
+// ---------------------------------------------------------------------------------------------
+// The player cars.
+
+struct CarSpec {
+  float mass;
+  Vec3 hull;          // collider edge lengths; its bottom stands 0.05 above the wheel mounts
+  float body_height;  // of the drawn body
+  float track, axle;  // half the distance between the wheels across and along
+  float wheel_radius;
+  float spring, damper;
+  DriveType drive;
+};
+
+// In garage order, with kPlayerCarNames.
+constexpr CarSpec kCars[5] = {
+    {1300, {1.8f, 0.6f, 4.2f}, 1.3f, 0.8f, 1.35f, 0.34f, 35000, 4500, DriveType::RearWheelDrive},
+    {1250, {1.8f, 0.55f, 4.1f}, 1.25f, 0.8f, 1.3f, 0.34f, 35000, 4500, DriveType::AllWheelDrive},
+    {1400, {1.85f, 0.6f, 4.4f}, 1.35f, 0.82f, 1.4f, 0.35f, 38000, 4800, DriveType::RearWheelDrive},
+    {2200, {2.1f, 1.0f, 5.2f}, 2.2f, 0.95f, 1.7f, 0.45f, 60000, 7500, DriveType::RearWheelDrive},
+    {1900, {2.0f, 0.9f, 5.0f}, 2.0f, 0.92f, 1.6f, 0.42f, 52000, 6500, DriveType::AllWheelDrive},
+};
+
+struct Car {
+  SceneObject* root;
+  host::RigidBody* body;
+};
+
+SceneObject& Child(Engine& engine, const char* name, SceneObject& parent, Vec3 local = {}) {
+  SceneObject& o = engine.CreateObject(name, &parent);
+  o.SetLocalPosition(local);
+  return o;
+}
+
+Car BuildCar(Engine& engine, const char* name, const CarSpec& spec, const CarShape& look,
+             SceneObject& wheel_shape) {
+  SceneObject& car = engine.CreateObject(name);
+  car.set_tag("Player");
+  car.set_layer(host::kCarLayer);
+  car.SetPosition(world::kWaterfront.position);
+  car.SetEulerAngles(world::kWaterfront.angles);
+  auto& body = car.Add<host::RigidBody>();
+  body.mass = spec.mass;
+  auto& hull = car.Add<host::BoxCollider>();
+  hull.size = spec.hull;
+  hull.center = {0, 0.05f + spec.hull.y / 2, 0};
+  BuildCarModel(engine, car, look);
+
+  const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+  for (int i = 0; i < 4; ++i) {
+    Vec3 at{i % 2 == 0 ? -spec.track : spec.track, 0, i < 2 ? spec.axle : -spec.axle};
+    auto& wheel = Child(engine, names[i], car, at).Add<host::WheelCollider>();
+    wheel.radius = spec.wheel_radius;
+    wheel.suspensionSpring = spec.spring;
+    wheel.suspensionDamper = spec.damper;
+  }
+
+  SceneObject& rig = Child(engine, "CamRig", car);
+  Child(engine, "CamLookAtTarget", rig, {0, spec.body_height, 1.5f});
+  Child(engine, "CamPosition", rig, {0, spec.body_height + 1.8f, -3 * spec.axle - 3});
+  SceneObject& side = Child(engine, "CamSidePosition", rig, {5.5f, spec.body_height, 0.5f});
+  side.SetLocalEulerAngles({5, 270, 0});  // looking back at the car from its right
+
+  SceneObject& lights = Child(engine, "FrontLights", car, {0, 0.5f, spec.hull.z / 2});
+  lights.Add<frontlights>();
+  Child(engine, "Lamp left", lights, {-spec.track, 0, 0});
+  Child(engine, "Lamp right", lights, {spec.track, 0, 0});
+
+  auto& drive = car.Add<WheelDrive>();
+  drive.driveType = spec.drive;
+  drive.wheelShape = wheel_shape;
+  drive.car_level_restart = car;
+  // The car starts at the waterfront's height.
+  car.Add<car_y>().y_richtung = world::kWaterfront.position.y;
+  return {&car, &body};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screens.
+
 struct Screens {
+  SceneObject* canvas;
   SceneObject* driving;  // car1
   SceneObject* tacho;
-  SceneObject* pause;   // pause_menue
-  SceneObject* camera;  // camera_etc
+  SceneObject* pause;     // pause_menue
+  SceneObject* camera;    // camera_etc
+  SceneObject* controls;  // the driving screen's buttons, out once the start-up turn is done
   SceneObject* count_down;
   host::Text* timer_text;
   SceneObject* counter;  // text_anzahl
@@ -49,6 +156,14 @@ struct Screens {
   SceneObject* backs[5];  // each map's part of the mission screen
   SceneObject* start_buttons[5];
   SceneObject* count_up_button;
+  SceneObject* start_screen;  // shown while the start-up turn runs, and while a race loads
+  SceneObject* map_panel;
+  SceneObject* map_shade;
+  SceneObject* map_toggle;
+  SceneObject* reset;
+  SceneObject* camera_view;
+  SceneObject* buttons[5];  // steer left, steer right, accelerate, brake, hand brake
+  std::vector<SceneObject*> map_buttons[5];  // per map: on the map panel and both panels
 };
 
 host::Text& Label(Engine& engine, const char* name, SceneObject* parent, const char* text = "") {
@@ -64,10 +179,22 @@ SceneObject& Hidden(Engine& engine, const char* name, SceneObject* parent) {
   return o;
 }
 
+SceneObject& ButtonObject(Engine& engine, const std::string& name, SceneObject* parent) {
+  SceneObject& o = engine.CreateObject(name, parent);
+  o.Add<host::Button>();
+  return o;
+}
+
+// Each map's button on a panel: "Canvas/MapPanel/mountain" and the like.
+void AddMapButtons(Engine& engine, Screens& s, SceneObject& panel) {
+  for (int i = 0; i < kMapAreaCount; ++i)
+    s.map_buttons[i].push_back(&ButtonObject(engine, kMapNames[i], &panel));
+}
+
 Screens BuildScreens(Engine& engine) {
-  static const char* kMapNames[5] = {"waterfront", "mountain", "city", "airport", "race arena"};
   Screens s{};
   SceneObject& canvas = engine.CreateObject("Canvas");
+  s.canvas = &canvas;
   s.driving = &engine.CreateObject("DrivingScreen", &canvas);
   s.tacho = &engine.CreateObject("Tacho", &canvas);
   s.pause = &engine.CreateObject("PauseButton", &canvas);
@@ -85,241 +212,82 @@ Screens BuildScreens(Engine& engine) {
   // grid_w2 rather than its `back`, so its buttons sit there.
   for (int i = 0; i < 5; ++i) {
     s.backs[i] = &Hidden(engine, (std::string("Back ") + kMapNames[i]).c_str(), s.mission);
-    s.start_buttons[i] = &engine.CreateObject("Start", i == 4 ? s.grids[3] : s.backs[i]);
-    s.start_buttons[i]->Add<host::Button>();
+    s.start_buttons[i] = &ButtonObject(engine, "Start", i == 4 ? s.grids[3] : s.backs[i]);
   }
-  s.count_up_button = &engine.CreateObject("StartCountUp", s.grids[3]);
-  s.count_up_button->Add<host::Button>();
+  s.count_up_button = &ButtonObject(engine, "StartCountUp", s.grids[3]);
   s.camera = &engine.CreateObject("CameraEtc");
+
+  // The driving buttons, the map toggle, the reset and the camera-view buttons.
+  s.controls = &engine.CreateObject("Controls", s.driving);
+  const char* button_names[5] = {"Steer left", "Steer right", "Accelerate", "Brake", "Handbrake"};
+  for (int i = 0; i < 5; ++i) s.buttons[i] = &engine.CreateObject(button_names[i], s.controls);
+  s.map_toggle = &ButtonObject(engine, "MapToggle", s.controls);
+  s.reset = &ButtonObject(engine, "Reset", s.controls);
+  s.camera_view = &ButtonObject(engine, "CameraView", s.controls);
+
+  // The map panel, and the same map buttons on the completion and game-over panels: they lead
+  // back to free driving.
+  s.map_shade = &Hidden(engine, "MapShade", &canvas);
+  s.map_panel = &Hidden(engine, "MapPanel", &canvas);
+  s.map_panel->Add<enable_disable>();
+  AddMapButtons(engine, s, *s.map_panel);
+  AddMapButtons(engine, s, *s.complete);
+  AddMapButtons(engine, s, *s.game_over);
 
   SceneObject& coins = engine.CreateObject("CoinCounter", &canvas);
   auto& counter = coins.Add<coin_gameobject>();
   counter.coinText = Label(engine, "Coins", &coins);
   counter.km_text = Label(engine, "Distance", &coins);
+
+  auto& gauge = s.speedometer->Add<Speedometer>();
+  gauge.arrow = engine.CreateObject("Needle", s.speedometer);
+  gauge.kmh = Label(engine, "Kmh", s.speedometer, "0");
+
+  s.start_screen = &engine.CreateObject("StartScreen", &canvas);
+  Label(engine, "Title", s.start_screen, "Loading");
   return s;
 }
 
-// Where each map's mission starts, and so where its marker and course are.
-host::Vec3 StartPoint(MapArea map) {
-  switch (map) {
-    case MapArea::kWaterfront:
-      return start_mission::kStartPoint;
-    case MapArea::kMountain:
-      return start_mission1::kStartPoint;
-    case MapArea::kCity:
-      return start_mission2::kStartPoint;
-    case MapArea::kAirport:
-      return start_mission4::kStartPoint;
-    case MapArea::kRaceArena:
-      return start_mission3::kStartPoint;
+// The driving buttons with what they show and sound; the engine sounds play at the camera.
+void WireDrivingButtons(Engine& engine, const Screens& s, SceneObject& listener) {
+  s.buttons[0]->Add<TouchButton>();
+  s.buttons[1]->Add<TouchButton1>();
+  auto& gas = s.buttons[2]->Add<TouchButton2>();
+  SceneObject& sound = engine.CreateObject("EngineSound", &listener);
+  host::Ref<host::AudioSource>* sources[] = {
+      &gas.audioSource,  &gas.audioSource1, &gas.audioSource2, &gas.audioSource3,
+      &gas.audioSource4, &gas.audioSource5, &gas.audioSource6};
+  for (int i = 0; i < 7; ++i) {
+    auto& source = sound.Add<host::AudioSource>();
+    source.clip = {"engine " + std::to_string(i), 0};
+    source.loop = true;
+    source.Play();
+    *sources[i] = source;
   }
-  return {};
+  host::ObjectRef* bands[] = {&gas.ash1, &gas.ash2, &gas.ash3, &gas.ash4, &gas.ash5};
+  SceneObject& exhaust = engine.CreateObject("Exhaust", s.buttons[2]);
+  for (int i = 0; i < 5; ++i)
+    *bands[i] = engine.CreateObject("ash" + std::to_string(i + 1), &exhaust);
+
+  auto& brake = s.buttons[3]->Add<TouchButton3>();
+  brake.GO1 = Hidden(engine, "Brake lamp left", s.buttons[3]);
+  brake.GO2 = Hidden(engine, "Brake lamp right", s.buttons[3]);
+  auto& hand = s.buttons[4]->Add<TouchButton4>();
+  hand.GO = Hidden(engine, "Handbrake lamp", s.buttons[4]);
+  hand.GO1 = Hidden(engine, "Handbrake skid", s.buttons[4]);
 }
 
-// Each map's course: a loop of this radius from its start point (see BuildOpenWorld).
-struct Loop {
-  MapArea map;
-  float radius;
-};
-constexpr Loop kLoops[] = {{MapArea::kWaterfront, 400}, {MapArea::kMountain, 150},
-                           {MapArea::kCity, 200},       {MapArea::kAirport, 150},
-                           {MapArea::kRaceArena, 400},  {MapArea::kRaceArena, 250}};
+// ---------------------------------------------------------------------------------------------
+// The missions.
 
-// A glowing ring on the ground with a diamond floating over it: where a mission begins.
-host::MeshPtr MarkerMesh() {
-  static const host::MeshPtr mesh = [] {
-    host::MeshBuilder b;
-    b.Paint(host::Colour::Bytes(255, 214, 40));
-    b.Place({0, 0.15f, 0});
-    b.Ring(3.2f, 0.25f, 32, 4);
-    b.Place({0, 3.2f, 0}, host::Quat::Identity(), {1, 1.6f, 1});
-    b.Sphere(0.8f, 2, 4);
-    return b.BuildShared();
-  }();
-  return mesh;
-}
-
-// The marker stands a little off the start point, so a car put at the start does not touch it.
-SceneObject& BuildMarker(Engine& engine, SceneObject& world, const char* name, MapArea map) {
-  SceneObject& marker = engine.CreateObject(name, &world);
-  marker.SetPosition(StartPoint(map) + host::Vec3{0, 0, -30});
-  marker.Add<host::BoxCollider>().size = {6, 6, 6};
-  Show(marker, MarkerMesh(), GlowPaint(), true);
-  return marker;
-}
-
-// --- the land ---------------------------------------------------------------------------------
-// The ground is level at each map's height over its course and a margin round it, and rolls
-// into hills and a few mountains between the maps; the sea fills what lies low.
-
-constexpr float kSeaLevel = -14;
-constexpr float kLevelMargin = 70;
-
-struct Level {
-  float x, z, radius, height;
-};
-
-std::vector<Level> Levels() {
-  std::vector<Level> out;
-  for (const Loop& l : kLoops) {
-    host::Vec3 s = StartPoint(l.map);
-    out.push_back({s.x, s.z + l.radius, l.radius + kLevelMargin, s.y});  // the loop's disc
-    out.push_back({s.x, s.z, kLevelMargin + 30, s.y});                   // its start and marker
-  }
-  return out;
-}
-
-float Smooth(float edge0, float edge1, float v) {
-  float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
-float GroundHeight(const std::vector<Level>& levels, float x, float z) {
-  float weight = 0, sum = 0, nearest = 1e9f;
-  for (const Level& l : levels) {
-    float d = std::max(0.0f, std::hypot(x - l.x, z - l.z) - l.radius);
-    float w = 1.0f / (d * d + 100.0f);
-    weight += w;
-    sum += w * l.height;
-    nearest = std::min(nearest, d);
-  }
-  float hills = 14 * std::sin(x * 0.011f + 1.3f) * std::sin(z * 0.009f + 0.4f) +
-                6 * std::sin(x * 0.031f + z * 0.024f) + 3 * std::sin(z * 0.06f - x * 0.05f);
-  float mountains =
-      90 * std::pow(std::max(0.0f, std::sin(x * 0.0031f + 0.6f) * std::cos(z * 0.0042f)), 2.0f);
-  float away = Smooth(0, 220, nearest);
-  return sum / weight - 0.05f + away * (hills + mountains);
-}
-
-host::Colour GroundColour(host::Vec3 at, float slope) {
-  using host::Colour;
-  if (at.y < kSeaLevel + 1.5f) return Colour::Bytes(214, 198, 150);  // beach
-  if (slope > 0.32f) return Colour::Bytes(120, 116, 110);            // rock
-  if (at.y > 70) return Colour::Bytes(236, 240, 244);                // snow
-  // Patches of lighter and darker grass, so level ground still shows its facets.
-  float t = 0.5f + 0.25f * std::sin(at.x * 0.013f + at.z * 0.021f) +
-            0.25f * std::sin(at.x * 0.17f - at.z * 0.11f);
-  return Mix(Colour::Bytes(88, 148, 70), Colour::Bytes(122, 174, 86), t);
-}
-
-// A road along each course's loop, a little above the level ground.
-void AddRoads(host::MeshBuilder& b) {
-  for (const Loop& l : kLoops) {
-    std::vector<host::Vec3> route = LoopRoute(StartPoint(l.map), l.radius, 96);
-    b.Paint(host::Colour::Bytes(70, 72, 78));
-    b.Ribbon(route, 16, 0.04f);
-    b.Paint(host::Colour::Bytes(236, 236, 230));
-    std::vector<host::Vec3> middle;
-    for (size_t i = 0; i < route.size(); ++i) {
-      middle.push_back(route[i]);
-      if (middle.size() == 2) {
-        b.Ribbon(middle, 0.35f, 0.06f);
-        middle.clear();
-      }
-    }
-  }
-}
-
-float DistanceToRoads(float x, float z) {
-  float best = 1e9f;
-  for (const Loop& l : kLoops) {
-    host::Vec3 s = StartPoint(l.map);
-    best = std::min(best, std::abs(std::hypot(x - s.x, z - (s.z + l.radius)) - l.radius));
-  }
-  return best;
-}
-
-// Trees scattered by a fixed sequence, off the roads and out of the sea.
-void AddTrees(host::MeshBuilder& b, const std::vector<Level>& levels, float x0, float z0,
-              float width, float depth) {
-  uint32_t state = 12345;
-  auto next = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-  };
-  for (int i = 0; i < 900; ++i) {
-    float x = x0 + next() * width, z = z0 + next() * depth, size = 1.4f + 1.6f * next();
-    float shade = next();
-    float y = GroundHeight(levels, x, z);
-    if (y < kSeaLevel + 2 || y > 60 || DistanceToRoads(x, z) < 18) continue;
-    host::Vec3 scale{size, size, size};
-    b.Paint(host::Colour::Bytes(104, 74, 48));
-    b.Place({x, y - 0.2f, z}, host::Quat::Identity(), scale);
-    b.Cone(0.3f, 0.22f, 1.6f, 5);
-    b.Paint(Mix(host::Colour::Bytes(40, 104, 50), host::Colour::Bytes(70, 130, 60), shade));
-    b.Place({x, y + 1.2f * size, z}, host::Quat::Identity(), scale);
-    b.Cone(1.7f, 0, 2.8f, 6);
-    b.Place({x, y + 2.7f * size, z}, host::Quat::Identity(), scale);
-    b.Cone(1.2f, 0, 2.1f, 6);
-  }
-}
-
-// `v` modulo `n`, never negative.
-int Wrap(int v, int n) { return ((v % n) + n) % n; }
-
-// City blocks inside the city's loop: towers on a grid with rows of windows.
-void AddCity(host::MeshBuilder& b) {
-  host::Vec3 s = StartPoint(MapArea::kCity);
-  host::Vec3 centre{s.x, s.y, s.z + 200};
-  const host::Colour walls[4] = {
-      host::Colour::Bytes(196, 188, 176), host::Colour::Bytes(150, 160, 176),
-      host::Colour::Bytes(210, 200, 160), host::Colour::Bytes(170, 130, 110)};
-  for (int i = -4; i <= 4; ++i)
-    for (int j = -4; j <= 4; ++j) {
-      float x = centre.x + 36.0f * static_cast<float>(i),
-            z = centre.z + 36.0f * static_cast<float>(j);
-      if (std::hypot(x - centre.x, z - centre.z) > 160) continue;
-      int k = Wrap(i * 7 + j * 13, 4);
-      float h = 14 + static_cast<float>(Wrap(i * 31 + j * 17, 5)) * 9;
-      b.Paint(walls[k]);
-      b.Place({x, s.y + h * 0.5f, z});
-      b.Box({20, h, 20});
-      b.Paint(host::Colour::Bytes(60, 80, 104));
-      for (float y = 4; y < h - 2; y += 4) {
-        b.Place({x, s.y + y, z});
-        b.Box({20.3f, 1.4f, 20.3f});  // a band of windows all round
-      }
-    }
-}
-
-void BuildLand(Engine& engine, SceneObject& world) {
-  std::vector<Level> levels = Levels();
-  const float x0 = -1900, z0 = -1100, width = 3400, depth = 3100;
-  host::MeshBuilder b;
-  b.HeightField(
-      {x0, z0}, {width, depth}, 100, 92,
-      [&levels](float x, float z) { return GroundHeight(levels, x, z); }, GroundColour);
-  AddRoads(b);
-  AddTrees(b, levels, x0, z0, width, depth);
-  AddCity(b);
-  SceneObject& land = engine.CreateObject("Land", &world);
-  Show(land, b.BuildShared(), LitPaint(), true);
-
-  host::MeshBuilder sea;
-  sea.Paint(host::Colour::Bytes(48, 110, 160));
-  sea.Place({x0 + width * 0.5f, kSeaLevel, z0 + depth * 0.5f});
-  sea.PlaneGrid({width + 2000, depth + 2000}, 8, 8);
-  Show(engine.CreateObject("Sea", &world), sea.BuildShared(), LitPaint(), true);
-}
-
-template <class Gate>
-Course BuildMapCourse(Engine& engine, SceneObject& world, const char* name, MapArea map, int gates,
-                      host::Text* counter, float radius) {
-  return BuildCourse<Gate>(engine, &world, name, LoopRoute(StartPoint(map), radius, 48), gates,
-                           counter);
-}
-
-struct World {
-  Screens screens;
+struct Missions {
   SceneObject* markers[5];
   Course courses[5];
   Course count_up;
 };
 
 template <class M>
-void WireCommon(M& m, const World& w, MapArea map) {
-  const Screens& s = w.screens;
-  int i = static_cast<int>(map);
+void WireCommon(M& m, const Screens& s, const Missions& w, int i, SceneObject& car) {
   m.mission1 = *s.mission;
   m.car1 = *s.driving;
   m.tacho = *s.tacho;
@@ -343,95 +311,318 @@ void WireCommon(M& m, const World& w, MapArea map) {
   m.text_anzahl = *s.counter;
   m.text_anzahl1 = *s.counter_text;
   m.text_timer = *s.timer_text;
+  m.car_auto = car;
   s.start_buttons[i]->Get<host::Button>()->AddListener(m, &M::start_challaenge);
 }
 
 template <class M>
-void AddCountdownMission(SceneObject& car, const World& w, MapArea map) {
+void AddCountdownMission(SceneObject& car, const Screens& s, const Missions& w, MapArea map) {
+  const int i = static_cast<int>(map);
   M& m = car.Add<M>();
-  WireCommon(m, w, map);
-  m.car_auto = car;
+  WireCommon(m, s, w, i, car);
   // back1 .. back3: the other countdown maps' parts of the mission screen.
   host::ObjectRef* others[3] = {&m.back1, &m.back2, &m.back3};
   int k = 0;
-  for (int i = 0; i < 4; ++i)
-    if (i != static_cast<int>(map)) *others[k++] = *w.screens.backs[i];
-  m.grid_w3 = *w.screens.grids[4];
+  for (int j = 0; j < 4; ++j)
+    if (j != i) *others[k++] = *s.backs[j];
+  m.grid_w3 = *s.grids[4];
   m.cylinder_race_arena = *w.markers[4];
 }
 
-void AddMissions(SceneObject& car, const World& w) {
-  AddCountdownMission<start_mission>(car, w, MapArea::kWaterfront);
-  AddCountdownMission<start_mission1>(car, w, MapArea::kMountain);
-  AddCountdownMission<start_mission2>(car, w, MapArea::kCity);
-  AddCountdownMission<start_mission4>(car, w, MapArea::kAirport);
+void AddMissions(SceneObject& car, const Screens& s, const Missions& w) {
+  AddCountdownMission<start_mission>(car, s, w, MapArea::kWaterfront);
+  AddCountdownMission<start_mission1>(car, s, w, MapArea::kMountain);
+  AddCountdownMission<start_mission2>(car, s, w, MapArea::kCity);
+  AddCountdownMission<start_mission4>(car, s, w, MapArea::kAirport);
   auto& arena = car.Add<start_mission3>();
-  WireCommon(arena, w, MapArea::kRaceArena);
-  arena.car_auto = car;
+  WireCommon(arena, s, w, 4, car);
   arena.cylinder2 = *w.count_up.root;
   arena.cylinder2_true = *w.count_up.first_gate;
   arena.cylinder_invissble4 = *w.markers[4];
-  w.screens.count_up_button->Get<host::Button>()->AddListener(arena,
-                                                              &start_mission3::start_challaenge1);
+  s.count_up_button->Get<host::Button>()->AddListener(arena, &start_mission3::start_challaenge1);
 }
 
-SceneObject& BuildCar(Engine& engine, const char* name, const CarShape& shape) {
-  SceneObject& car = engine.CreateObject(name);
-  car.set_tag("Player");
-  auto& body = car.Add<host::RigidBody>();
-  body.mass = 1500;
-  car.Add<host::BoxCollider>().size = {2, 1.5f, 4.5f};
-  BuildCarModel(engine, car, shape);
-  return car;
+// Each car carries its own map-button worker; every map button calls all of them, so the car
+// that is driven goes wherever the chosen car is.
+void AddMapButtonWork(SceneObject& car, const Screens& s, const Missions& w) {
+  auto& k = car.Add<car_koordinaten>();
+  k.mission1 = *s.mission;
+  k.car1 = *s.driving;
+  k.tacho = *s.tacho;
+  k.pause_menue = *s.pause;
+  k.camera_etc = *s.camera;
+  k.complete = *s.complete;
+  k.game_over = *s.game_over;
+  k.speedometer = *s.speedometer;
+  k.cylinder_invissible = *w.markers[0];
+  k.cylinder_invissible1 = *w.markers[1];
+  k.cylinder_invissible2 = *w.markers[2];
+  k.cylinder_invissible3 = *w.markers[3];
+  k.cylinder_invissible4 = *w.markers[4];
+  k.cylinder_race_arena = *w.markers[4];
+  k.cylinder1 = *w.courses[0].root;
+  k.cylinder2 = *w.courses[1].root;
+  k.cylinder3 = *w.courses[2].root;
+  k.cylinder4 = *w.courses[3].root;
+  k.back = *s.backs[0];
+  k.back1 = *s.backs[1];
+  k.back2 = *s.backs[2];
+  k.back3 = *s.backs[3];
+  k.car_auto = car;
+  void (car_koordinaten::*operations[5])() = {
+      &car_koordinaten::waterfront_koordinaten, &car_koordinaten::mountain, &car_koordinaten::city,
+      &car_koordinaten::airport, &car_koordinaten::race_arena};
+  for (int i = 0; i < kMapAreaCount; ++i)
+    for (SceneObject* button : s.map_buttons[i])
+      button->Get<host::Button>()->AddListener(k, operations[i]);
 }
 
-// Each car carries its own camera, so the chosen (active) car is the one on screen: from ahead
-// and to the side, with the map's marker beyond it.
-void AddCarCamera(Engine& engine, SceneObject& car) {
-  SceneObject& eye = engine.CreateObject("CarCamera", &car);
-  eye.SetPosition(car.position() + host::Vec3{4.2f, 1.9f, 7.0f});
-  AimAt(eye, car.position() + host::Vec3{-1.2f, 0.4f, -6.0f});
-  AddSceneCamera(eye, 55, 1100);
+// The marker stands on the ground beside the start; the car drives into it.
+SceneObject& BuildMarker(Engine& engine, SceneObject& world, const char* name, Vec3 ground) {
+  SceneObject& marker = engine.CreateObject(name, &world);
+  marker.SetPosition(ground + Vec3{0, 3, 0});
+  marker.Add<host::BoxCollider>().size = {6, 6, 6};
+  marker.Add<unvissible_this>();
+  return marker;
+}
+
+Missions BuildMissions(Engine& engine, SceneObject& world, const WorldMap& map,
+                       host::Text* counter) {
+  Missions w{};
+  const char* marker_names[5] = {start_mission::kMarkerName, start_mission1::kMarkerName,
+                                 start_mission2::kMarkerName, start_mission4::kMarkerName,
+                                 start_mission3::kMarkerName};
+  for (int i = 0; i < kMapAreaCount; ++i)
+    w.markers[i] = &BuildMarker(engine, world, marker_names[i], map.areas[i].marker);
+  auto course = [&](int i) { return map.areas[i].course; };
+  w.courses[0] = BuildCourse<challange_script>(engine, &world, "Course waterfront", course(0),
+                                               kCourseGates[0], counter);
+  w.courses[1] = BuildCourse<challange_script1>(engine, &world, "Course mountain", course(1),
+                                                kCourseGates[1], counter);
+  w.courses[2] = BuildCourse<challange_script2>(engine, &world, "Course city", course(2),
+                                                kCourseGates[2], counter);
+  w.courses[3] = BuildCourse<challange_script3>(engine, &world, "Course airport", course(3),
+                                                kCourseGates[3], counter);
+  w.courses[4] = BuildCourse<challange_script4>(engine, &world, "Course race arena", course(4),
+                                                kCourseGates[4], counter);
+  w.count_up = BuildCourse<challange_script5>(engine, &world, "Course race arena count-up",
+                                              map.count_up, kCountUpCourseGates, nullptr);
+  for (const Course* c :
+       {&w.courses[0], &w.courses[1], &w.courses[2], &w.courses[3], &w.courses[4], &w.count_up})
+    c->root->Add<cylinder_anzahl>();
+  return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The land.
+
+SceneObject& StaticBox(Engine& engine, const std::string& name, SceneObject& parent,
+                       const Block& b) {
+  SceneObject& o = engine.CreateObject(name, &parent);
+  o.SetEulerAngles({b.pitch, b.heading, 0});
+  o.SetPosition(b.base + o.up() * (b.size.y / 2));
+  o.Add<host::BoxCollider>().size = b.size;
+  return o;
+}
+
+void BuildLand(Engine& engine, SceneObject& world, const WorldMap& map) {
+  SceneObject& ground = engine.CreateObject("Ground", &world);
+  ground.SetPosition({map.ground.x0, 0, map.ground.z0});
+  ground.Add<host::MeshCollider>().SetHeightField(map.ground.heights, map.ground.rows,
+                                                  map.ground.columns, map.ground.spacing);
+  SceneObject& buildings = engine.CreateObject("Buildings", &world);
+  for (const Block& b : map.buildings) StaticBox(engine, b.name, buildings, b);
+  SceneObject& ramps = engine.CreateObject("Ramps", &world);
+  for (const Block& b : map.ramps) StaticBox(engine, b.name, ramps, b);
+}
+
+// The sea: a volume from below its bed to well above the quay, so a car that leaves the quay
+// touches it at once.
+void BuildWater(Engine& engine, SceneObject& world, const WorldMap& map,
+                const std::vector<Car>& cars) {
+  constexpr float kAboveSurface = 8;
+  for (const WaterArea& sea : map.water) {
+    SceneObject& water = engine.CreateObject(sea.name, &world);
+    const float bottom = sea.bed - 4, top = sea.surface + kAboveSurface;
+    water.SetPosition({(sea.x0 + sea.x1) / 2, (bottom + top) / 2, (sea.z0 + sea.z1) / 2});
+    water.Add<host::BoxCollider>().size = {sea.x1 - sea.x0, top - bottom, sea.z1 - sea.z0};
+    // Two cars are called "Truck": one water script for each, the rest the same.
+    for (int truck : {3, 4}) {
+      auto& w = water.Add<water_collider>();
+      w.car_gam = *cars[0].root;
+      w.car_gam1 = *cars[1].root;
+      w.car_gam2 = *cars[2].root;
+      w.car_gam3 = *cars[static_cast<size_t>(truck)].root;
+    }
+  }
+}
+
+void BuildProps(Engine& engine, SceneObject& world, const WorldMap& map, const Screens& s) {
+  SceneObject& props = engine.CreateObject("Props", &world);
+  int crates = 0, cones = 0;
+  for (const Prop& p : map.props) {
+    switch (p.kind) {
+      case PropKind::kCrate:
+      case PropKind::kCone: {
+        const bool crate = p.kind == PropKind::kCrate;
+        SceneObject& o = engine.CreateObject(
+            crate ? "Crate " + std::to_string(++crates) : "Cone " + std::to_string(++cones),
+            &props);
+        const Vec3 size = crate ? Vec3{1.2f, 1.2f, 1.2f} : Vec3{0.4f, 0.75f, 0.4f};
+        o.SetPosition(p.position + Vec3{0, size.y / 2 + 0.05f, 0});
+        o.SetEulerAngles({0, p.heading, 0});
+        o.Add<host::RigidBody>().mass = crate ? 30.0f : 3.0f;
+        o.Add<host::BoxCollider>().size = size;
+        o.Add<enable_object>();
+        break;
+      }
+      case PropKind::kTyreDisplay: {
+        SceneObject& stand = engine.CreateObject("Tyre display", &props);
+        stand.SetPosition(p.position + Vec3{0, 0.5f, 0});
+        stand.Add<host::BoxCollider>().size = {1.5f, 1, 1.5f};
+        SceneObject& tyre = Child(engine, "Tyre", stand, {0, 1.5f, 0});
+        tyre.SetLocalEulerAngles({0, 90, 0});
+        tyre.Add<roation_reifen>();
+        SceneObject& orbit = engine.CreateObject("Orbit camera", &props);
+        orbit.SetPosition(p.position + Vec3{0, 3, -8});
+        orbit.LookAt(tyre.position());
+        orbit.Add<CameraScript>().RotateTarget = stand;
+        break;
+      }
+      case PropKind::kPinnedSign: {
+        SceneObject& sign = engine.CreateObject("Sign", &props);
+        sign.SetPosition(p.position + Vec3{0, 2, 0});
+        sign.SetEulerAngles({0, p.heading, 0});
+        sign.Add<host::BoxCollider>().size = {4, 4, 0.3f};
+        sign.Add<testtest>();
+        break;
+      }
+      case PropKind::kSoundRig: {
+        SceneObject& rig = engine.CreateObject("Sound test", &props);
+        rig.SetPosition(p.position + Vec3{0, 1, 0});
+        auto& test = rig.Add<testsound>();
+        host::Ref<host::AudioSource>* sources[] = {&test.audioSource, &test.audioSource1,
+                                                   &test.audioSource2};
+        const float pitches[] = {0.8f, 0.8f, 0.5f};
+        const float volumes[] = {1, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+          auto& source = rig.Add<host::AudioSource>();
+          source.clip = {"engine test " + std::to_string(i), 0};
+          source.loop = true;
+          source.set_pitch(pitches[i]);
+          source.set_volume(volumes[i]);
+          source.Play();
+          *sources[i] = source;
+        }
+        break;
+      }
+      case PropKind::kDragBarrier: {
+        SceneObject& barrier = engine.CreateObject("Drag race barrier", &props);
+        barrier.SetEulerAngles({0, p.heading, 0});
+        barrier.SetPosition(p.position + Vec3{0, 0.6f, 0});
+        barrier.Add<host::BoxCollider>().size = {14, 1.2f, 0.6f};
+        auto& d = barrier.Add<DestroyCubes>();
+        d.objecten = barrier;
+        d.canvas_objecten = *s.start_screen;
+        d.canvas1_objecten = *s.controls;
+        d.canvas2_objecten = *s.tacho;
+        d.canvas3_objecten = *s.pause;
+        d.canvas4_objecten = *s.speedometer;
+        break;
+      }
+    }
+  }
+}
+
+void BuildSpawnPoints(Engine& engine, SceneObject& parent, const WorldMap& map) {
+  for (const Place& p : map.respawn_points) {
+    SceneObject& o = engine.CreateObject(p.name, &parent);
+    o.SetPosition(p.position);
+    o.SetEulerAngles({0, p.heading, 0});
+  }
 }
 
 }  // namespace
 
 void BuildOpenWorld(Engine& engine) {
-  World w{};
-  w.screens = BuildScreens(engine);
+  const WorldMap& map = OpenWorldMap();
+  Screens s = BuildScreens(engine);
   SceneObject& world = engine.CreateObject("World");
-  DaylightScene(engine, {42, 130, 0}, 1000);
-  BuildLand(engine, world);
-  const char* marker_names[5] = {start_mission::kMarkerName, start_mission1::kMarkerName,
-                                 start_mission2::kMarkerName, start_mission4::kMarkerName,
-                                 start_mission3::kMarkerName};
-  for (int i = 0; i < 5; ++i)
-    w.markers[i] = &BuildMarker(engine, world, marker_names[i], static_cast<MapArea>(i));
+  DaylightScene(engine, {42, 130, 0}, 1500);
+  BuildLand(engine, world, map);
+  Missions missions = BuildMissions(engine, world, map, s.counter_text);
 
-  host::Text* counter = w.screens.counter_text;
-  w.courses[0] = BuildMapCourse<challange_script>(
-      engine, world, "Course waterfront", MapArea::kWaterfront, kCourseGates[0], counter, 400);
-  w.courses[1] = BuildMapCourse<challange_script1>(
-      engine, world, "Course mountain", MapArea::kMountain, kCourseGates[1], counter, 150);
-  w.courses[2] = BuildMapCourse<challange_script2>(engine, world, "Course city", MapArea::kCity,
-                                                   kCourseGates[2], counter, 200);
-  w.courses[3] = BuildMapCourse<challange_script3>(
-      engine, world, "Course airport", MapArea::kAirport, kCourseGates[3], counter, 150);
-  w.courses[4] = BuildMapCourse<challange_script4>(
-      engine, world, "Course race arena", MapArea::kRaceArena, kCourseGates[4], counter, 400);
-  w.count_up =
-      BuildMapCourse<challange_script5>(engine, world, "Course race arena count-up",
-                                        MapArea::kRaceArena, kCountUpCourseGates, nullptr, 250);
+  // Templates live under an inactive root: copies of them are active where they are put.
+  SceneObject& templates = Hidden(engine, "Templates", nullptr);
+  SceneObject& wheel_shape = engine.CreateObject("Wheel shape", &templates);
+  engine.CreateObject("Tyre", &wheel_shape);
 
-  int chosen = CarSwitcher::car_richtig_anzahl;
-  for (int i = 0; i < static_cast<int>(kPlayerCarNames.size()); ++i) {
-    SceneObject& car =
-        BuildCar(engine, kPlayerCarNames[i], PlayerCarShapes()[static_cast<size_t>(i)]);
-    car.SetPosition(start_mission::kStartPoint + host::Vec3{6.0f * static_cast<float>(i), 0, 40});
-    AddCarCamera(engine, car);
-    AddMissions(car, w);
-    car.SetActiveFlag(i == chosen);
+  std::vector<Car> cars;
+  for (int i = 0; i < 5; ++i) {
+    Car car = BuildCar(engine, kPlayerCarNames[i], kCars[i], PlayerCarShapes()[i], wheel_shape);
+    AddMissions(*car.root, s, missions);
+    AddMapButtonWork(*car.root, s, missions);
+    // The car switcher turns the first car off and the chosen one on.
+    car.root->SetActiveFlag(i == 0);
+    cars.push_back(car);
   }
+  BuildWater(engine, world, map, cars);
+  BuildProps(engine, world, map, s);
+  SceneObject& spawn_points = engine.CreateObject("SpawnPoints");
+  BuildSpawnPoints(engine, spawn_points, map);
+
+  // The chase camera with the car switcher and the speed meter; until the switcher's first
+  // frame they point at the first car.
+  SceneObject& camera = engine.CreateObject("Main Camera");
+  camera.SetPosition(world::kWaterfront.position + Vec3{-8, 3, 0});
+  camera.Add<PPB>();
+  AddSceneCamera(camera, 60, 1500);
+  auto& chase = camera.Add<DriftCamera>();
+  SceneObject& rig = *cars[0].root->Find("CamRig");
+  chase.lookAtTarget = *rig.Find("CamLookAtTarget");
+  chase.positionTarget = *rig.Find("CamPosition");
+  chase.sideView = *rig.Find("CamSidePosition");
+  auto& switcher = camera.Add<CarSwitcher>();
+  for (const Car& car : cars) switcher.vehicles.emplace_back(*car.root);
+  switcher.spawnPoints = spawn_points;
+  camera.Add<GraphOverlay>().vehicleBody = *cars[0].body;
+  WireDrivingButtons(engine, s, camera);
+
+  // The reset button lifts whichever car is out; every car's wheel drive straightens itself.
+  for (const Car& car : cars) {
+    auto& reset = s.reset->Add<LevelReset>();
+    reset.car = *car.root;
+    s.reset->Get<host::Button>()->AddListener(reset, &LevelReset::Reset);
+  }
+  auto& view = s.camera_view->Add<camera_position>();
+  s.camera_view->Get<host::Button>()->AddListener(view, &camera_position::hallohallo);
+  auto& map_toggle = s.map_toggle->Add<TouchButton5>();
+  map_toggle.GO = *s.map_panel;
+  map_toggle.GO1 = *s.map_shade;
+  s.map_toggle->Get<host::Button>()->AddListener(map_toggle, &TouchButton5::booling);
+  ButtonObject(engine, "Restart", s.map_panel)
+      .Get<host::Button>()
+      ->AddListener(map_toggle, &TouchButton5::booling1);
+
+  // The start-up turn: an intro camera spins over the waterfront start while the start-up
+  // screen is up, then the driving screen comes.
+  SceneObject& intro = engine.CreateObject("Intro");
+  intro.SetPosition(world::kWaterfront.position + Vec3{0, 2, 0});
+  SceneObject& intro_camera = Child(engine, "Intro camera", intro, {0, 1.5f, -9});
+  auto& turn = intro.Add<start_nicht_haengen>();
+  turn.objecten = intro_camera;
+  turn.canvas_objecten = *s.start_screen;
+  turn.canvas1_objecten = *s.controls;
+  turn.canvas2_objecten = *s.tacho;
+  turn.canvas3_objecten = *s.pause;
+  turn.canvas4_objecten = *s.speedometer;
+  for (SceneObject* o : {s.controls, s.tacho, s.pause, s.speedometer}) o->SetActiveFlag(false);
+
+  // The traffic comes later; its root already follows the traffic switch.
+  SceneObject& traffic = engine.CreateObject("Traffic");
+  traffic.Add<traffic_system_on_off>();
+  traffic.Add<traffic_mode_system>();
+
   BuildPlayFrontEnd(engine, {"Canvas",
                              "Canvas/PauseButton",
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer"},

@@ -3,23 +3,29 @@
 #include <array>
 #include <string>
 
+#include "content/world_map.h"
 #include "host/engine.h"
 
 namespace content {
 
-// The five map areas of the open world, in the order of their missions' markers.
-enum class MapArea { kWaterfront, kMountain, kCity, kAirport, kRaceArena };
-
-// Names of the player cars' scene objects, in garage order.
-inline constexpr std::array<const char*, 5> kPlayerCarNames = {
-    "SportsCar (2)", "SportsCar (3)", "SportsCar (5)", "Truck", "SportsCar (6)"};
+// Names of the player cars' scene objects, in garage order. Props and the water know a player
+// car by one of four names; the fifth car, a second truck, shares "Truck" so that the water and
+// the props know it too.
+inline constexpr std::array<const char*, 5> kPlayerCarNames = {"SportsCar (2)", "SportsCar (3)",
+                                                               "SportsCar (5)", "Truck", "Truck"};
 
 // Gates of each map's countdown course, and of the race arena's count-up course.
 inline constexpr std::array<int, 5> kCourseGates = {86, 26, 40, 23, 85};
 inline constexpr int kCountUpCourseGates = 30;
 
-// Builds the open world: the driving and mission screens, the five map markers with their
-// missions and courses, and the player cars, of which the one chosen in the garage is active.
+// Names of the map areas as the map buttons and the mission screen show them.
+inline constexpr std::array<const char*, 5> kMapNames = {"waterfront", "mountain", "city",
+                                                         "airport", "race arena"};
+
+// Builds the open world from the map's tables (world_map.h): the ground, water, buildings,
+// ramps and props; the five player cars, of which the car switcher activates the one chosen in
+// the garage; the chase camera; the driving, map and mission screens; the five missions with
+// their courses laid along the roads; the spawn points and the traffic's root.
 void BuildOpenWorld(host::Engine& engine);
 
 }  // namespace content

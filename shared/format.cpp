@@ -34,6 +34,12 @@ std::string ShortDecimalText(double value) {
   return text;
 }
 
+std::string FloatText(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  return buffer;
+}
+
 std::string CoinLabel(int balance) { return "   " + std::to_string(balance); }
 
 }  // namespace shared

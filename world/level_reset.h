@@ -4,5 +4,11 @@
 #include "host/process_state.h"
 #include "shared/state.h"
 
-// The reset button that lifts the car.
-class LevelReset : public host::Behaviour, public shared::LevelReset {};
+// The reset button: lifts the car by 2 units in place; the wheel drive then straightens its roll.
+class LevelReset : public host::Behaviour, public shared::LevelReset {
+ public:
+  SCENE_OBJECT(car);
+
+  // Bound to the button it sits on.
+  void Reset();
+};

@@ -32,6 +32,16 @@ void Input::OnPhase(FramePhase phase, Engine&) {
     held_[i] = e.down;
   }
   events_.clear();
+  pointer_down_.fill(false);
+  pointer_up_.fill(false);
+  for (const PointerButtonEvent& e : pointer_events_) {
+    if (e.button < 0 || e.button >= kPointerButtons) continue;
+    auto i = static_cast<size_t>(e.button);
+    if (e.down && !pointer_held_[i]) pointer_down_[i] = true;
+    if (!e.down && pointer_held_[i]) pointer_up_[i] = true;
+    pointer_held_[i] = e.down;
+  }
+  pointer_events_.clear();
   mouse_x_ = pending_mouse_x_;
   pending_mouse_x_ = 0;
   back_ = pending_back_;

@@ -22,6 +22,32 @@ Quat Quat::Euler(Vec3 d) {
          AngleAxis(d.z, Vec3::Forward());
 }
 
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+  Vec3 f = host::Normalized(forward);
+  if (f == Vec3{}) return Identity();
+  Vec3 r = Cross(up, f);
+  if (Dot(r, r) < 1e-12f) r = Cross(std::abs(f.y) < 0.9f ? Vec3::Up() : Vec3::Forward(), f);
+  r = host::Normalized(r);
+  Vec3 u = Cross(f, r);
+  // Columns r, u, f of the rotation matrix, to a quaternion.
+  float trace = r.x + u.y + f.z;
+  Quat q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1) * 2;
+    q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+  } else if (r.x > u.y && r.x > f.z) {
+    float s = std::sqrt(1 + r.x - u.y - f.z) * 2;
+    q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+  } else if (u.y > f.z) {
+    float s = std::sqrt(1 + u.y - r.x - f.z) * 2;
+    q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+  } else {
+    float s = std::sqrt(1 + f.z - r.x - u.y) * 2;
+    q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+  }
+  return q.Normalized();
+}
+
 namespace {
 
 float Wrap360(float degrees) {

@@ -158,4 +158,17 @@ Vec3 SceneObject::PointToLocal(Vec3 world) const {
           local_scale_.z != 0 ? r.z / local_scale_.z : 0};
 }
 
+void SceneObject::LookAt(Vec3 target, Vec3 up) {
+  Vec3 to = target - position();
+  if (Dot(to, to) <= 0) return;
+  SetRotation(Quat::LookRotation(to, up));
+}
+
+void SceneObject::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  if (Dot(axis, axis) <= 0) return;
+  Quat turn = Quat::AngleAxis(degrees, axis);
+  SetPosition(point + turn * (position() - point));
+  SetRotation(turn * rotation());
+}
+
 }  // namespace host

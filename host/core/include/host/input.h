@@ -95,6 +95,13 @@ class Input : public Service {
   // request (a phone's back button).
   bool BackRequested() const { return back_ || KeyWentDown(Key::kEscape); }
 
+  // Pointer buttons as plain input, wherever the pointer is: 0 is the primary button (the left
+  // mouse button, or a finger on a touch screen), 1 the secondary, 2 the middle one.
+  static constexpr int kPointerButtons = 3;
+  bool PointerButtonHeld(int button) const { return Index(button, pointer_held_); }
+  bool PointerButtonWentDown(int button) const { return Index(button, pointer_down_); }
+  bool PointerButtonWentUp(int button) const { return Index(button, pointer_up_); }
+
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }
   void ReleaseKey(Key key) { events_.push_back({key, false}); }
@@ -103,20 +110,32 @@ class Input : public Service {
   void AddMouseMotion(float dx) { pending_mouse_x_ += dx; }
   // A back request (the system's back button); read in the next frame as BackRequested().
   void RequestBack() { pending_back_ = true; }
+  void PressPointerButton(int button) { pointer_events_.push_back({button, true}); }
+  void ReleasePointerButton(int button) { pointer_events_.push_back({button, false}); }
 
   void OnPhase(FramePhase phase, Engine& engine) override;
 
  private:
   using Keys = std::array<bool, static_cast<size_t>(Key::kCount)>;
+  using PointerButtons = std::array<bool, kPointerButtons>;
   static bool Index(Key key, const Keys& keys) { return keys[static_cast<size_t>(key)]; }
+  static bool Index(int button, const PointerButtons& buttons) {
+    return button >= 0 && button < kPointerButtons && buttons[static_cast<size_t>(button)];
+  }
   float KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const;
 
   struct KeyEvent {
     Key key;
     bool down;
   };
+  struct PointerButtonEvent {
+    int button;
+    bool down;
+  };
   std::vector<KeyEvent> events_;
+  std::vector<PointerButtonEvent> pointer_events_;
   Keys held_{}, down_{}, up_{};
+  PointerButtons pointer_held_{}, pointer_down_{}, pointer_up_{};
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
   bool pending_back_ = false, back_ = false;

@@ -52,6 +52,9 @@ struct Quat {
   // also above 360.
   static Quat Euler(Vec3 degrees);
   static Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+  // The rotation that turns +z to `forward` and +y as near to `up` as it can go. A zero
+  // `forward` gives the identity; an `up` along `forward` picks another up.
+  static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
 
   // The Euler angles of this rotation, each in [0, 360).
   Vec3 EulerAngles() const;

@@ -82,6 +82,12 @@ class SceneObject {
   Vec3 PointToWorld(Vec3 local) const;
   Vec3 PointToLocal(Vec3 world) const;
   Vec3 DirectionToWorld(Vec3 local) const { return rotation() * local; }
+  // Turns the object so that its forward points at the world point `target`, its up leaning
+  // towards `up`. A target at the object's own position leaves it as it is.
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+  // Turns the object by `degrees` about the world axis `axis` through the world point `point`:
+  // both its position and its rotation turn (an orbit around the point).
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
 
   // Components.
   template <class T, class... Args>
