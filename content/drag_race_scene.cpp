@@ -7,6 +7,7 @@
 #include "content/car_model.h"
 #include "content/look.h"
 #include "content/scene_list.h"
+#include "content/scene_sounds.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/car_info.h"
 #include "dragrace/car_physics.h"
@@ -339,6 +340,7 @@ void BuildDragRace(host::Engine& engine) {
   engine.CreateObject(kNitroButtonPath, &canvas)
       .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::EnableNitro);
+  GiveSoundsTheirClips(engine);
 }
 
 }  // namespace content

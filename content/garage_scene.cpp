@@ -7,6 +7,7 @@
 #include "content/car_model.h"
 #include "content/look.h"
 #include "content/open_world_scene.h"
+#include "content/scene_sounds.h"
 #include "frontend/menu_manager.h"
 #include "host/render/light.h"
 #include "host/render/mesh_builder.h"
@@ -270,6 +271,7 @@ void BuildGarage(Engine& engine) {
   SceneObject& canvas = engine.CreateObject("Canvas");
   car_select& shop = BuildShop(engine, canvas);
   BuildMenu(engine, canvas, shop);
+  GiveSoundsTheirClips(engine);
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "content/car_model.h"
 #include "content/course_builder.h"
 #include "content/look.h"
+#include "content/scene_sounds.h"
 #include "host/render/camera.h"
 #include "host/render/mesh_builder.h"
 #include "host/ui.h"
@@ -423,6 +424,7 @@ void BuildOpenWorld(Engine& engine) {
     AddMissions(car, w);
     car.SetActiveFlag(i == chosen);
   }
+  GiveSoundsTheirClips(engine);
 }
 
 }  // namespace content

@@ -81,9 +81,20 @@ class Input : public Service {
   // arrows, W/S), plus any analog value a device or test set for it; "Mouse X" is the pointer's
   // horizontal motion this frame.
   float Axis(std::string_view name) const;
-  // A named button: "Jump" is the space bar.
+  // A named button: "Jump" is the space bar, or a device's button fed as "Jump".
   bool ButtonHeld(std::string_view name) const;
   bool ButtonWentDown(std::string_view name) const;
+  // True while a key bound to the named axis is held, in either direction: "Vertical" while W,
+  // S or an up/down arrow is down. An analog value alone (a stick, a test) does not count.
+  bool AxisHeldAsButton(std::string_view name) const;
+  // The player asked to go back this frame: the Escape key went down, or a device fed a back
+  // request (a phone's back button).
+  bool BackRequested() const { return back_ || KeyWentDown(Key::kEscape); }
+
+  // How fast the keys move "Horizontal" and "Vertical", in axis units a second: a key held
+  // ramps its axis up, a key let go lets it fall back, and the opposite key first snaps it to
+  // 0. 0 (the default) jumps to the keys' value at once; the window game uses 3.
+  float keyAxisSpeed = 0;
 
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }
@@ -91,6 +102,11 @@ class Input : public Service {
   // An analog value for a named axis (a stick, or a test); 0 gives the keys back control.
   void SetAnalogAxis(const std::string& name, float value) { analog_[name] = value; }
   void AddMouseMotion(float dx) { pending_mouse_x_ += dx; }
+  // A device's button bound to a named button (a game controller's south button on "Jump").
+  void PressButton(const std::string& name) { button_events_.push_back({name, true}); }
+  void ReleaseButton(const std::string& name) { button_events_.push_back({name, false}); }
+  // A back request (the system's back button); read in the next frame as BackRequested().
+  void RequestBack() { pending_back_ = true; }
 
   void OnPhase(FramePhase phase, Engine& engine) override;
 
@@ -103,7 +119,20 @@ class Input : public Service {
     Key key;
     bool down;
   };
+  struct ButtonEvent {
+    std::string name;
+    bool down;
+  };
+  struct ButtonState {
+    bool held = false, down = false;
+  };
+  float SmoothedAxis(float value, float target, float dt) const;
+
   std::vector<KeyEvent> events_;
+  std::vector<ButtonEvent> button_events_;
+  std::map<std::string, ButtonState, std::less<>> buttons_;
+  float horizontal_ = 0, vertical_ = 0;  // the keys' smoothed axes
+  bool pending_back_ = false, back_ = false;
   Keys held_{}, down_{}, up_{};
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
