@@ -1,5 +1,6 @@
 #include "content/synth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace content {
 namespace {
 
 constexpr int kRate = 44100;
+constexpr float kLoudest = 0.9f;
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
 using Samples = std::vector<float>;
@@ -154,7 +156,13 @@ const host::AudioClip& Clip(Sound sound) {
   const auto i = static_cast<size_t>(sound);
   host::AudioClip& clip = clips[i];
   if (!clip.samples) {
-    auto samples = std::make_shared<const Samples>(Make(sound));
+    Samples made = Make(sound);
+    // Layers added up can pass full scale; a clipped sound crackles.
+    float peak = 0;
+    for (float v : made) peak = std::max(peak, std::abs(v));
+    if (peak > kLoudest)
+      for (float& v : made) v *= kLoudest / peak;
+    auto samples = std::make_shared<const Samples>(std::move(made));
     clip.name = kNames[i];
     clip.length = static_cast<float>(samples->size()) / kRate;
     clip.sampleRate = kRate;
