@@ -162,7 +162,12 @@ int PlayInWindow(const Options& options) {
   input.keyAxisSpeed = kKeyAxisSpeed;
   WindowPointers pointers(engine);
   content::RegisterScenes(engine);
-  engine.LoadScene(content::kGarageScene);
+  if (!engine.HasScene(options.scene)) {
+    std::cerr << "drive: there is no scene " << options.scene
+              << " (0 garage, 1 drag race, 4 open world)" << std::endl;
+    return 2;
+  }
+  engine.LoadScene(options.scene);
 
   Clock::time_point last = Clock::now();
   Clock::time_point deadline = last;
@@ -171,7 +176,11 @@ int PlayInWindow(const Options& options) {
   bool first = true;
   while (true) {
     const host::WindowRequests requests = devices.Poll(input, pointers);
-    if (requests.paused) engine.SetApplicationPaused(*requests.paused);
+    if (requests.paused) {
+      engine.log().Info(*requests.paused ? "drive: paused (the window lost focus or was minimised)"
+                                         : "drive: back in the game");
+      engine.SetApplicationPaused(*requests.paused);
+    }
     if (requests.quit) engine.Quit();
     if (engine.quitRequested()) break;
 
