@@ -263,8 +263,8 @@ void AddCity(host::MeshBuilder& b) {
     for (int j = -4; j <= 4; ++j) {
       float x = centre.x + 36.0f * static_cast<float>(i), z = centre.z + 36.0f * static_cast<float>(j);
       if (std::hypot(x - centre.x, z - centre.z) > 160) continue;
-      int k = (i * 7 + j * 13 + 40) % 4;
-      float h = 14 + static_cast<float>((i * 31 + j * 17 + 99) % 5) * 9;
+      int k = ((i * 7 + j * 13 + 40) % 4 + 4) % 4;  // i and j go below 0
+      float h = 14 + static_cast<float>(((i * 31 + j * 17 + 99) % 5 + 5) % 5) * 9;
       b.Paint(walls[k]);
       b.Place({x, s.y + h * 0.5f, z});
       b.Box({20, h, 20});
