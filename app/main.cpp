@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console_log.h"
 #include "content/autoplay.h"
 #include "content/scene_list.h"
 #include "host/ads.h"
@@ -20,19 +21,11 @@
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
 #include "options.h"
+#include "window_game.h"
 
 namespace {
 
 constexpr const char* kStoreFile = "preferences.sqlite3";
-
-void PrintLog(host::Log& log) {
-  log.AddSink([](host::LogLevel level, std::string_view line) {
-    if (level == host::LogLevel::kError)
-      std::cerr << "error: " << line << std::endl;
-    else
-      std::cout << line << std::endl;
-  });
-}
 
 // Draws a scene off-screen for a number of frames of exactly 1/60 s and writes the last one as
 // a PNG. The picture is written whole or not at all.
@@ -40,7 +33,7 @@ int Screenshot(const app::Options& options) {
   host::EngineServices services;
   services.physics = std::make_unique<host::KinematicPhysics>();
   host::Engine engine(std::move(services));
-  PrintLog(engine.log());
+  app::PrintLog(engine.log());
   if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
   content::RegisterScenes(engine);
   if (!engine.HasScene(options.scene)) {
@@ -102,12 +95,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->screenshot.empty()) return Screenshot(*options);
-  if (options->autoplay.empty()) {
-    std::cerr << "drive: this build has no window yet; choose a headless run with --autoplay NAME"
-                 " (see --help)"
-              << std::endl;
-    return 2;
-  }
+  if (options->autoplay.empty()) return app::PlayInWindow(*options);
   const content::Autoplay* autoplay = nullptr;
   for (const auto& a : content::Autoplays())
     if (a.name == options->autoplay) autoplay = &a;
@@ -133,7 +121,7 @@ int main(int argc, char** argv) {
   else
     services.physics = std::make_unique<host::KinematicPhysics>();
   host::Engine engine(std::move(services));
-  PrintLog(engine.log());
+  app::PrintLog(engine.log());
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
   std::unique_ptr<host::TemporaryFolder> temporary;

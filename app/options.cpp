@@ -99,6 +99,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.frames = *n;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--fps") {
+      options.report_fps = true;
+    } else if (is("--frame-rate")) {
+      auto v = value("--frame-rate");
+      if (!v) return std::nullopt;
+      auto n = Number(*v, 1, 1000);
+      if (!n) {
+        error = "--frame-rate needs frames per second, 1 to 1000, not '";
+        error += *v;
+        error += "'";
+        return std::nullopt;
+      }
+      options.frame_rate = *n;
     } else if (is("--size")) {
       auto v = value("--size");
       if (!v) return std::nullopt;
@@ -125,11 +140,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
-      "usage: drive [--autoplay NAME] [--data-dir FOLDER]\n"
+      "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
+      "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N] [--frames N] [--size WxH]\n"
       "\n"
       "A driving game: a garage with five cars, an open world with timed checkpoint missions,\n"
-      "and a drag race.\n"
+      "and a drag race. Without options it opens a window on the garage with the player's\n"
+      "saved coins and cars.\n"
       "\n"
       "  --autoplay NAME    run one part of the game headless, playing itself, and print the\n"
       "                     log; the exit status is 0 when the run reached its goal\n"
@@ -138,9 +155,14 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "                     autoplays use a fresh temporary store unless this is given\n"
       "  --screenshot FILE  run a scene off-screen (no display needed) and write its last frame\n"
       "                     to FILE as a PNG; the exit status is 2 when that cannot be done\n"
-      "  --scene N          the scene to draw: 0 garage (default), 1 drag race, 4 open world\n"
+      "  --scene N          the scene to start in or draw: 0 garage (default), 1 drag race,\n"
+      "                     4 open world\n"
       "  --frames N         frames to run first, each 1/60 s (default 60)\n"
-      "  --size WxH         the picture's size in pixels (default 1280x720)\n"
+      "  --size WxH         the window's or the picture's size in pixels (default 1280x720)\n"
+      "  --fullscreen       play full screen at the desktop's size\n"
+      "  --frame-rate N     keep the game at N frames per second (default: what the game asks\n"
+      "                     for, 60, or the display's rate with vertical sync)\n"
+      "  --fps              print the frames drawn in each second\n"
       "  --help             show this text\n"
       "\n"
       "autoplays:\n";

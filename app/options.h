@@ -18,6 +18,12 @@ struct Options {
   int scene = 0;
   int frames = 60;
   int width = 1280, height = 720;
+  // The window game: full screen at the desktop's size instead of a window of width x height.
+  bool fullscreen = false;
+  // Above 0: the frame rate the loop keeps, whatever the scenes ask for.
+  int frame_rate = 0;
+  // Print the frames of each second.
+  bool report_fps = false;
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that

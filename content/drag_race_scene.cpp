@@ -8,6 +8,7 @@
 #include "content/front_end.h"
 #include "content/look.h"
 #include "content/scene_list.h"
+#include "content/scene_sounds.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/car_info.h"
 #include "dragrace/car_physics.h"
@@ -348,6 +349,7 @@ void BuildDragRace(host::Engine& engine) {
                               std::string(kDragCanvasName) + "/" + kGearDownButtonPath,
                               std::string(kDragCanvasName) + "/" + kNitroButtonPath},
                              {std::string(kDragCanvasName) + "/" + kGameOverPanelPath}});
+  GiveSoundsTheirClips(engine);
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content/look.h"
 #include "content/open_world_scene.h"
 #include "content/scene_list.h"
+#include "content/scene_sounds.h"
 #include "frontend/free_mode_loading.h"
 #include "frontend/menu_manager.h"
 #include "host/render/light.h"
@@ -290,6 +291,7 @@ void BuildGarage(Engine& engine) {
   car_select& shop = BuildShop(engine, canvas);
   BuildMenu(engine, canvas, shop);
   BuildGarageFrontEnd(engine, canvas);
+  GiveSoundsTheirClips(engine);
 }
 
 }  // namespace content

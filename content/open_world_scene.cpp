@@ -6,6 +6,7 @@
 #include "content/course_builder.h"
 #include "content/front_end.h"
 #include "content/look.h"
+#include "content/scene_sounds.h"
 #include "dragrace/speedometer.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
@@ -628,6 +629,7 @@ void BuildOpenWorld(Engine& engine) {
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer"},
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer",
                               "Canvas/MissionScreen"}});
+  GiveSoundsTheirClips(engine);
 }
 
 }  // namespace content

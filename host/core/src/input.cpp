@@ -1,7 +1,10 @@
 #include "host/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+
+#include "host/engine.h"
 
 namespace host {
 
@@ -21,7 +24,7 @@ std::string_view KeyName(Key key) {
   return named < std::size(kNamed) ? kNamed[named] : std::string_view{};
 }
 
-void Input::OnPhase(FramePhase phase, Engine&) {
+void Input::OnPhase(FramePhase phase, Engine& engine) {
   if (phase != FramePhase::kInput) return;
   down_.fill(false);
   up_.fill(false);
@@ -42,10 +45,31 @@ void Input::OnPhase(FramePhase phase, Engine&) {
     pointer_held_[i] = e.down;
   }
   pointer_events_.clear();
+  for (auto& [name, state] : buttons_) state.down = false;
+  for (const ButtonEvent& e : button_events_) {
+    ButtonState& state = buttons_[e.name];
+    if (e.down && !state.held) state.down = true;
+    state.held = e.down;
+  }
+  button_events_.clear();
   mouse_x_ = pending_mouse_x_;
   pending_mouse_x_ = 0;
   back_ = pending_back_;
   pending_back_ = false;
+  const float dt = engine.time().unscaledFrameTime;
+  horizontal_ =
+      SmoothedAxis(horizontal_, KeyAxis(Key::kLeftArrow, Key::kA, Key::kRightArrow, Key::kD), dt);
+  vertical_ =
+      SmoothedAxis(vertical_, KeyAxis(Key::kDownArrow, Key::kS, Key::kUpArrow, Key::kW), dt);
+}
+
+float Input::SmoothedAxis(float value, float target, float dt) const {
+  if (keyAxisSpeed <= 0) return target;
+  // Turning from one side to the other starts from the middle, as a steering wheel does.
+  if (value * target < 0) value = 0;
+  const float step = keyAxisSpeed * dt;
+  if (std::abs(target - value) <= step) return target;
+  return value + (target > value ? step : -step);
 }
 
 float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {
@@ -58,9 +82,9 @@ float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {
 float Input::Axis(std::string_view name) const {
   float keys = 0;
   if (name == "Horizontal")
-    keys = KeyAxis(Key::kLeftArrow, Key::kA, Key::kRightArrow, Key::kD);
+    keys = horizontal_;
   else if (name == "Vertical")
-    keys = KeyAxis(Key::kDownArrow, Key::kS, Key::kUpArrow, Key::kW);
+    keys = vertical_;
   else if (name == "Mouse X")
     return mouse_x_;
   auto it = analog_.find(name);
@@ -69,6 +93,8 @@ float Input::Axis(std::string_view name) const {
 }
 
 bool Input::ButtonHeld(std::string_view name) const {
+  auto it = buttons_.find(name);
+  if (it != buttons_.end() && it->second.held) return true;
   return name == "Jump" && KeyHeld(Key::kSpace);
 }
 
@@ -83,6 +109,8 @@ bool Input::AxisHeldAsButton(std::string_view name) const {
 }
 
 bool Input::ButtonWentDown(std::string_view name) const {
+  auto it = buttons_.find(name);
+  if (it != buttons_.end() && it->second.down) return true;
   return name == "Jump" && KeyWentDown(Key::kSpace);
 }
 

@@ -85,7 +85,7 @@ class Input : public Service {
   // arrows, W/S), plus any analog value a device or test set for it; "Mouse X" is the pointer's
   // horizontal motion this frame.
   float Axis(std::string_view name) const;
-  // A named button: "Jump" is the space bar.
+  // A named button: "Jump" is the space bar, or a device's button fed as "Jump".
   bool ButtonHeld(std::string_view name) const;
   bool ButtonWentDown(std::string_view name) const;
   // True while a key bound to the named axis is held, in either direction: "Vertical" while W,
@@ -101,6 +101,10 @@ class Input : public Service {
   bool PointerButtonHeld(int button) const { return Index(button, pointer_held_); }
   bool PointerButtonWentDown(int button) const { return Index(button, pointer_down_); }
   bool PointerButtonWentUp(int button) const { return Index(button, pointer_up_); }
+  // How fast the keys move "Horizontal" and "Vertical", in axis units a second: a key held
+  // ramps its axis up, a key let go lets it fall back, and the opposite key first snaps it to
+  // 0. 0 (the default) jumps to the keys' value at once; the window game uses 3.
+  float keyAxisSpeed = 0;
 
   // Feeding, between frames.
   void PressKey(Key key) { events_.push_back({key, true}); }
@@ -112,6 +116,9 @@ class Input : public Service {
   void RequestBack() { pending_back_ = true; }
   void PressPointerButton(int button) { pointer_events_.push_back({button, true}); }
   void ReleasePointerButton(int button) { pointer_events_.push_back({button, false}); }
+  // A device's button bound to a named button (a game controller's south button on "Jump").
+  void PressButton(const std::string& name) { button_events_.push_back({name, true}); }
+  void ReleaseButton(const std::string& name) { button_events_.push_back({name, false}); }
 
   void OnPhase(FramePhase phase, Engine& engine) override;
 
@@ -134,11 +141,23 @@ class Input : public Service {
   };
   std::vector<KeyEvent> events_;
   std::vector<PointerButtonEvent> pointer_events_;
+  struct ButtonEvent {
+    std::string name;
+    bool down;
+  };
+  struct ButtonState {
+    bool held = false, down = false;
+  };
+  float SmoothedAxis(float value, float target, float dt) const;
+
+  std::vector<ButtonEvent> button_events_;
+  std::map<std::string, ButtonState, std::less<>> buttons_;
+  float horizontal_ = 0, vertical_ = 0;  // the keys' smoothed axes
+  bool pending_back_ = false, back_ = false;
   Keys held_{}, down_{}, up_{};
   PointerButtons pointer_held_{}, pointer_down_{}, pointer_up_{};
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
-  bool pending_back_ = false, back_ = false;
 };
 
 }  // namespace host

@@ -45,6 +45,8 @@ class Renderer : public Service {
   RenderBackend& backend() { return *backend_; }
 
   const RenderStats& stats() const { return stats_; }
+  // Every camera in the scene, enabled or not, in the order they joined.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
   // The last picture of `target`, or of the screen; top row first.
   RgbImage ReadBack(const RenderTarget& target) { return backend_->ReadBack(&target); }
   RgbImage ReadBackScreen() { return backend_->ReadBack(nullptr); }

@@ -1,0 +1,160 @@
+// Sound rendered through OpenAL Soft's "wave" output into a file, measured sample by sample.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "content/synth.h"
+#include "host/audio_source.h"
+#include "host/temporary_folder.h"
+#include "host_fixture.h"
+#include "host_openal/openal_audio.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// The samples of a RIFF/WAVE file as mono floats (channels averaged); empty if unreadable.
+std::vector<float> ReadWave(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<unsigned>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+  };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
+  unsigned format = 0, channels = 0, bits = 0;
+  std::vector<float> out;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const unsigned size = u32(at + 4);
+    const size_t body = at + 8;
+    if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
+      format = u16(body);
+      channels = u16(body + 2);
+      bits = u16(body + 14);
+      if (format == 0xFFFE) format = u16(body + 24);  // the extensible header's sub-format
+    } else if (std::memcmp(&bytes[at], "data", 4) == 0 && channels > 0) {
+      // A file whose writer was not closed still has a size of 0 here: read what is there.
+      const size_t end = size == 0 ? bytes.size() : std::min(bytes.size(), body + size);
+      const size_t frame = channels * bits / 8;
+      for (size_t f = body; f + frame <= end; f += frame) {
+        float sum = 0;
+        for (unsigned c = 0; c < channels; ++c) {
+          const size_t s = f + c * bits / 8;
+          if (format == 1 && bits == 16)
+            sum += static_cast<float>(static_cast<int16_t>(u16(s))) / 32768.0f;
+          else if (format == 3 && bits == 32) {
+            uint32_t raw = u32(s);
+            float v;
+            std::memcpy(&v, &raw, 4);
+            sum += v;
+          }
+        }
+        out.push_back(sum / static_cast<float>(channels));
+      }
+      break;
+    }
+    at = body + size + (size & 1);
+  }
+  return out;
+}
+
+// The strongest frequency (Hz, in 5 Hz steps from 30 to 2000) of `n` samples from `at`.
+float DominantFrequency(const std::vector<float>& s, size_t at, size_t n) {
+  float best = 0, best_power = -1;
+  for (float f = 30; f <= 2000; f += 5) {
+    // Goertzel: the power of one frequency.
+    const float w = 2 * std::numbers::pi_v<float> * f / kRate;
+    const float c = 2 * std::cos(w);
+    float a = 0, b = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      const float next = s[i] + c * a - b;
+      b = a;
+      a = next;
+    }
+    const float power = a * a + b * b - c * a * b;
+    if (power > best_power) {
+      best_power = power;
+      best = f;
+    }
+  }
+  return best;
+}
+
+float Peak(const std::vector<float>& s, size_t at, size_t n) {
+  float peak = 0;
+  for (size_t i = at; i < at + n && i < s.size(); ++i) peak = std::max(peak, std::abs(s[i]));
+  return peak;
+}
+
+class WaveOutputTest : public test::HostTest {
+ protected:
+  // Runs frames in real time (the wave output mixes at the speed of a real device).
+  void Play(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      engine->Step(1.0f / 60.0f);
+      engine->audio().Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+  }
+};
+
+TEST_F(WaveOutputTest, EnginePitchTwoDoublesTheToneAndMasterVolumeZeroIsSilence) {
+  host::TemporaryFolder folder("drive-sound");
+  const std::filesystem::path conf = folder.path() / "alsoft.conf";
+  const std::filesystem::path wave = folder.path() / "out.wav";
+  std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nfrequency = " << kRate
+                      << "\nsample-type = int16\ndither = false\n[wave]\nfile = " << wave.string()
+                      << "\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  setenv("ALSOFT_LOGLEVEL", "0", 1);
+  ASSERT_TRUE(host::UseOpenAl(*engine)) << (Errors().empty() ? "" : Errors()[0]);
+  EXPECT_STREQ(engine->audio().backend().name(), "openal");
+
+  host::SceneObject& car = Object("Car");
+  auto& source = car.Add<host::AudioSource>();
+  source.clip = content::Clip(content::Sound::kDragEngine);
+  source.loop = true;
+  source.Play();
+  Play(0.8);
+  source.set_pitch(2);
+  Play(0.8);
+  engine->audio().SetListenerVolume(0);
+  Play(0.6);
+  EXPECT_TRUE(source.playing()) << "a looping source plays on";
+  engine->audio().SetBackend(nullptr);  // closes the device: the file is complete
+
+  const std::vector<float> samples = ReadWave(wave);
+  ASSERT_GT(samples.size(), static_cast<size_t>(kRate)) << "the wave output wrote " << wave;
+  // Where the sound begins and where the master volume silenced it.
+  const size_t window = 4096;
+  size_t first = 0, last = 0;
+  for (size_t at = 0; at + window <= samples.size(); at += window / 4)
+    if (Peak(samples, at, window) > 0.05f) {
+      if (first == 0) first = at + window;
+      last = at;
+    }
+  ASSERT_GT(first, 0u) << "nothing but silence";
+  ASSERT_GT(last, first + kRate) << "the sound should last about 1.6 s";
+  const float low = DominantFrequency(samples, first + window, window);
+  const float high = DominantFrequency(samples, last - 2 * window, window);
+  EXPECT_NEAR(low, 160, 10) << "the drag engine's fundamental at pitch 1";
+  EXPECT_NEAR(high / low, 2.0f, 0.1f) << low << " Hz, then " << high << " Hz";
+  // After the volume went to 0: silence to the end, though the source still plays.
+  const size_t quiet_from = last + 2 * window;
+  ASSERT_LT(quiet_from + kRate / 4, samples.size());
+  EXPECT_EQ(Peak(samples, quiet_from, samples.size() - quiet_from), 0.0f);
+}
+
+}  // namespace
