@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "beauty_shots.h"
 #include "content/autoplay.h"
 #include "content/scene_list.h"
 #include "host/engine.h"
@@ -42,8 +43,8 @@ int Screenshot(const app::Options& options) {
   if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
   content::RegisterScenes(engine);
   if (!engine.HasScene(options.scene)) {
-    std::cerr << "drive: there is no scene " << options.scene << " (0 garage, 1 drag race, 4 open world)"
-              << std::endl;
+    std::cerr << "drive: there is no scene " << options.scene
+              << " (0 garage, 1 drag race, 4 open world)" << std::endl;
     return 2;
   }
   // Like an autoplay, a screenshot must not touch the player's coins or cars.
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->screenshot.empty()) return Screenshot(*options);
+  if (options->beauty_seconds > 0) return app::RunBeautyShots(*options);
   if (options->autoplay.empty()) {
     std::cerr << "drive: this build has no window yet; choose a headless run with --autoplay NAME"
                  " (see --help)"

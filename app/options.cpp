@@ -14,7 +14,18 @@ std::optional<int> Number(const std::string& text, int low, int high) {
   return v;
 }
 
+// A decimal number of seconds in (0, high], or nothing.
+std::optional<double> Seconds(const std::string& text, double high) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !(v > 0) || v > high)
+    return std::nullopt;
+  return v;
+}
+
 constexpr int kMaxSide = 16384;
+// A day of frames is already far more than a disk holds at 4K.
+constexpr double kMaxBeautySeconds = 86400;
 
 }  // namespace
 
@@ -67,6 +78,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.scene = *n;
+      options.scene_given = true;
     } else if (is("--frames")) {
       auto v = value("--frames");
       if (!v) return std::nullopt;
@@ -92,6 +104,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       options.width = *w;
       options.height = *h;
+      options.size_given = true;
+    } else if (is("--beauty-shots")) {
+      auto v = value("--beauty-shots");
+      if (!v) return std::nullopt;
+      auto seconds = Seconds(*v, kMaxBeautySeconds);
+      if (!seconds || *seconds * 60 < 1) {
+        error = "--beauty-shots needs SECONDS of at least one frame (1/60) and at most " +
+                std::to_string(static_cast<int>(kMaxBeautySeconds)) + ", not '" + *v + "'";
+        return std::nullopt;
+      }
+      options.beauty_seconds = *seconds;
+    } else if (is("--out")) {
+      auto v = value("--out");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--out needs a folder";
+        return std::nullopt;
+      }
+      options.out = *v;
     } else {
       error = "unknown option '" + arg + "' (see --help)";
       return std::nullopt;
@@ -104,6 +135,7 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--autoplay NAME] [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N] [--frames N] [--size WxH]\n"
+      "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
       "\n"
       "A driving game: a garage with five cars, an open world with timed checkpoint missions,\n"
       "and a drag race.\n"
@@ -115,9 +147,19 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "                     autoplays use a fresh temporary store unless this is given\n"
       "  --screenshot FILE  run a scene off-screen (no display needed) and write its last frame\n"
       "                     to FILE as a PNG; the exit status is 2 when that cannot be done\n"
-      "  --scene N          the scene to draw: 0 garage (default), 1 drag race, 4 open world\n"
+      "  --beauty-shots SECONDS\n"
+      "                     record SECONDS of a scene off-screen (no display needed) as an\n"
+      "                     image sequence, 60 PNG frames a second, into a fresh folder\n"
+      "                     BeautyShots/SCENE/I under --out; by default the open world with the\n"
+      "                     car on an autopilot, 3840x2400; the exit status is 0 when every\n"
+      "                     frame is written, 1 when the capture stopped on a failure\n"
+      "  --scene N          the scene to draw: 0 garage (default; 4 for --beauty-shots),\n"
+      "                     1 drag race, 4 open world\n"
       "  --frames N         frames to run first, each 1/60 s (default 60)\n"
-      "  --size WxH         the picture's size in pixels (default 1280x720)\n"
+      "  --size WxH         the picture's size in pixels (default 1280x720; 3840x2400 for\n"
+      "                     --beauty-shots)\n"
+      "  --out FOLDER       where --beauty-shots puts its BeautyShots folder (default: the\n"
+      "                     working folder)\n"
       "  --help             show this text\n"
       "\n"
       "autoplays:\n";

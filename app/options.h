@@ -16,6 +16,11 @@ struct Options {
   int scene = 0;
   int frames = 60;
   int width = 1280, height = 720;
+  // --beauty-shots: record `beauty_seconds` of a scene as an image sequence under `out`.
+  double beauty_seconds = 0;  // 0: no sequence
+  std::string out;            // empty: the working folder
+  bool scene_given = false;   // --scene was on the command line
+  bool size_given = false;    // --size was on the command line
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that
