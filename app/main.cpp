@@ -43,8 +43,8 @@ int Screenshot(const app::Options& options) {
   if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
   content::RegisterScenes(engine);
   if (!engine.HasScene(options.scene)) {
-    std::cerr << "drive: there is no scene " << options.scene << " (0 garage, 1 drag race, 4 open world)"
-              << std::endl;
+    std::cerr << "drive: there is no scene " << options.scene
+              << " (0 garage, 1 drag race, 4 open world)" << std::endl;
     return 2;
   }
   // Like an autoplay, a screenshot must not touch the player's coins or cars.
