@@ -77,6 +77,16 @@ void PrintLog(host::Log& log) {
 
 }  // namespace
 
+void PrepareCaptureRenderer(host::Engine& engine) {
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  // Nobody sees the screen: keep what the cameras draw there small.
+  renderer.screen.SetResolution(320, 200, false);
+  // A beauty shot is worth smoother edges than a frame at speed, as a screenshot is.
+  const std::vector<std::string> levels = renderer.quality.names();
+  auto high = std::find(levels.begin(), levels.end(), "High");
+  if (high != levels.end()) renderer.quality.SetLevel(static_cast<int>(high - levels.begin()));
+}
+
 bool StartOpenWorldAutopilot(host::Engine& engine) {
   for (const char* name : content::kPlayerCarNames) {
     host::SceneObject* car = engine.FindObject(name);  // the active one: the chosen car
@@ -124,12 +134,7 @@ int RunBeautyShots(const Options& options) {
   }
   engine.SetPreferences(
       std::make_unique<host::SqlitePreferences>(temporary->path() / kStoreFile, engine.log()));
-  host::Renderer& renderer = engine.Get<host::Renderer>();
-  // Nobody sees the screen: keep what the cameras draw there small, the frames are off-screen.
-  renderer.screen.SetResolution(320, 200, false);
-  const std::vector<std::string> levels = renderer.quality.names();
-  auto high = std::find(levels.begin(), levels.end(), "High");
-  if (high != levels.end()) renderer.quality.SetLevel(static_cast<int>(high - levels.begin()));
+  PrepareCaptureRenderer(engine);
 
   engine.LoadScene(scene);
   host::Camera* camera = engine.FindFirst<host::Camera>();

@@ -10,6 +10,10 @@ namespace app {
 // stopped on a failure (its error line is in the log), 2 when it could not start.
 int RunBeautyShots(const Options& options);
 
+// How a capture run draws: the "High" quality level, and a small screen that nobody sees (the
+// frames are drawn off-screen at their own size).
+void PrepareCaptureRenderer(host::Engine& engine);
+
 // Puts an autopilot on the open world's active car that drives it round the waterfront's
 // road from the start; returns false (nothing changed) when the scene has no such car.
 bool StartOpenWorldAutopilot(host::Engine& engine);

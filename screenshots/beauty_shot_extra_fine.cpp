@@ -69,7 +69,7 @@ const host::RgbImage& BeautyShotExtraFine::captureCam(host::Camera& camera, int 
     camera.target = target_;
     camera.RenderNow();
   }
-  _result = engine().Get<host::Renderer>().ReadBack(*target_);
+  engine().Get<host::Renderer>().ReadBack(*target_, _result);
   return _result;
 }
 

@@ -136,4 +136,20 @@ TEST_F(CaptureRender, TheLayerMaskChoosesWhatTheCaptureDraws) {
   EXPECT_EQ(png.At(48, 30).r, 0);
 }
 
+TEST_F(CaptureRender, CaptureCamReadsEveryFrameIntoTheSameImage) {
+  BeautyShotExtraFine& shot = LoadBoxes(true);
+  shot.set_enabled(false);  // drawn by hand here, not by its own routine
+  Frames(1);
+  host::Camera& camera = *shot.object().Get<host::Camera>();
+  const host::RgbImage& first = shot.captureCam(camera, 96, 60);
+  const uint8_t* buffer = first.pixels().data();
+  Frames(1);
+  const host::RgbImage& second = shot.captureCam(camera, 96, 60);
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(second.pixels().data(), buffer);
+  const uint8_t* centre = second.row(30) + 3 * 48;
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_EQ(centre[1], 0);
+}
+
 }  // namespace
