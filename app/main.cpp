@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "beauty_shots.h"
 #include "console_log.h"
 #include "content/autoplay.h"
 #include "content/scene_list.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->screenshot.empty()) return Screenshot(*options);
+  if (options->beauty_seconds > 0) return app::RunBeautyShots(*options);
   if (options->autoplay.empty()) return app::PlayInWindow(*options);
   const content::Autoplay* autoplay = nullptr;
   for (const auto& a : content::Autoplays())

@@ -18,7 +18,18 @@ std::optional<int> Number(const std::string& text, int low, int high) {
   return v;
 }
 
+// A decimal number of seconds in (0, high], or nothing.
+std::optional<double> Seconds(const std::string& text, double high) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !(v > 0) || v > high)
+    return std::nullopt;
+  return v;
+}
+
 constexpr int kMaxSide = 16384;
+// A day of frames is already far more than a disk holds at 4K.
+constexpr double kMaxBeautySeconds = 86400;
 
 }  // namespace
 
@@ -90,6 +101,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.scene = *n;
+      options.scene_given = true;
     } else if (is("--frames")) {
       auto v = value("--frames");
       if (!v) return std::nullopt;
@@ -130,6 +142,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       options.width = *w;
       options.height = *h;
+      options.size_given = true;
+    } else if (is("--beauty-shots")) {
+      auto v = value("--beauty-shots");
+      if (!v) return std::nullopt;
+      auto seconds = Seconds(*v, kMaxBeautySeconds);
+      if (!seconds || *seconds * 60 < 1) {
+        error = "--beauty-shots needs SECONDS of at least one frame (1/60) and at most " +
+                std::to_string(static_cast<int>(kMaxBeautySeconds)) + ", not '" + *v + "'";
+        return std::nullopt;
+      }
+      options.beauty_seconds = *seconds;
+    } else if (is("--out")) {
+      auto v = value("--out");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--out needs a folder";
+        return std::nullopt;
+      }
+      options.out = *v;
     } else {
       error = "unknown option '" + Printable(arg) + "' (see --help)";
       return std::nullopt;
@@ -143,6 +174,7 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N] [--frames N] [--size WxH]\n"
+      "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
       "\n"
       "A driving game: a garage with five cars, an open world with timed checkpoint missions,\n"
       "and a drag race. Without options it opens a window on the garage with the player's\n"
@@ -155,10 +187,19 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "                     autoplays use a fresh temporary store unless this is given\n"
       "  --screenshot FILE  run a scene off-screen (no display needed) and write its last frame\n"
       "                     to FILE as a PNG; the exit status is 2 when that cannot be done\n"
-      "  --scene N          the scene to start in or draw: 0 garage (default), 1 drag race,\n"
-      "                     4 open world\n"
+      "  --beauty-shots SECONDS\n"
+      "                     record SECONDS of a scene off-screen (no display needed) as an\n"
+      "                     image sequence, 60 PNG frames a second, into a fresh folder\n"
+      "                     BeautyShots/SCENE/I under --out; by default the open world with the\n"
+      "                     car on an autopilot, 3840x2400; the exit status is 0 when every\n"
+      "                     frame is written, 1 when the capture stopped on a failure\n"
+      "  --scene N          the scene to start in or draw: 0 garage (default; 4 for\n"
+      "                     --beauty-shots), 1 drag race, 2 and 3 free modes, 4 open world\n"
       "  --frames N         frames to run first, each 1/60 s (default 60)\n"
-      "  --size WxH         the window's or the picture's size in pixels (default 1280x720)\n"
+      "  --size WxH         the window's or the picture's size in pixels (default 1280x720;\n"
+      "                     3840x2400 for --beauty-shots)\n"
+      "  --out FOLDER       where --beauty-shots puts its BeautyShots folder (default: the\n"
+      "                     working folder)\n"
       "  --fullscreen       play full screen at the desktop's size\n"
       "  --frame-rate N     keep the game at N frames per second (default: what the game asks\n"
       "                     for, 60, or the display's rate with vertical sync)\n"

@@ -24,6 +24,11 @@ struct Options {
   int frame_rate = 0;
   // Print the frames of each second.
   bool report_fps = false;
+  // --beauty-shots: record `beauty_seconds` of a scene as an image sequence under `out`.
+  double beauty_seconds = 0;  // 0: no sequence
+  std::string out;            // empty: the working folder
+  bool scene_given = false;   // --scene was on the command line
+  bool size_given = false;    // --size was on the command line
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that

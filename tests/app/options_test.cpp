@@ -31,6 +31,24 @@ TEST(Options, ScreenshotTakesSceneFramesAndSizeWithDefaults) {
   EXPECT_EQ(full->height, 2400);
 }
 
+TEST(Options, BeautyShotsTakeSecondsAndAnOutputFolderAndSayWhatWasGiven) {
+  std::string error;
+  auto plain = app::ParseOptions({"--beauty-shots", "2"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->beauty_seconds, 2);
+  EXPECT_EQ(plain->out, "");
+  EXPECT_FALSE(plain->scene_given);
+  EXPECT_FALSE(plain->size_given);
+  auto full = app::ParseOptions(
+      {"--beauty-shots=0.5", "--scene=1", "--size", "640x400", "--out", "shots"}, error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->beauty_seconds, 0.5);
+  EXPECT_EQ(full->out, "shots");
+  EXPECT_TRUE(full->scene_given);
+  EXPECT_EQ(full->scene, 1);
+  EXPECT_TRUE(full->size_given);
+}
+
 TEST(Options, BadArgumentsGiveOneLineNamingThem) {
   struct Case {
     std::vector<std::string> args;
@@ -47,6 +65,16 @@ TEST(Options, BadArgumentsGiveOneLineNamingThem) {
       {{"--size=12x7x"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '12x7x'"},
       {{"--frames=0"}, "--frames needs a count of at least 1, not '0'"},
       {{"--scene=-1"}, "--scene needs a scene number, not '-1'"},
+      {{"--beauty-shots=0"},
+       "--beauty-shots needs SECONDS of at least one frame (1/60) and at "
+       "most 86400, not '0'"},
+      {{"--beauty-shots=0.01"},
+       "--beauty-shots needs SECONDS of at least one frame (1/60) and at "
+       "most 86400, not '0.01'"},
+      {{"--beauty-shots=2s"},
+       "--beauty-shots needs SECONDS of at least one frame (1/60) and at "
+       "most 86400, not '2s'"},
+      {{"--out="}, "--out needs a folder"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -469,23 +469,40 @@ void GlDrawer::Draw(const RenderView& view) {
 }
 
 RgbImage GlDrawer::ReadBack(const RenderTarget* target) {
+  RgbImage image;
+  std::vector<uint8_t> rgba;
+  ReadInto(target, image, rgba);
+  return image;
+}
+
+void GlDrawer::ReadBack(const RenderTarget* target, RgbImage& into) {
+  ReadInto(target, into, read_rgba_);
+}
+
+void GlDrawer::ReadInto(const RenderTarget* target, RgbImage& into, std::vector<uint8_t>& rgba) {
   Surface* s = &screen_;
   if (target) {
     auto it = targets_.find(target->id());
-    if (it == targets_.end()) return RgbImage(target->width(), target->height());
+    if (it == targets_.end()) {
+      if (into.width() == target->width() && into.height() == target->height())
+        std::fill(into.pixels().begin(), into.pixels().end(), uint8_t{0});
+      else
+        into = RgbImage(target->width(), target->height());
+      return;
+    }
     s = &it->second;
   }
   if (s->width < 1 || s->height < 1) throw RenderError("nothing has been drawn to read back");
   Resolve(*s);
-  std::vector<uint8_t> rgba(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4);
+  rgba.resize(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4);
   glBindFramebuffer(GL_FRAMEBUFFER, s->fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  RgbImage image(s->width, s->height);
+  if (into.width() != s->width || into.height() != s->height) into = RgbImage(s->width, s->height);
   // GL's rows run bottom to top; the image's top to bottom.
   for (int y = 0; y < s->height; ++y) {
     const uint8_t* src = rgba.data() + static_cast<size_t>(s->height - 1 - y) * s->width * 4;
-    uint8_t* dst = image.row(y);
+    uint8_t* dst = into.row(y);
     for (int x = 0; x < s->width; ++x) {
       dst[0] = src[0];
       dst[1] = src[1];
@@ -494,7 +511,6 @@ RgbImage GlDrawer::ReadBack(const RenderTarget* target) {
       src += 4;
     }
   }
-  return image;
 }
 
 int GlDrawer::Samples(const RenderTarget* target) {

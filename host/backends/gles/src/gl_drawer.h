@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/render/render_backend.h"
 
@@ -23,6 +24,9 @@ class GlDrawer {
   void BeginFrame(const QualitySettings& quality, int screen_width, int screen_height);
   void Draw(const RenderView& view);
   RgbImage ReadBack(const RenderTarget* target);
+  // The same into `into`, reusing its buffer (and a read buffer kept for the purpose) when the
+  // size matches, so a sequence of frames allocates nothing.
+  void ReadBack(const RenderTarget* target, RgbImage& into);
   int Samples(const RenderTarget* target);
   // Copies the resolved screen into the bound default framebuffer (the window).
   void PresentScreen(int width, int height);
@@ -55,6 +59,7 @@ class GlDrawer {
   void Build(Surface& s, int width, int height, int samples, bool depth);
   void Free(Surface& s);
   void Resolve(Surface& s);
+  void ReadInto(const RenderTarget* target, RgbImage& into, std::vector<uint8_t>& rgba);
   GpuMesh& MeshFor(const MeshPtr& mesh);
   GLuint TextureFor(const std::shared_ptr<const RgbImage>& picture);
   void DrawSky(const RenderView& view);
@@ -72,6 +77,7 @@ class GlDrawer {
   float anisotropy_ = 0;      // what the quality settings ask for now
   int quality_samples_ = 1;
   Surface screen_;
+  std::vector<uint8_t> read_rgba_;  // ReadBack into an image: GL's RGBA rows
   std::unordered_map<uint64_t, Surface> targets_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const RgbImage*, GpuTexture> textures_;

@@ -35,6 +35,9 @@ class OffscreenBackend : public RenderBackend {
     if (++frames_ % kSweepEvery == 0) drawer_->Sweep();
   }
   RgbImage ReadBack(const RenderTarget* target) override { return drawer_->ReadBack(target); }
+  void ReadBackInto(const RenderTarget* target, RgbImage& into) override {
+    drawer_->ReadBack(target, into);
+  }
   int Samples(const RenderTarget* target) override { return drawer_->Samples(target); }
   void Finish() override { glFinish(); }
 
@@ -65,6 +68,9 @@ class WindowBackend : public RenderBackend {
     if (++frames_ % kSweepEvery == 0) drawer_->Sweep();
   }
   RgbImage ReadBack(const RenderTarget* target) override { return drawer_->ReadBack(target); }
+  void ReadBackInto(const RenderTarget* target, RgbImage& into) override {
+    drawer_->ReadBack(target, into);
+  }
   int Samples(const RenderTarget* target) override { return drawer_->Samples(target); }
   void Finish() override { glFinish(); }
 

@@ -60,6 +60,9 @@ class RenderBackend {
   virtual void EndFrame() {}
   // The last picture drawn into `target` (nullptr: the screen), top row first.
   virtual RgbImage ReadBack(const RenderTarget* target) = 0;
+  // The same into `into`, reusing its pixel buffer when it has the target's size (image
+  // sequences read every frame into the same buffers).
+  virtual void ReadBackInto(const RenderTarget* target, RgbImage& into) { into = ReadBack(target); }
   // Samples a pixel of `target` (nullptr: the screen) as the graphics system made it.
   virtual int Samples(const RenderTarget* target) = 0;
   // Returns once everything drawn so far is finished (benchmarks time whole frames with it).

@@ -50,6 +50,10 @@ class Renderer : public Service {
   // The last picture of `target`, or of the screen; top row first.
   RgbImage ReadBack(const RenderTarget& target) { return backend_->ReadBack(&target); }
   RgbImage ReadBackScreen() { return backend_->ReadBack(nullptr); }
+  // The last picture of `target` into `into`, reusing its buffer when it has the target's size.
+  void ReadBack(const RenderTarget& target, RgbImage& into) {
+    backend_->ReadBackInto(&target, into);
+  }
   // Samples a pixel as the graphics system made them (1 without anti-aliasing).
   int Samples(const RenderTarget& target) { return backend_->Samples(&target); }
   int ScreenSamples() { return backend_->Samples(nullptr); }
