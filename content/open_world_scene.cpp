@@ -571,7 +571,7 @@ void BuildOpenWorld(Engine& engine) {
   const WorldMap& map = OpenWorldMap();
   Screens s = BuildScreens(engine);
   SceneObject& world = engine.CreateObject("World");
-  DaylightScene(engine, {42, 130, 0}, 1500);
+  DaylightScene(engine, {42, 130, 0}, 1100);
   BuildLand(engine, world, map);
   Missions missions = BuildMissions(engine, world, map, s.counter_text);
 
@@ -600,7 +600,7 @@ void BuildOpenWorld(Engine& engine) {
   SceneObject& camera = engine.CreateObject("Main Camera");
   camera.SetPosition(world::kWaterfront.position + Vec3{-8, 3, 0});
   camera.Add<PPB>();
-  AddSceneCamera(camera, 60, 1500);
+  AddSceneCamera(camera, 60, 1100);
   auto& chase = camera.Add<DriftCamera>();
   SceneObject& rig = *cars[0].root->Find("CamRig");
   chase.lookAtTarget = *rig.Find("CamLookAtTarget");
@@ -635,7 +635,7 @@ void BuildOpenWorld(Engine& engine) {
   SceneObject& intro_camera = Child(engine, "Intro camera", intro, {0, 1.5f, -9});
   // Over the chase camera while it is out; the turn puts it away with the start-up screen.
   intro_camera.SetLocalEulerAngles({14, 0, 0});
-  AddSceneCamera(intro_camera, 60, 1500);
+  AddSceneCamera(intro_camera, 60, 1100);
   intro_camera.Get<host::Camera>()->depth = 1;
   auto& turn = intro.Add<start_nicht_haengen>();
   turn.objecten = intro_camera;

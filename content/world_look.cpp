@@ -70,6 +70,68 @@ void PlacedBox(MeshBuilder& b, Colour c, Vec3 centre, Vec3 size, Quat rotation =
   b.Box(size);
 }
 
+// The four sides of an upright box without its top and bottom, for parts whose ends are hidden
+// (bands of windows, pillars against a wall).
+void Sleeve(MeshBuilder& b, Colour c, Vec3 centre, Vec3 size) {
+  b.Paint(c);
+  b.Place(centre);
+  const float x = size.x / 2, y = size.y / 2, z = size.z / 2;
+  b.Quad({-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z}, {0, 0, -1});
+  b.Quad({-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1});
+  b.Quad({-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-1, 0, 0});
+  b.Quad({x, -y, -z}, {x, -y, z}, {x, y, z}, {x, y, -z}, {1, 0, 0});
+}
+
+// Road segments in cells, to ask quickly whether a point lies on some other road.
+class RoadLookup {
+ public:
+  static constexpr float kCell = 40;
+
+  explicit RoadLookup(const std::vector<Road>& roads) : roads_(roads) {
+    for (int r = 0; r < static_cast<int>(roads.size()); ++r) {
+      const auto& pts = roads[static_cast<size_t>(r)].points;
+      for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+        Vec3 a = pts[static_cast<size_t>(i)], c = pts[static_cast<size_t>(i) + 1];
+        for (int cx = Cell(std::min(a.x, c.x)); cx <= Cell(std::max(a.x, c.x)); ++cx)
+          for (int cz = Cell(std::min(a.z, c.z)); cz <= Cell(std::max(a.z, c.z)); ++cz)
+            cells_[Key(cx, cz)].push_back({r, i});
+      }
+    }
+  }
+
+  // True when (x, z) lies within `margin` of the edge of a road other than `except`.
+  bool OnRoad(float x, float z, float margin, int except = -1) const {
+    const int reach = 1 + static_cast<int>((margin + 25) / kCell);
+    for (int cx = Cell(x) - reach; cx <= Cell(x) + reach; ++cx)
+      for (int cz = Cell(z) - reach; cz <= Cell(z) + reach; ++cz) {
+        auto it = cells_.find(Key(cx, cz));
+        if (it == cells_.end()) continue;
+        for (const Segment& s : it->second) {
+          if (s.road == except) continue;
+          const Road& road = roads_[static_cast<size_t>(s.road)];
+          Vec3 a = road.points[static_cast<size_t>(s.index)];
+          Vec3 c = road.points[static_cast<size_t>(s.index) + 1];
+          float dx = c.x - a.x, dz = c.z - a.z, len2 = dx * dx + dz * dz;
+          float t =
+              len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+          if (std::hypot(a.x + dx * t - x, a.z + dz * t - z) < road.width / 2 + margin) return true;
+        }
+      }
+    return false;
+  }
+
+ private:
+  struct Segment {
+    int road, index;
+  };
+  static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
+  static long long Key(int x, int z) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
+  }
+  const std::vector<Road>& roads_;
+  std::unordered_map<long long, std::vector<Segment>> cells_;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The ground.
 
@@ -142,15 +204,25 @@ struct Land {
   std::vector<Surface> surfaces;  // the first that holds a point colours it
 };
 
-// The collider's triangles exactly (host::MeshCollider::SetHeightField), so that wheels touch
-// what is drawn; and a wall of rock round the edge, down below the sea.
-void AddGround(MeshBuilder& b, const Land& land) {
+// Blocks of the ground whose heights lie this close to a fan from the block's middle point to
+// its edge points are drawn as that fan: level and evenly sloping land costs a few triangles.
+// Near the roads and flat grounds, where the cars are, closer than the roads' lift; out in the
+// country a little looser. Every edge point stays where the collider has it, so blocks of
+// any size meet without cracks; elsewhere the cells are the collider's own triangles
+// (host::MeshCollider::SetHeightField), so wheels touch what is drawn. A wall of rock runs round
+// the edge, down below the sea.
+constexpr float kGroundError = 0.08f, kCountryError = 0.35f;
+constexpr int kLargestBlock = 32;
+
+void AddGround(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
   const HeightField& g = land.map.ground;
+  auto height = [&](int i, int j) {
+    return g
+        .heights[static_cast<size_t>(i) * static_cast<size_t>(g.columns) + static_cast<size_t>(j)];
+  };
   auto at = [&](int i, int j) {
-    return Vec3{
-        g.x0 + static_cast<float>(j) * g.spacing,
-        g.heights[static_cast<size_t>(i) * static_cast<size_t>(g.columns) + static_cast<size_t>(j)],
-        g.z0 + static_cast<float>(i) * g.spacing};
+    return Vec3{g.x0 + static_cast<float>(j) * g.spacing, height(i, j),
+                g.z0 + static_cast<float>(i) * g.spacing};
   };
   auto triangle = [&](Vec3 a, Vec3 p, Vec3 q) {
     Vec3 n = host::Normalized(host::Cross(p - a, q - a));
@@ -158,12 +230,76 @@ void AddGround(MeshBuilder& b, const Land& land) {
     b.Paint(land.GroundColour((a + p + q) / 3.0f, 1 - n.y));
     b.Triangle(a, p, q, n);
   };
-  for (int i = 0; i + 1 < g.rows; ++i)
-    for (int j = 0; j + 1 < g.columns; ++j) {
-      // Split along the diagonal from (i + 1, j) to (i, j + 1), as the collider is.
-      triangle(at(i, j), at(i, j + 1), at(i + 1, j));
-      triangle(at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+  auto cell = [&](int i, int j) {
+    // Split along the diagonal from (i + 1, j) to (i, j + 1), as the collider is.
+    triangle(at(i, j), at(i, j + 1), at(i + 1, j));
+    triangle(at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+  };
+  // The edge points of block (i, j, n) in order round it.
+  auto rim = [](int i, int j, int n) {
+    std::vector<std::pair<int, int>> out;
+    for (int k = 0; k < n; ++k) out.push_back({i, j + k});
+    for (int k = 0; k < n; ++k) out.push_back({i + k, j + n});
+    for (int k = 0; k < n; ++k) out.push_back({i + n, j + n - k});
+    for (int k = 0; k < n; ++k) out.push_back({i + n - k, j});
+    return out;
+  };
+  // How far the fan of block (i, j, n) strays from the ground at its inner points.
+  auto fan_error = [&](int i, int j, int n) {
+    const int h = n / 2;
+    const float centre = height(i + h, j + h);
+    float worst = 0;
+    for (int r = i + 1; r < i + n; ++r)
+      for (int c = j + 1; c < j + n; ++c) {
+        const float u = static_cast<float>(c - j - h), v = static_cast<float>(r - i - h);
+        const float reach = std::max(std::abs(u), std::abs(v));
+        if (reach == 0) continue;
+        // Where the line from the middle through (r, c) meets the edge, and the edge's height
+        // there between its two neighbouring points.
+        const float eu = u * static_cast<float>(h) / reach, ev = v * static_cast<float>(h) / reach;
+        const float er = static_cast<float>(i + h) + ev, ec = static_cast<float>(j + h) + eu;
+        const int r0 = std::min(static_cast<int>(std::floor(er)), i + n - 1);
+        const int c0 = std::min(static_cast<int>(std::floor(ec)), j + n - 1);
+        const float fr = er - static_cast<float>(r0), fc = ec - static_cast<float>(c0);
+        float edge;
+        if (std::abs(std::abs(ev) - static_cast<float>(h)) < 1e-4f)  // the top or bottom edge
+          edge = height(static_cast<int>(std::lround(er)), c0) * (1 - fc) +
+                 height(static_cast<int>(std::lround(er)), c0 + 1) * fc;
+        else
+          edge = height(r0, static_cast<int>(std::lround(ec))) * (1 - fr) +
+                 height(r0 + 1, static_cast<int>(std::lround(ec))) * fr;
+        const float fan = centre + (edge - centre) * reach / static_cast<float>(h);
+        worst = std::max(worst, std::abs(fan - height(r, c)));
+      }
+    return worst;
+  };
+  auto block = [&](auto& self, int i, int j, int n) -> void {
+    if (i >= g.rows - 1 || j >= g.columns - 1) return;
+    const bool whole = i + n <= g.rows - 1 && j + n <= g.columns - 1;
+    if (n == 1) {
+      cell(i, j);
+      return;
     }
+    const float half = static_cast<float>(n) * g.spacing / 2;
+    const Vec3 mid = at(std::min(i + n / 2, g.rows - 1), std::min(j + n / 2, g.columns - 1));
+    bool busy = roads.OnRoad(mid.x, mid.z, half * 1.42f + 15);
+    for (const Surface& s : land.surfaces) busy = busy || s.Holds(mid.x, mid.z, half * 1.42f + 15);
+    if (whole && n >= 4 && fan_error(i, j, n) <= (busy ? kGroundError : kCountryError)) {
+      const Vec3 middle = at(i + n / 2, j + n / 2);
+      const auto points = rim(i, j, n);
+      for (size_t k = 0; k < points.size(); ++k) {
+        const auto [r0, c0] = points[k];
+        const auto [r1, c1] = points[(k + 1) % points.size()];
+        triangle(middle, at(r0, c0), at(r1, c1));
+      }
+      return;
+    }
+    const int h = n / 2;
+    for (int di : {0, h})
+      for (int dj : {0, h}) self(self, i + di, j + dj, h);
+  };
+  for (int i = 0; i < g.rows - 1; i += kLargestBlock)
+    for (int j = 0; j < g.columns - 1; j += kLargestBlock) block(block, i, j, kLargestBlock);
   b.Paint(kRockDark);
   auto wall = [&](Vec3 a, Vec3 p, Vec3 outward) {
     b.Quad(a, p, {p.x, kSkirtBottom, p.z}, {a.x, kSkirtBottom, a.z}, outward);
@@ -234,55 +370,6 @@ struct Track {
   std::vector<float> along;
 };
 
-// Road segments in cells, to ask quickly whether a point lies on some other road.
-class RoadLookup {
- public:
-  static constexpr float kCell = 40;
-
-  explicit RoadLookup(const std::vector<Road>& roads) : roads_(roads) {
-    for (int r = 0; r < static_cast<int>(roads.size()); ++r) {
-      const auto& pts = roads[static_cast<size_t>(r)].points;
-      for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
-        Vec3 a = pts[static_cast<size_t>(i)], c = pts[static_cast<size_t>(i) + 1];
-        for (int cx = Cell(std::min(a.x, c.x)); cx <= Cell(std::max(a.x, c.x)); ++cx)
-          for (int cz = Cell(std::min(a.z, c.z)); cz <= Cell(std::max(a.z, c.z)); ++cz)
-            cells_[Key(cx, cz)].push_back({r, i});
-      }
-    }
-  }
-
-  // True when (x, z) lies within `margin` of the edge of a road other than `except`.
-  bool OnRoad(float x, float z, float margin, int except = -1) const {
-    for (int cx = Cell(x) - 1; cx <= Cell(x) + 1; ++cx)
-      for (int cz = Cell(z) - 1; cz <= Cell(z) + 1; ++cz) {
-        auto it = cells_.find(Key(cx, cz));
-        if (it == cells_.end()) continue;
-        for (const Segment& s : it->second) {
-          if (s.road == except) continue;
-          const Road& road = roads_[static_cast<size_t>(s.road)];
-          Vec3 a = road.points[static_cast<size_t>(s.index)];
-          Vec3 c = road.points[static_cast<size_t>(s.index) + 1];
-          float dx = c.x - a.x, dz = c.z - a.z, len2 = dx * dx + dz * dz;
-          float t =
-              len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-          if (std::hypot(a.x + dx * t - x, a.z + dz * t - z) < road.width / 2 + margin) return true;
-        }
-      }
-    return false;
-  }
-
- private:
-  struct Segment {
-    int road, index;
-  };
-  static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
-  static long long Key(int x, int z) {
-    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
-  }
-  const std::vector<Road>& roads_;
-  std::unordered_map<long long, std::vector<Segment>> cells_;
-};
-
 // A strip along `track` from `s0` to `s1`, from `o0` to `o1` across (right positive), laid on
 // the ground `lift` above it.
 void Strip(MeshBuilder& b, const HeightField& ground, const Track& track, float s0, float s1,
@@ -292,12 +379,31 @@ void Strip(MeshBuilder& b, const HeightField& ground, const Track& track, float 
     if (s > s0 && s < s1) cuts.push_back(s);
   cuts.push_back(s1);
   auto on_ground = [&](Vec3 p) { return Vec3{p.x, ground.At(p.x, p.z) + lift, p.z}; };
-  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-    Vec3 p0, side0, p1, side1;
-    track.At(cuts[k], p0, side0);
-    track.At(cuts[k + 1], p1, side1);
-    b.Quad(on_ground(p0 + side0 * o0), on_ground(p0 + side0 * o1), on_ground(p1 + side1 * o1),
-           on_ground(p1 + side1 * o0), Vec3::Up());
+  // The strip's two edges at each cut.
+  std::vector<Vec3> left, right;
+  for (float s : cuts) {
+    Vec3 p, side;
+    track.At(s, p, side);
+    left.push_back(on_ground(p + side * o0));
+    right.push_back(on_ground(p + side * o1));
+  }
+  // Straight runs over even ground are one quad: a cut stays only where leaving it out would
+  // move an edge.
+  auto keeps_line = [&](const std::vector<Vec3>& edge, size_t from, size_t to) {
+    for (size_t k = from + 1; k < to; ++k) {
+      const float t = static_cast<float>(cuts[k] - cuts[from]) / (cuts[to] - cuts[from]);
+      if (host::Distance(edge[from] + (edge[to] - edge[from]) * t, edge[k]) > 0.02f) return false;
+    }
+    return true;
+  };
+  size_t from = 0;
+  while (from + 1 < cuts.size()) {
+    size_t to = from + 1;
+    while (to + 1 < cuts.size() && keeps_line(left, from, to + 1) &&
+           keeps_line(right, from, to + 1))
+      ++to;
+    b.Quad(left[from], right[from], right[to], left[to], Vec3::Up());
+    from = to;
   }
 }
 
@@ -417,18 +523,28 @@ void AddTree(MeshBuilder& b, Vec3 at, float size, float turn, bool pine, float s
     b.Paint(c);
     b.Place(at + Vec3{0, y * size, 0}, r, scale);
   };
+  // Sides only: nobody looks at a tree from below.
+  auto spire = [&](float radius, float height, int sides) {
+    for (int k = 0; k < sides; ++k) {
+      const float a0 = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+      const float a1 = 6.2831853f * static_cast<float>(k + 1) / static_cast<float>(sides);
+      const float mid = (a0 + a1) / 2;
+      b.Triangle({radius * std::sin(a0), 0, radius * std::cos(a0)},
+                 {radius * std::sin(a1), 0, radius * std::cos(a1)}, {0, height, 0},
+                 {std::sin(mid), radius / height, std::cos(mid)});
+    }
+  };
   part(Colour::Bytes(104, 74, 48), -0.2f);
+  spire(0.3f, pine ? 2.2f : 2.8f, 3);
   if (pine) {
-    b.Cone(0.32f, 0.22f, 1.8f, 4);
     const Colour green = Mix(Colour::Bytes(36, 92, 48), Colour::Bytes(62, 120, 58), shade);
     part(green, 1.2f);
-    b.Cone(2.0f, 0, 3.2f, 6);
+    spire(2.0f, 3.2f, 5);
     part(green * 1.08f, 2.9f);
-    b.Cone(1.5f, 0, 2.6f, 6);
+    spire(1.5f, 2.6f, 5);
   } else {
-    b.Cone(0.3f, 0.2f, 2.4f, 4);
     part(Mix(Colour::Bytes(70, 130, 52), Colour::Bytes(112, 158, 62), shade), 3.4f);
-    b.Sphere(1.9f, 3, 6);
+    b.Sphere(1.9f, 2, 5);
   }
 }
 
@@ -473,33 +589,62 @@ void AddTrees(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
 constexpr Colour kWalls[] = {Colour::Bytes(206, 198, 184), Colour::Bytes(150, 162, 178),
                              Colour::Bytes(214, 202, 160), Colour::Bytes(176, 118, 96),
                              Colour::Bytes(232, 232, 226), Colour::Bytes(124, 130, 138)};
-constexpr Colour kWindows[] = {Colour::Bytes(54, 74, 100), Colour::Bytes(70, 110, 128),
-                               Colour::Bytes(40, 52, 66)};
+constexpr Colour kWindows[] = {Colour::Bytes(54, 74, 100)};
 
-// An office block: bands of windows floor by floor between pillars, a shop floor, a flat roof
-// with a stair house and plant on it.
-void AddCityBuilding(MeshBuilder& b, const Block& k, unsigned hash) {
-  const Colour wall = kWalls[hash % 6], glass = kWindows[(hash / 6) % 3];
+// One bay of an office front, a floor high: a window in a frame, the wall round it. The wall
+// colours come from the mesh, which tints the whole picture.
+constexpr float kBayWidth = 4, kFloorHeight = 3.6f;
+
+const host::MaterialPtr& FacadePaint() {
+  static const host::MaterialPtr m = [] {
+    constexpr int kSize = 32;
+    std::vector<uint8_t> pixels(kSize * kSize * 3);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        uint8_t* p = &pixels[static_cast<size_t>((y * kSize + x) * 3)];
+        const bool window = x >= 4 && x < 28 && y >= 6 && y < 26;
+        const bool mullion = x == 15 || x == 16;
+        // The glass darker below, with the sky's light in its upper part.
+        const int glass = y < 14 ? 120 : 84;
+        const int v = !window ? 250 : mullion ? 200 : glass;
+        p[0] = static_cast<uint8_t>(window && !mullion ? v * 0.72 : v);
+        p[1] = static_cast<uint8_t>(window && !mullion ? v * 0.86 : v);
+        p[2] = static_cast<uint8_t>(v);
+      }
+    auto paint = std::make_shared<host::Material>();
+    paint->picture = std::make_shared<const host::RgbImage>(kSize, kSize, std::move(pixels));
+    return paint;
+  }();
+  return m;
+}
+
+// An office block: its four fronts in bays of windows floor by floor (drawn with FacadePaint),
+// a flat roof behind a parapet, with a stair house and plant on it.
+void AddCityBuilding(MeshBuilder& fronts, MeshBuilder& b, const Block& k, unsigned hash) {
+  const Colour wall = kWalls[hash % 6];
   const Vec3 base = k.base;
   const float w = k.size.x, h = k.size.y, d = k.size.z;
-  PlacedBox(b, wall, base + Vec3{0, h / 2, 0}, k.size);
-  PlacedBox(b, glass * 0.8f, base + Vec3{0, 1.9f, 0}, {w + 0.3f, 2.6f, d + 0.3f});
-  for (float y = 5; y + 2 < h; y += 3.6f)
-    PlacedBox(b, glass, base + Vec3{0, y, 0}, {w + 0.3f, 1.8f, d + 0.3f});
-  const int bays = 4 + static_cast<int>(hash % 3);
-  for (int i = 1; i < bays; ++i) {
-    const float f = -0.5f + static_cast<float>(i) / static_cast<float>(bays);
-    PlacedBox(b, wall, base + Vec3{f * w, h / 2, 0}, {0.9f, h, d + 0.6f});
-    PlacedBox(b, wall, base + Vec3{0, h / 2, f * d}, {w + 0.6f, h, 0.9f});
-  }
-  for (float sx : {-0.5f, 0.5f})
-    for (float sz : {-0.5f, 0.5f})
-      PlacedBox(b, wall, base + Vec3{sx * w, h / 2, sz * d}, {1.2f, h, 1.2f});
+  fronts.Paint(wall);
+  fronts.Place(base);
+  const float floors = std::round(h / kFloorHeight);
+  auto front = [&](Vec3 a, Vec3 c, Vec3 outward) {
+    const float bays = std::max(1.0f, std::round(host::Distance(a, c) / kBayWidth));
+    const host::Vec2 uv[4] = {{0, floors}, {bays, floors}, {bays, 0}, {0, 0}};
+    fronts.Quad(a, c, c + Vec3{0, h, 0}, a + Vec3{0, h, 0}, outward, uv);
+  };
+  const float x = w / 2, z = d / 2;
+  front({-x, 0, -z}, {x, 0, -z}, {0, 0, -1});
+  front({x, 0, -z}, {x, 0, z}, {1, 0, 0});
+  front({x, 0, z}, {-x, 0, z}, {0, 0, 1});
+  front({-x, 0, z}, {-x, 0, -z}, {-1, 0, 0});
   const Colour roof = wall * 0.72f;
-  PlacedBox(b, roof, base + Vec3{0, h + 0.3f, 0}, {w + 0.8f, 0.6f, d + 0.8f});
+  b.Paint(roof);
+  b.Place(base + Vec3{0, h, 0});
+  b.Quad({-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, Vec3::Up());
+  Sleeve(b, wall * 0.85f, base + Vec3{0, h + 0.4f, 0}, {w + 0.4f, 0.8f, d + 0.4f});
   const float shift = (static_cast<float>(hash % 5) - 2) * 2.5f;
-  PlacedBox(b, wall * 0.9f, base + Vec3{shift, h + 1.8f, -d * 0.2f}, {6, 3, 6});
-  PlacedBox(b, Colour::Bytes(170, 172, 176), base + Vec3{-shift - 4, h + 1.2f, d * 0.2f},
+  PlacedBox(b, wall * 0.9f, base + Vec3{shift, h + 1.5f, -d * 0.2f}, {6, 3, 6});
+  PlacedBox(b, Colour::Bytes(170, 172, 176), base + Vec3{-shift - 4, h + 0.9f, d * 0.2f},
             {3, 1.8f, 5});
 }
 
@@ -573,7 +718,7 @@ void AddWarehouse(MeshBuilder& b, const Block& k, unsigned hash) {
   }
 }
 
-void AddBuildings(MeshBuilder& b, const WorldMap& map) {
+void AddBuildings(MeshBuilder& fronts, MeshBuilder& b, const WorldMap& map) {
   unsigned n = 0;
   for (const Block& k : map.buildings) {
     const unsigned hash = (++n) * 2654435761u >> 7;
@@ -584,7 +729,7 @@ void AddBuildings(MeshBuilder& b, const WorldMap& map) {
     else if (StartsWith(k.name, "Warehouse"))
       AddWarehouse(b, k, hash);
     else
-      AddCityBuilding(b, k, hash);
+      AddCityBuilding(fronts, b, k, hash);
   }
 }
 
@@ -757,18 +902,23 @@ void DressMarkers(SceneObject& world) {
     if (o->Get<unvissible_this>()) Show(*o, MarkerMesh(), GlowPaint(), false);
 }
 
-host::MeshPtr LandMesh(const WorldMap& map) {
+struct LandMeshes {
+  host::MeshPtr land, fronts;
+};
+
+LandMeshes MakeLand(const WorldMap& map) {
   const Land land(map);
   const RoadLookup roads(map.roads);
   MeshBuilder b;
-  AddGround(b, land);
+  AddGround(b, land, roads);
   AddSea(b, land);
   for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(b, map, roads, r);
   AddStartLine(b, map, "Arena circuit", world::kRaceArena.position);
   AddTrees(b, land, roads);
-  AddBuildings(b, map);
+  MeshBuilder fronts;
+  AddBuildings(fronts, b, map);
   AddRamps(b, map);
-  return b.BuildShared();
+  return {b.BuildShared(), fronts.BuildShared()};
 }
 
 }  // namespace
@@ -776,12 +926,13 @@ host::MeshPtr LandMesh(const WorldMap& map) {
 void BuildWorldLook(host::Engine& engine, SceneObject& world, const WorldMap& map) {
   // The same map every load: the land is made once.
   static const WorldMap* made_for = nullptr;
-  static host::MeshPtr land;
+  static LandMeshes land;
   if (made_for != &map) {
-    land = LandMesh(map);
+    land = MakeLand(map);
     made_for = &map;
   }
-  Show(engine.CreateObject("Land", &world), land, LitPaint(), true);
+  Show(engine.CreateObject("Land", &world), land.land, LitPaint(), true);
+  Show(engine.CreateObject("City fronts", &world), land.fronts, FacadePaint(), true);
   DressProps(world);
   DressMarkers(world);
 }

@@ -1,10 +1,12 @@
 // The open world as a player sees it from each map area: the chosen car put at the area's start
 // on Bullet, landed, and the chase camera's picture drawn off-screen through EGL. Set
-// WORLD_PICTURES to a folder to keep the pictures (one PNG per area) for a look by eye.
+// WORLD_PICTURES to a folder to keep the pictures (one PNG per area) for a look by eye, and
+// WORLD_PICTURES_SIZE (e.g. 1280x720) for larger ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,7 +31,17 @@ namespace {
 using host::Colour;
 using host::RgbImage;
 
-constexpr int kWidth = 320, kHeight = 180;
+struct Size {
+  int width = 320, height = 180;
+};
+const Size kSize = [] {
+  Size s;
+  if (const char* asked = std::getenv("WORLD_PICTURES_SIZE"))
+    if (std::sscanf(asked, "%dx%d", &s.width, &s.height) != 2 || s.width < 16 || s.height < 16)
+      s = Size{};
+  return s;
+}();
+const int kWidth = kSize.width, kHeight = kSize.height;
 
 struct Pixel {
   int r, g, b;
@@ -123,9 +135,11 @@ class MapPicturesTest : public ::testing::Test {
 };
 
 TEST_F(MapPicturesTest, EveryMapAreaShowsGroundUnderTheHorizonAndSkyAboveIt) {
-  void (car_koordinaten::*maps[5])() = {&car_koordinaten::waterfront_koordinaten,
-                                        &car_koordinaten::mountain, &car_koordinaten::city,
-                                        &car_koordinaten::airport, &car_koordinaten::race_arena};
+  // The map buttons' operations, in the order of the spawn points.
+  void (*const maps[5])(car_koordinaten&) = {
+      [](car_koordinaten& k) { k.waterfront_koordinaten(); },
+      [](car_koordinaten& k) { k.mountain(); }, [](car_koordinaten& k) { k.city(); },
+      [](car_koordinaten& k) { k.airport(); }, [](car_koordinaten& k) { k.race_arena(); }};
   // Each area with another of the cars, so that every car is seen once.
   for (int m = 0; m < 5; ++m) {
     const world::SpawnPoint& spawn = world::kSpawnPoints[static_cast<size_t>(m)];
@@ -135,7 +149,7 @@ TEST_F(MapPicturesTest, EveryMapAreaShowsGroundUnderTheHorizonAndSkyAboveIt) {
     FramesUndrawn(30);  // the start-up turn
     host::SceneObject* car = ActiveCar();
     ASSERT_NE(car, nullptr);
-    (car->Get<car_koordinaten>()->*maps[m])();
+    maps[m](*car->Get<car_koordinaten>());
     FramesUndrawn(90);  // lands, and the chase camera settles behind it
     const RgbImage image = renderer().ReadBackScreen();
     ASSERT_EQ(image.width(), kWidth);
