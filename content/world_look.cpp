@@ -211,8 +211,8 @@ struct Land {
 // any size meet without cracks; elsewhere the cells are the collider's own triangles
 // (host::MeshCollider::SetHeightField), so wheels touch what is drawn. A wall of rock runs round
 // the edge, down below the sea.
-constexpr float kGroundError = 0.08f, kCountryError = 0.35f;
-constexpr int kLargestBlock = 32;
+constexpr float kGroundError = 0.08f, kCountryError = 0.6f;
+constexpr int kLargestBlock = 64;
 
 void AddGround(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
   const HeightField& g = land.map.ground;
@@ -422,9 +422,9 @@ void AddRoad(MeshBuilder& b, const WorldMap& map, const RoadLookup& lookup, int 
   const Track track(road);
   const float len = track.length(), half = road.width / 2;
   b.Place({});  // strips are laid in world space
-  // Wide roads in several strips, so they follow the ground across too.
+  // Wide roads in several strips, so that they follow the ground across too.
   b.Paint(kAsphalt);
-  const int strips = std::max(2, static_cast<int>(std::ceil(road.width / 8)));
+  const int strips = std::max(1, static_cast<int>(std::ceil(road.width / 16)));
   for (int k = 0; k < strips; ++k)
     Strip(b, g, track, 0, len, -half + road.width * static_cast<float>(k) / strips,
           -half + road.width * static_cast<float>(k + 1) / strips, kRoadLift);
@@ -445,13 +445,26 @@ void AddRoad(MeshBuilder& b, const WorldMap& map, const RoadLookup& lookup, int 
     for (float s = gap / 2; s + dash <= len; s += dash + gap)
       mark(c, s, s + dash, offset - width / 2, offset + width / 2);
   };
-  // Lines along the edges, piece by piece, so that each can stop at a junction.
+  // Lines along the edges, in runs that stop at each junction.
   auto edges = [&](Colour c, float width, float inset, float piece) {
-    for (float s = 0; s < len; s += piece)
-      for (float side : {-1.0f, 1.0f}) {
-        float outer = side * (half - inset), inner = side * (half - inset - width);
-        mark(c, s, s + piece, std::min(outer, inner), std::max(outer, inner));
+    for (float side : {-1.0f, 1.0f}) {
+      const float outer = side * (half - inset), inner = side * (half - inset - width);
+      const float o0 = std::min(outer, inner), o1 = std::max(outer, inner);
+      float run = -1;  // where the current run began
+      for (float s = 0; s < len; s += piece) {
+        const bool open = clear(s, (o0 + o1) / 2) && clear(std::min(s + piece, len), (o0 + o1) / 2);
+        if (open && run < 0) run = s;
+        if (!open && run >= 0) {
+          b.Paint(c);
+          Strip(b, g, track, run, s, o0, o1, kMarkLift);
+          run = -1;
+        }
       }
+      if (run >= 0) {
+        b.Paint(c);
+        Strip(b, g, track, run, len, o0, o1, kMarkLift);
+      }
+    }
   };
   switch (MarkingOf(road)) {
     case Marking::kStreet:
