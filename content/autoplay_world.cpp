@@ -367,9 +367,11 @@ class WorldSteps : public WorldDriver {
     if (crate == nullptr) return Fail("no crate");
     const int coins = Coin_manager_script::coin_spe;
     const Vec3 beyond{-150, car_->position().y, -742};
+    // Past where the crate stood: a crate caught on the bumper rides along.
+    const float crate_x = crate->position().x;
     const Vec3 target = crate->position() + Vec3{40, 0, 0};
     const bool hit = Until(
-        40, [&] { return car_->position().x > crate->position().x + 5; },
+        40, [&] { return car_->position().x > crate_x + 5; },
         [&] { pilot_->Head(*car_, target, 12); });
     if (!hit) return Fail("the car did not reach the crates");
     StandStill(5);

@@ -142,16 +142,48 @@ host::MeshPtr CarWheelMesh(const CarShape& shape, bool left) {
   return mesh;
 }
 
+host::MeshPtr CarWheelMeshBothSides(const CarShape& shape, float radius) {
+  static std::map<std::pair<const CarShape*, float>, host::MeshPtr> made;
+  host::MeshPtr& mesh = made[{&shape, radius}];
+  if (!mesh) {
+    host::MeshBuilder b;
+    for (float side : {-1.0f, 1.0f})
+      b.Wheel(radius, shape.wheelWidth, radius * 0.62f, kTyre, kRim, 5, 20, side);
+    mesh = b.BuildShared();
+  }
+  return mesh;
+}
+
+Vec3 HeadlampPlace(const CarShape& shape, float side) {
+  return {side * shape.width * 0.33f, shape.clearance + shape.bodyHeight * 0.68f,
+          shape.length * 0.5f + 0.01f};
+}
+
+host::MeshPtr LampGlowMesh(const CarShape& shape) {
+  static std::map<const CarShape*, host::MeshPtr> made;
+  host::MeshPtr& mesh = made[&shape];
+  if (!mesh) {
+    host::MeshBuilder b;
+    b.Paint(Colour::Bytes(255, 250, 226));
+    b.Place({0, 0, 0.02f});
+    b.Box({shape.width * 0.2f + 0.02f, 0.13f, 0.04f});
+    mesh = b.BuildShared();
+  }
+  return mesh;
+}
+
 Vec3 WheelPlace(const CarShape& shape, int i) {
   float x = (i % 2 == 0 ? -0.5f : 0.5f) * (shape.track - shape.wheelWidth);
   float z = (i < 2 ? 0.5f : -0.5f) * shape.wheelBase;
   return {x, shape.wheelRadius, z};
 }
 
-CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape) {
+CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape,
+                       bool wheels) {
   CarModel model{};
   model.body = &engine.CreateObject("Model", &car);
   Show(*model.body, CarBodyMesh(shape), LitPaint(), false);
+  if (!wheels) return model;
   std::vector<host::WheelCollider*> colliders = car.FindAllInSubtree<host::WheelCollider>(true);
   for (int i = 0; i < 4; ++i) {
     host::SceneObject& wheel = engine.CreateObject(kWheelNames[i], &car);

@@ -32,16 +32,27 @@ const CarShape& DragCarShape();
 host::MeshPtr CarBodyMesh(const CarShape& shape);
 host::MeshPtr CarWheelMesh(const CarShape& shape, bool left);
 
+// A wheel of `shape`'s tyre width and `radius`, with a rim on both faces: one template serves
+// the wheels of both sides.
+host::MeshPtr CarWheelMeshBothSides(const CarShape& shape, float radius);
+
 // Where wheel i (front left, front right, rear left, rear right) of `shape` sits on its car.
 host::Vec3 WheelPlace(const CarShape& shape, int i);
+
+// The middle of the left (-1) or right (1) headlamp of `shape`, in the model's space.
+host::Vec3 HeadlampPlace(const CarShape& shape, float side);
+// A lamp's glass that glows while its lamp is on, a little proud of the body's headlamp.
+host::MeshPtr LampGlowMesh(const CarShape& shape);
 
 struct CarModel {
   host::SceneObject* body;
   std::array<host::SceneObject*, 4> wheels;
 };
 
-// Puts a model of `shape` on `car`: a "Model" child with the body and four wheel children.
-// Wheels follow the car's wheel colliders when it has four.
-CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape);
+// Puts a model of `shape` on `car`: a "Model" child with the body and, with `wheels`, four
+// wheel children. Wheels follow the car's wheel colliders when it has four. A car whose wheel
+// drive attaches its own wheel shapes takes the body alone.
+CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape,
+                       bool wheels = true);
 
 }  // namespace content

@@ -29,21 +29,54 @@ std::vector<GatePlace> PlaceAlong(const std::vector<host::Vec3>& route, int coun
 
 namespace {
 
-// A gate is an arch over the road, as wide as its trigger; the finish is chequered.
-host::MeshPtr GateMesh(bool finish) {
-  auto make = [](bool chequered) {
+constexpr host::Colour kWhite = host::Colour::Bytes(240, 240, 240);
+constexpr host::Colour kBlack = host::Colour::Bytes(30, 30, 30);
+
+// A gate is an arch over the road, as wide as its trigger, standing on the road below its
+// trigger's middle; the last one is chequered. The finish is a chequered line on the road.
+host::MeshPtr GateMesh(detail::GateLook look) {
+  auto arch = [](bool chequered) {
     host::MeshBuilder b;
-    b.Paint(chequered ? host::Colour::Bytes(240, 240, 240) : host::Colour::Bytes(255, 140, 20));
+    b.Place({0, -kGateLift, 0});
+    b.Paint(chequered ? kWhite : host::Colour::Bytes(255, 140, 20));
     b.Arch(14, 7.5f, 0.8f, 10);
-    b.Paint(chequered ? host::Colour::Bytes(30, 30, 30) : host::Colour::Bytes(255, 236, 120));
+    if (chequered) {
+      // A chequered banner under the top of the arch.
+      for (int i = 0; i < 10; ++i)
+        for (int row = 0; row < 2; ++row) {
+          b.Paint((i + row) % 2 == 0 ? kBlack : kWhite);
+          b.Place({-4.5f + static_cast<float>(i), 7.5f - kGateLift - 2.3f + 0.9f * row, 0});
+          b.Box({1, 0.9f, 0.12f});
+        }
+    }
+    b.Paint(chequered ? kBlack : host::Colour::Bytes(255, 236, 120));
     for (float side : {-1.0f, 1.0f}) {
-      b.Place({side * 6.6f, 0.15f, 0});
+      b.Place({side * 6.6f, 0.15f - kGateLift, 0});
       b.Box({1.4f, 0.3f, 1.4f});  // feet
     }
     return b.BuildShared();
   };
-  static const host::MeshPtr gate = make(false), last = make(true);
-  return finish ? last : gate;
+  auto line = [] {
+    host::MeshBuilder b;
+    for (int i = 0; i < 12; ++i)
+      for (int row = 0; row < 2; ++row) {
+        b.Paint((i + row) % 2 == 0 ? kBlack : kWhite);
+        b.Place(
+            {-5.5f + static_cast<float>(i), 0.18f - kGateLift, -0.5f + static_cast<float>(row)});
+        b.Box({1, 0.04f, 1});
+      }
+    return b.BuildShared();
+  };
+  static const host::MeshPtr gate = arch(false), last = arch(true), finish = line();
+  switch (look) {
+    case detail::GateLook::kGate:
+      return gate;
+    case detail::GateLook::kLastGate:
+      return last;
+    case detail::GateLook::kFinish:
+      return finish;
+  }
+  return gate;
 }
 
 }  // namespace
@@ -51,7 +84,7 @@ host::MeshPtr GateMesh(bool finish) {
 namespace detail {
 
 host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int number,
-                            const GatePlace& place) {
+                            const GatePlace& place, GateLook look) {
   host::SceneObject& gate = engine.CreateObject("gate " + std::to_string(number), &root);
   // The route runs on the road; the trigger stands on it, reaching a little below.
   gate.SetPosition(place.position + host::Vec3{0, kGateLift, 0});
@@ -59,7 +92,7 @@ host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int n
   auto& trigger = gate.Add<host::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = {14, 6, 2};  // across the road, head-high, thin along it
-  Show(gate, GateMesh(number == 0), LitPaint(), false);
+  Show(gate, GateMesh(look), LitPaint(), false);
   return gate;
 }
 

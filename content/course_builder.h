@@ -30,9 +30,11 @@ std::vector<GatePlace> PlaceAlong(const std::vector<host::Vec3>& route, int coun
 inline constexpr float kGateLift = 2;
 
 namespace detail {
+// How a gate is drawn: an arch, the last one chequered; the finish is a chequered line.
+enum class GateLook { kGate, kLastGate, kFinish };
 host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int number,
-                            const GatePlace& place);
-}
+                            const GatePlace& place, GateLook look);
+}  // namespace detail
 
 // Builds a chain of `gate_count` gates of class Gate along `route` under a new object `name`,
 // with a plain "finish" trigger after the last gate. The course and every gate start hidden:
@@ -49,7 +51,9 @@ Course BuildCourse(host::Engine& engine, host::SceneObject* parent, const std::s
   std::vector<GatePlace> places = PlaceAlong(route, gate_count + 1);
   std::vector<Gate*> scripts;
   for (int i = 0; i < gate_count; ++i) {
-    host::SceneObject& gate = detail::MakeGate(engine, *course.root, i + 1, places[i]);
+    host::SceneObject& gate = detail::MakeGate(
+        engine, *course.root, i + 1, places[i],
+        i + 1 == gate_count ? detail::GateLook::kLastGate : detail::GateLook::kGate);
     Gate& script = gate.Add<Gate>();
     if constexpr (requires { script.anzahl_cylinder; }) {
       if (counter) script.anzahl_cylinder = *counter;
@@ -69,7 +73,8 @@ Course BuildCourse(host::Engine& engine, host::SceneObject* parent, const std::s
     course.gates[i]->SetActiveFlag(false);  // the first one is shown at the mission's start
   }
   course.first_gate = course.gates.empty() ? nullptr : course.gates[0];
-  course.finish = &detail::MakeGate(engine, *course.root, 0, places[gate_count]);
+  course.finish =
+      &detail::MakeGate(engine, *course.root, 0, places[gate_count], detail::GateLook::kFinish);
   course.finish->set_name("finish");
   course.root->SetActiveFlag(false);  // shown at mission entry
   return course;

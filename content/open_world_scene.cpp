@@ -1,5 +1,6 @@
 #include "content/open_world_scene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/car_model.h"
@@ -7,10 +8,12 @@
 #include "content/front_end.h"
 #include "content/look.h"
 #include "content/scene_sounds.h"
+#include "content/world_look.h"
 #include "dragrace/speedometer.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
 #include "host/layers.h"
+#include "host/render/camera.h"
 #include "host/ui.h"
 #include "host/wheel_collider.h"
 #include "missions/challange_script.h"
@@ -66,20 +69,34 @@ struct CarSpec {
   float mass;
   Vec3 hull;          // collider edge lengths; its bottom stands 0.05 above the wheel mounts
   float body_height;  // of the drawn body
-  float track, axle;  // half the distance between the wheels across and along
-  float wheel_radius;
   float spring, damper;
   DriveType drive;
 };
 
-// In garage order, with kPlayerCarNames.
+// In garage order, with kPlayerCarNames. The wheels are where the drawn car has them, as large
+// (CarShape), so that the wheel drive's wheel shapes fill the body's wheel arches.
 constexpr CarSpec kCars[5] = {
-    {1300, {1.8f, 0.6f, 4.2f}, 1.3f, 0.8f, 1.35f, 0.34f, 35000, 4500, DriveType::RearWheelDrive},
-    {1250, {1.8f, 0.55f, 4.1f}, 1.25f, 0.8f, 1.3f, 0.34f, 35000, 4500, DriveType::AllWheelDrive},
-    {1400, {1.85f, 0.6f, 4.4f}, 1.35f, 0.82f, 1.4f, 0.35f, 38000, 4800, DriveType::RearWheelDrive},
-    {2200, {2.1f, 1.0f, 5.2f}, 2.2f, 0.95f, 1.7f, 0.45f, 60000, 7500, DriveType::RearWheelDrive},
-    {1900, {2.0f, 0.9f, 5.0f}, 2.0f, 0.92f, 1.6f, 0.42f, 52000, 6500, DriveType::AllWheelDrive},
+    {1300, {1.8f, 0.6f, 4.2f}, 1.3f, 35000, 4500, DriveType::RearWheelDrive},
+    {1250, {1.8f, 0.55f, 4.1f}, 1.25f, 35000, 4500, DriveType::AllWheelDrive},
+    {1400, {1.85f, 0.6f, 4.4f}, 1.35f, 38000, 4800, DriveType::RearWheelDrive},
+    {2200, {2.1f, 1.0f, 5.2f}, 2.2f, 60000, 7500, DriveType::RearWheelDrive},
+    {1900, {2.0f, 0.9f, 5.0f}, 2.0f, 52000, 6500, DriveType::AllWheelDrive},
 };
+
+// How far below its mount a wheel rests under a quarter of the car's weight.
+float RestingDrop(const CarSpec& spec) {
+  const host::WheelCollider defaults;
+  const float rest = defaults.targetPosition * defaults.suspensionDistance;
+  return std::max(0.0f, rest - spec.mass * 9.81f / 4 / spec.spring);
+}
+
+// The wheel drive's template: a wheel of the car's size that it copies onto each wheel.
+SceneObject& WheelShape(Engine& engine, SceneObject& templates, const CarShape& look) {
+  SceneObject& shape = engine.CreateObject("Wheel shape", &templates);
+  Show(engine.CreateObject("Tyre", &shape), CarWheelMeshBothSides(look, look.wheelRadius),
+       LitPaint(), false);
+  return shape;
+}
 
 struct Car {
   SceneObject* root;
@@ -104,27 +121,33 @@ Car BuildCar(Engine& engine, const char* name, const CarSpec& spec, const CarSha
   auto& hull = car.Add<host::BoxCollider>();
   hull.size = spec.hull;
   hull.center = {0, 0.05f + spec.hull.y / 2, 0};
-  BuildCarModel(engine, car, look);
+  // The wheel drive's wheel shapes are the visible wheels; the body stands on the ground where
+  // the wheels rest under the car's weight.
+  CarModel model = BuildCarModel(engine, car, look, false);
+  model.body->SetLocalPosition({0, -RestingDrop(spec) - look.wheelRadius, 0});
 
   const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
   for (int i = 0; i < 4; ++i) {
-    Vec3 at{i % 2 == 0 ? -spec.track : spec.track, 0, i < 2 ? spec.axle : -spec.axle};
+    const Vec3 place = WheelPlace(look, i);
+    const Vec3 at{place.x, 0, place.z};
     auto& wheel = Child(engine, names[i], car, at).Add<host::WheelCollider>();
-    wheel.radius = spec.wheel_radius;
+    wheel.radius = look.wheelRadius;
     wheel.suspensionSpring = spec.spring;
     wheel.suspensionDamper = spec.damper;
   }
 
   SceneObject& rig = Child(engine, "CamRig", car);
   Child(engine, "CamLookAtTarget", rig, {0, spec.body_height, 1.5f});
-  Child(engine, "CamPosition", rig, {0, spec.body_height + 1.8f, -3 * spec.axle - 3});
+  Child(engine, "CamPosition", rig, {0, spec.body_height + 1.8f, -1.5f * look.wheelBase - 3});
   SceneObject& side = Child(engine, "CamSidePosition", rig, {5.5f, spec.body_height, 0.5f});
   side.SetLocalEulerAngles({5, 270, 0});  // looking back at the car from its right
 
-  SceneObject& lights = Child(engine, "FrontLights", car, {0, 0.5f, spec.hull.z / 2});
+  // The lamps glow over the body's headlamps.
+  const Vec3 lamp = model.body->localPosition() + HeadlampPlace(look, 1);
+  SceneObject& lights = Child(engine, "FrontLights", car, {0, lamp.y, lamp.z});
   lights.Add<frontlights>();
-  Child(engine, "Lamp left", lights, {-spec.track, 0, 0});
-  Child(engine, "Lamp right", lights, {spec.track, 0, 0});
+  Show(Child(engine, "Lamp left", lights, {-lamp.x, 0, 0}), LampGlowMesh(look), GlowPaint(), false);
+  Show(Child(engine, "Lamp right", lights, {lamp.x, 0, 0}), LampGlowMesh(look), GlowPaint(), false);
 
   auto& drive = car.Add<WheelDrive>();
   drive.driveType = spec.drive;
@@ -549,18 +572,18 @@ void BuildOpenWorld(Engine& engine) {
   const WorldMap& map = OpenWorldMap();
   Screens s = BuildScreens(engine);
   SceneObject& world = engine.CreateObject("World");
-  DaylightScene(engine, {42, 130, 0}, 1500);
+  DaylightScene(engine, {42, 130, 0}, 1100);
   BuildLand(engine, world, map);
   Missions missions = BuildMissions(engine, world, map, s.counter_text);
 
   // Templates live under an inactive root: copies of them are active where they are put.
   SceneObject& templates = Hidden(engine, "Templates", nullptr);
-  SceneObject& wheel_shape = engine.CreateObject("Wheel shape", &templates);
-  engine.CreateObject("Tyre", &wheel_shape);
 
   std::vector<Car> cars;
   for (int i = 0; i < 5; ++i) {
-    Car car = BuildCar(engine, kPlayerCarNames[i], kCars[i], PlayerCarShapes()[i], wheel_shape);
+    const CarShape& look = PlayerCarShapes()[static_cast<size_t>(i)];
+    Car car =
+        BuildCar(engine, kPlayerCarNames[i], kCars[i], look, WheelShape(engine, templates, look));
     AddMissions(*car.root, s, missions);
     AddMapButtonWork(*car.root, s, missions);
     // The car switcher turns the first car off and the chosen one on.
@@ -569,6 +592,7 @@ void BuildOpenWorld(Engine& engine) {
   }
   BuildWater(engine, world, map, cars);
   BuildProps(engine, world, map, s);
+  BuildWorldLook(engine, world, map);
   SceneObject& spawn_points = engine.CreateObject("SpawnPoints");
   BuildSpawnPoints(engine, spawn_points, map);
 
@@ -577,7 +601,7 @@ void BuildOpenWorld(Engine& engine) {
   SceneObject& camera = engine.CreateObject("Main Camera");
   camera.SetPosition(world::kWaterfront.position + Vec3{-8, 3, 0});
   camera.Add<PPB>();
-  AddSceneCamera(camera, 60, 1500);
+  AddSceneCamera(camera, 60, 1100);
   auto& chase = camera.Add<DriftCamera>();
   SceneObject& rig = *cars[0].root->Find("CamRig");
   chase.lookAtTarget = *rig.Find("CamLookAtTarget");
@@ -610,6 +634,10 @@ void BuildOpenWorld(Engine& engine) {
   SceneObject& intro = engine.CreateObject("Intro");
   intro.SetPosition(world::kWaterfront.position + Vec3{0, 2, 0});
   SceneObject& intro_camera = Child(engine, "Intro camera", intro, {0, 1.5f, -9});
+  // Over the chase camera while it is out; the turn puts it away with the start-up screen.
+  intro_camera.SetLocalEulerAngles({14, 0, 0});
+  AddSceneCamera(intro_camera, 60, 1100);
+  intro_camera.Get<host::Camera>()->depth = 1;
   auto& turn = intro.Add<start_nicht_haengen>();
   turn.objecten = intro_camera;
   turn.canvas_objecten = *s.start_screen;
