@@ -6,6 +6,7 @@
 #include "content/course_builder.h"
 #include "content/front_end.h"
 #include "content/look.h"
+#include "content/traffic_scene.h"
 #include "dragrace/speedometer.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
@@ -618,10 +619,11 @@ void BuildOpenWorld(Engine& engine) {
   turn.canvas4_objecten = *s.speedometer;
   for (SceneObject* o : {s.controls, s.tacho, s.pause, s.speedometer}) o->SetActiveFlag(false);
 
-  // The traffic comes later; its root already follows the traffic switch.
+  // The traffic's root follows the traffic switch; the pedestrians have a root of their own.
   SceneObject& traffic = engine.CreateObject("Traffic");
   traffic.Add<traffic_system_on_off>();
   traffic.Add<traffic_mode_system>();
+  BuildTraffic(engine, traffic, &camera);
 
   BuildPlayFrontEnd(engine, {"Canvas",
                              "Canvas/PauseButton",
