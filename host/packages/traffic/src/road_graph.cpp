@@ -88,7 +88,8 @@ void RoadGraph::Finish(float lateral_acceleration, float clearance) {
       float turn = std::acos(std::clamp(Dot(d1, d2), -1.0f, 1.0f));
       float span = lane.along[b] - lane.along[a];
       if (turn < 1e-3f || span <= 0) continue;
-      float curvature = turn / span;
+      // Chords either side of the point turn by half the arc's angle each.
+      float curvature = 2 * turn / span;
       raw[i] = std::min(lane.speedLimit, std::sqrt(lateral_acceleration / curvature));
     }
     lane.bend = raw;
