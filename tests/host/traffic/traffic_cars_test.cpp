@@ -131,6 +131,28 @@ TEST_F(TrafficCarsTest, ItGivesWayToThePlayerInTheJunction) {
   EXPECT_TRUE(Until(20, [&] { return car->lane() == c.north_out; }));
 }
 
+TEST_F(TrafficCarsTest, ItKeepsOutOfTheWayOfThePlayerComingDownItsSideOfTheRoad) {
+  int lane = graph->AddLane(test::Straight({0, 0, 0}, {0, 0, 600}), 14, 0);
+  host::SceneObject& player = engine->CreateObject("Player car");
+  player.set_tag("Player");
+  player.set_layer(host::kCarLayer);
+  auto& body = player.Add<host::RigidBody>();
+  body.isKinematic = true;
+  body.velocity = {0, 0, -8};
+  player.Add<host::BoxCollider>().size = {1.8f, 1.2f, 4.2f};
+  // Oncoming, half a car's width over the middle of the traffic's lane.
+  player.SetPosition({-1.0f, 0.8f, 160});
+  auto& t = Start();
+  TrafficCar* car = t.Spawn(0, lane, 5);
+  bool passed = Until(30, [&] {
+    player.SetPosition(player.position() - Vec3{0, 0, 8 * 0.02f});
+    return car->object().position().z > player.position().z + 10;
+  });
+  EXPECT_TRUE(passed);
+  EXPECT_EQ(car->playerContacts(), 0);
+  EXPECT_LT(OffLane(lane, car->object().position()), 2.5f) << "it stayed on its side";
+}
+
 TEST_F(TrafficCarsTest, ItBrakesForAnObstacleInItsLaneAndStopsShortOfIt) {
   struct Case {
     float distance;  // from the car's start to the obstacle

@@ -18,6 +18,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kNoGap = std::numeric_limits<float>::infinity();
 // How far ahead a car looks for the car in front, units.
 constexpr float kLeaderReach = 120;
+// A car keeps at most this far to the right of its lane's centre line to let the player by.
+constexpr float kMostAside = 1.8f;
 
 // The intelligent-driver rule: the acceleration that keeps `gap` to something ahead moving at
 // `ahead_speed`, for a car at `v` wanting `v0`.
@@ -298,12 +300,15 @@ float TrafficSystem::Cast(TrafficCar& car, Vec3 direction, float reach) {
   const Vec3 half{car.half_.x * 0.85f, car.half_.y * 0.6f, 0.25f};
   CastHit hit;
   car.obstacle_ = -1;
+  car.obstacle_is_player_ = false;
   if (engine().physics().BoxCast(centre, half, direction, hit, Quat::LookRotation(direction), reach,
                                  obstacleLayers) &&
       hit.normal.y < 0.55f) {
     car.obstacle_ = hit.distance;
     RigidBody* other = hit.collider ? hit.collider->body() : nullptr;
     car.obstacle_velocity_ = other ? other->velocity : Vec3{};
+    const SceneObject& owner = other ? other->object() : hit.collider->object();
+    car.obstacle_is_player_ = !playerTag.empty() && owner.tag() == playerTag;
   }
   return car.obstacle_;
 }
@@ -421,6 +426,30 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   const float to_end = here.length() - car.along_ - car.half_.z;
   if (next < 0 || (roads->lane(next).junction >= 0 && car.granted_ != next))
     hold_back(to_end, 0, 0.5f);
+  // A player's car that comes down its side of the road: it keeps to the right of its lane to
+  // let it by.
+  float aside = 0;
+  bool dodges = false;  // stepping aside is enough to let it by
+  if (const SceneObject* p = player()) {
+    const Vec3 at = o.PointToLocal(p->position());
+    const auto* box = p->Get<BoxCollider>();
+    const float clear = car.half_.x + (box ? box->size.x / 2 : 1.0f) + 0.6f;
+    const RigidBody* moving = p->Get<RigidBody>();
+    const float closing =
+        std::max(v, 0.0f) + std::max(0.0f, moving ? -Dot(moving->velocity, forward) : 0.0f);
+    if (at.z > 0 && at.z < std::max(40.0f, closing * 4) && std::abs(at.x) < clear + 1.5f) {
+      // Measured from the lane's centre line, where the car means to be.
+      const float needed = at.x + car.aside_ + clear;
+      aside = std::clamp(needed, 0.0f, kMostAside);
+      dodges = needed <= kMostAside;
+    }
+  }
+  car.aside_ += std::clamp(aside - car.aside_, -2.0f * dt, 2.0f * dt);
+  // Slower while it stands aside.
+  if (car.aside_ > 0.3f) {
+    v0 = std::min(v0, 8.0f);
+    a = std::min(a, Follow(car, v, v0, kNoGap, 0, 0));
+  }
   // Whatever stands in the way: the player, a crash, a prop.
   const float reach = 4 + v * 1.6f + v * v / (2 * car.braking);
   const Vec3 aim = Ahead(car, std::clamp(reach * 0.5f, 4.0f, 14.0f));
@@ -428,7 +457,8 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   if (Length(direction) < 0.5f) direction = forward;
   direction = Normalized(direction + Vec3{0, forward.y, 0});
   const float hit = Cast(car, direction, reach);
-  if (hit >= 0) hold_back(hit, std::max(0.0f, Dot(car.obstacle_velocity_, direction)), 2);
+  if (hit >= 0 && !(car.obstacle_is_player_ && dodges))
+    hold_back(hit, std::max(0.0f, Dot(car.obstacle_velocity_, direction)), 2);
   if (const PedestrianSystem* walkers = pedestrians.get(); walkers && walkers->isRunning()) {
     const Vec3 front = o.position() + forward * car.half_.z;
     const float person =
@@ -451,7 +481,10 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   }
   // Pure pursuit on the lane's centre line.
   const float look = std::clamp(3.5f + 0.55f * std::max(v, 0.0f), 5.0f, 18.0f);
-  const Vec3 target = o.PointToLocal(Ahead(car, look));
+  Vec3 ahead = Ahead(car, look);
+  const Vec3 lane_direction = Normalized(Flat(ahead - o.position()));
+  ahead += Vec3{lane_direction.z, 0, -lane_direction.x} * car.aside_;
+  const Vec3 target = o.PointToLocal(ahead);
   const float reach_flat = std::max(1.0f, std::sqrt(target.x * target.x + target.z * target.z));
   const float alpha = std::atan2(target.x, target.z);
   float steer = std::atan(2 * car.wheel_base_ * std::sin(alpha) / reach_flat) * kRadToDeg;

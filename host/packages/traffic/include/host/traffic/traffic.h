@@ -66,11 +66,13 @@ class TrafficCar : public Behaviour {
   float speed_ = 0;
   float wish_ = 0;
   float steer_ = 0;
+  float aside_ = 0;  // units to the right of the lane's centre line, out of the player's way
   float stuck_ = 0, still_ = 0, flipped_ = 0, lost_ = 0;
   int requested_ = -1, granted_ = -1;  // turn lanes
   double requested_at_ = 0;
   float obstacle_ = -1;  // distance of the last cast's hit, -1 none
   Vec3 obstacle_velocity_;
+  bool obstacle_is_player_ = false;
   int cast_phase_ = 0;
   bool dead_end_ = false;
   std::string player_tag_;
