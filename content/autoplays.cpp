@@ -6,6 +6,7 @@
 #include "content/autoplay_garage.h"
 #include "content/autoplay_mission.h"
 #include "content/autoplay_pause.h"
+#include "content/autoplay_traffic.h"
 #include "content/autoplay_world.h"
 
 namespace content {
@@ -32,6 +33,10 @@ const std::vector<Autoplay>& Autoplays() {
        RunMissionsAutoplay, true},
       {"world", "the open world: map buttons, sea, reset, respawn, cameras, crates, coins, barrier",
        RunWorldAutoplay, true},
+      {"traffic",
+       "traffic and pedestrians: two minutes driving the city's streets through them on real "
+       "physics",
+       RunTrafficAutoplay, true},
   };
   return autoplays;
 }

@@ -9,6 +9,7 @@
 #include "content/look.h"
 #include "content/scene_sounds.h"
 #include "content/world_look.h"
+#include "content/traffic_scene.h"
 #include "dragrace/speedometer.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
@@ -647,10 +648,11 @@ void BuildOpenWorld(Engine& engine) {
   turn.canvas4_objecten = *s.speedometer;
   for (SceneObject* o : {s.controls, s.tacho, s.pause, s.speedometer}) o->SetActiveFlag(false);
 
-  // The traffic comes later; its root already follows the traffic switch.
+  // The traffic's root follows the traffic switch; the pedestrians have a root of their own.
   SceneObject& traffic = engine.CreateObject("Traffic");
   traffic.Add<traffic_system_on_off>();
   traffic.Add<traffic_mode_system>();
+  BuildTraffic(engine, traffic, &camera);
 
   BuildPlayFrontEnd(engine, {"Canvas",
                              "Canvas/PauseButton",

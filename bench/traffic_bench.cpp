@@ -1,0 +1,50 @@
+// The cost of a headless frame of the open world with its traffic and pedestrians, on Bullet,
+// by the number of traffic cars (0: the traffic switched off), with 30 pedestrians walking.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/open_world_scene.h"
+#include "host/engine.h"
+#include "host/process_state.h"
+#include "host/traffic/pedestrians.h"
+#include "host/traffic/traffic.h"
+#include "host/ui.h"
+#include "host_bullet/bullet_physics.h"
+#include "traffic/traffic_system_on_off.h"
+
+namespace {
+
+void BM_FrameOfOpenWorldWithTraffic(benchmark::State& state) {
+  host::ResetProcessState();
+  host::EngineServices services;
+  services.physics = std::make_unique<host::BulletPhysics>();
+  host::Engine engine(std::move(services));
+  engine.RegisterScene(4, "open world", content::BuildOpenWorld);
+  const int cars = static_cast<int>(state.range(0));
+  traffic_system_on_off::traffic_system_bool = cars == 0;
+  engine.LoadScene(4);
+  if (auto* traffic = engine.FindFirst<host::traffic::TrafficSystem>()) traffic->carCount = cars;
+  for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
+  // In the city, where the traffic is thickest; the player's car stands at the city start.
+  for (const char* path : {"Canvas/DrivingScreen/Controls/MapToggle", "Canvas/MapPanel/city",
+                           "Canvas/DrivingScreen/Controls/MapToggle"})
+    engine.FindByPath(path)->Get<host::Button>()->Click();
+  for (int i = 0; i < 60 * 20; ++i) engine.Step(1.0f / 60);
+  for (auto _ : state) engine.Step(1.0f / 60);
+  auto* traffic = engine.FindFirst<host::traffic::TrafficSystem>();
+  auto* walkers = engine.FindFirst<host::traffic::PedestrianSystem>();
+  state.counters["cars"] = traffic ? static_cast<double>(traffic->cars().size()) : 0;
+  state.counters["pedestrians"] = walkers ? static_cast<double>(walkers->walkers().size()) : 0;
+  host::ResetProcessState();
+}
+BENCHMARK(BM_FrameOfOpenWorldWithTraffic)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
