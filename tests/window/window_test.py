@@ -126,6 +126,20 @@ def fps_lines(text, scene):
     return [int(n) for n in re.findall(r"drive: (\d+) frames in [\d.]+ s \([\d.]+ a second\), scene " + str(scene), text)]
 
 
+def uncapped_rate(env, data):
+    """The garage's frames a second on this machine without a target, the median second."""
+    game = Game(env, tempfile.mkdtemp(prefix="drive-window-uncapped-"), "uncapped", "--size",
+                "1280x720", "--data-dir", data, "--frame-rate", "1000", "--fps")
+    try:
+        game.find_window()
+        game.wait_for(r"(?s)(drive: \d+ frames.*){4}", 20)
+        counts = sorted(fps_lines(game.log(), 0)[1:])
+        return counts[len(counts) // 2] if counts else 0
+    finally:
+        game.close()
+        game.end()
+
+
 def main():
     xvfb, display = start_xvfb()
     folder = tempfile.mkdtemp(prefix="drive-window-")
@@ -159,8 +173,13 @@ def main():
         counts = fps_lines(game.log(), 0)[1:]  # the first second holds the start
         # The median second, so that one second lost to a busy machine does not decide.
         median = sorted(counts)[len(counts) // 2] if counts else 0
-        check(len(counts) >= 2 and 20 <= median <= 40,
-              f"a target of 30 runs 20 to 40 frames a second: {counts}")
+        floor = 20
+        if counts and median < floor:
+            # A machine that cannot draw the garage 30 times a second (a small one, or a
+            # sanitizer build): the loop must still keep up with what the machine can do.
+            floor = min(floor, int(0.6 * uncapped_rate(env, data)))
+        check(len(counts) >= 2 and floor <= median <= 40,
+              f"a target of 30 runs {floor} to 40 frames a second: {counts}")
         game.tool("xdotool", "mousemove", "--window", game.window, "960", "540", "click", "1")
         game.tool("xdotool", "mousemove", "--window", game.window, "200", "650", "click", "1")
         if game.wait_for(r"pointer 0 pressed at", 5):
