@@ -87,12 +87,19 @@ class Game:
     def tool(self, *args, timeout=20):
         return subprocess.run(args, env=self.env, timeout=timeout, capture_output=True, text=True)
 
-    def find_window(self):
-        r = self.tool("xdotool", "search", "--sync", "--pid", str(self.process.pid), "--name", "^drive$",
-                      timeout=30)
-        ids = r.stdout.split()
-        self.window = ids[0] if ids else None
-        return self.window
+    def find_window(self, seconds=30):
+        # xdotool's --sync can come back empty while the window is still being mapped: ask again.
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and self.process.poll() is None:
+            r = self.tool("xdotool", "search", "--sync", "--pid", str(self.process.pid), "--name",
+                          "^drive$", timeout=seconds)
+            ids = r.stdout.split()
+            if ids:
+                self.window = ids[0]
+                return self.window
+            time.sleep(0.2)
+        self.window = None
+        return None
 
     def wait_for(self, pattern, seconds=20):
         end = time.monotonic() + seconds
