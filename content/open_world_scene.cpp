@@ -5,6 +5,7 @@
 #include "content/car_model.h"
 #include "content/course_builder.h"
 #include "content/front_end.h"
+#include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_sounds.h"
 #include "dragrace/speedometer.h"
@@ -630,6 +631,8 @@ void BuildOpenWorld(Engine& engine) {
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer",
                               "Canvas/MissionScreen"}});
   GiveSoundsTheirClips(engine);
+  layout::LayOutDrivingScreen(engine);
+  layout::LayOutMissionScreen(engine);
 }
 
 }  // namespace content
