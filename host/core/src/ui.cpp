@@ -13,4 +13,9 @@ void Button::Click() {
   for (auto& listener : listeners) host.RunHook(*this, "click", listener);
 }
 
+Colour Button::tint() const {
+  if (!interactable) return disabledTint;
+  return held_by_ > 0 ? pressedTint : normalTint;
+}
+
 }  // namespace host
