@@ -76,6 +76,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.frames = *n;
+    } else if (is("--moment")) {
+      auto v = value("--moment");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--moment needs a name (see --help)";
+        return std::nullopt;
+      }
+      options.moment = *v;
     } else if (is("--size")) {
       auto v = value("--size");
       if (!v) return std::nullopt;
@@ -103,7 +111,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--autoplay NAME] [--data-dir FOLDER]\n"
-      "       drive --screenshot FILE [--scene N] [--frames N] [--size WxH]\n"
+      "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "\n"
       "A driving game: a garage with five cars, an open world with timed checkpoint missions,\n"
       "and a drag race.\n"
@@ -118,6 +126,7 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "  --scene N          the scene to draw: 0 garage (default), 1 drag race, 4 open world\n"
       "  --frames N         frames to run first, each 1/60 s (default 60)\n"
       "  --size WxH         the picture's size in pixels (default 1280x720)\n"
+      "  --moment NAME      play to a moment first (its scene, then its play; see below)\n"
       "  --help             show this text\n"
       "\n"
       "autoplays:\n";

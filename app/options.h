@@ -16,6 +16,8 @@ struct Options {
   int scene = 0;
   int frames = 60;
   int width = 1280, height = 720;
+  // --moment: the moment of play to reach before the picture (its scene replaces `scene`).
+  std::string moment;
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/car_model.h"
+#include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"
@@ -339,6 +340,7 @@ void BuildDragRace(host::Engine& engine) {
   engine.CreateObject(kNitroButtonPath, &canvas)
       .Add<host::Button>()
       .AddListener(controller, &CarControllerPlayer::EnableNitro);
+  layout::LayOutRaceScreen(engine);
 }
 
 }  // namespace content

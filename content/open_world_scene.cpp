@@ -6,6 +6,7 @@
 
 #include "content/car_model.h"
 #include "content/course_builder.h"
+#include "content/layout/screens.h"
 #include "content/look.h"
 #include "host/render/camera.h"
 #include "host/render/mesh_builder.h"
@@ -423,6 +424,8 @@ void BuildOpenWorld(Engine& engine) {
     AddMissions(car, w);
     car.SetActiveFlag(i == chosen);
   }
+  layout::LayOutDrivingScreen(engine);
+  layout::LayOutMissionScreen(engine);
 }
 
 }  // namespace content

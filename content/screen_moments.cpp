@@ -1,0 +1,91 @@
+#include "content/screen_moments.h"
+
+#include "content/autoplay.h"
+#include "content/drag_race_scene.h"
+#include "content/open_world_scene.h"
+#include "content/press_button.h"
+#include "content/scene_list.h"
+#include "dragrace/car_controller_player.h"
+#include "dragrace/gearbox.h"
+#include "dragrace/tachometer.h"
+#include "missions/start_mission.h"
+#include "vehicle/car_switcher.h"
+
+namespace content {
+namespace {
+
+host::SceneObject* ChosenCar(host::Engine& engine) {
+  return engine.FindObject(kPlayerCarNames[static_cast<size_t>(CarSwitcher::car_richtig_anzahl)]);
+}
+
+// Drives the chosen car into the waterfront's marker and out again: the mission screen comes up.
+bool EnterMission(host::Engine& engine) {
+  host::SceneObject* car = ChosenCar(engine);
+  host::SceneObject* marker = engine.FindObject(start_mission::kMarkerName);
+  if (car == nullptr || marker == nullptr) return false;
+  car->SetPosition(marker->position());
+  RunFrames(engine, 3);
+  car->SetPosition(marker->position() + host::Vec3{0, 0, -20});
+  RunFrames(engine, 10);
+  return Shown(engine, "Canvas/MissionScreen");
+}
+
+// Starts the mission and drives through its first gates with the clock running.
+bool RunMission(host::Engine& engine) {
+  if (!EnterMission(engine)) return false;
+  if (!PressButton(engine, "Canvas/MissionScreen/Back waterfront/Start")) return false;
+  RunFrames(engine, 2);
+  host::SceneObject* course = engine.FindByPath("World/Course waterfront");
+  host::SceneObject* car = ChosenCar(engine);
+  for (int gate = 0; gate < 3 && course != nullptr; ++gate)
+    for (host::SceneObject* child : course->children())
+      if (child->activeFlag() && child->name() != "finish") {
+        car->SetPosition(child->position());
+        RunFrames(engine, 3);
+        break;
+      }
+  RunFrames(engine, 90);
+  return Shown(engine, "Canvas/CountDown");
+}
+
+// Races the drag strip to the flag, shifting up near the end of each gear.
+bool FinishRace(host::Engine& engine) {
+  auto* controller = engine.FindFirst<CarControllerPlayer>();
+  if (controller == nullptr) return false;
+  Gearbox* gearbox = controller->object().Get<Gearbox>();
+  Tachometer* tacho = controller->object().Get<Tachometer>();
+  std::string up = std::string(kDragCanvasName) + "/" + kGearUpButtonPath;
+  std::string nitro = std::string(kDragCanvasName) + "/" + kNitroButtonPath;
+  bool nitro_fired = false;
+  for (int frame = 0;
+       frame < 60 * 120 && !Shown(engine, std::string(kDragCanvasName) + "/" + kGameOverPanelPath);
+       ++frame) {
+    RunFrames(engine, 1);
+    if (!controller->enabled() || gearbox == nullptr || tacho == nullptr) continue;
+    float speed = controller->GetCurrentSpeed();
+    if (gearbox->currentTransfer < Gearbox::MAX_TRANSFER &&
+        tacho->GetArrowAngle(gearbox->maxTransferSpeed, speed) <= tacho->GetMaxAngle() + 8)
+      PressButton(engine, up, 1);
+    if (!nitro_fired && gearbox->currentTransfer == 3) {
+      nitro_fired = true;
+      PressButton(engine, nitro, 2);
+    }
+  }
+  RunFrames(engine, 30);
+  return Shown(engine, std::string(kDragCanvasName) + "/" + kGameOverPanelPath);
+}
+
+}  // namespace
+
+const std::vector<ScreenMoment>& ScreenMoments() {
+  static const std::vector<ScreenMoment> moments = {
+      {"mission", "the open world's mission screen, the car in the waterfront's marker",
+       kOpenWorldScene, EnterMission},
+      {"mission-run", "the waterfront mission under way: its clock and checkpoint counter",
+       kOpenWorldScene, RunMission},
+      {"finish", "the drag race run to the flag: the finish panel", kDragRaceScene, FinishRace},
+  };
+  return moments;
+}
+
+}  // namespace content
