@@ -70,9 +70,9 @@ std::vector<Row> DrivingRows() {
                      .Say(Caption("0", 60)));
   rows.push_back(Row("Canvas/Speedometer/Unit", At(Pin::kCentre, 0, -122, 200, 34), kCreate)
                      .Say(Caption("km/h", 26, c::kDim)));
-  rows.push_back(Row("Canvas/Speedometer/Needle", At(Pin::kCentre, 0, 0, 320, 320),
-                     kCreate | kTurnsAboutCentre)
-                     .With(PictureOf(pictures::Needle())));
+  rows.push_back(
+      Row("Canvas/Speedometer/Needle", At(Pin::kCentre, 0, 0, 40, 320), kCreate | kTurnsAboutCentre)
+          .With(PictureOf(pictures::Needle())));
 
   // Pause in the corner; coins and distance beside it.
   AddButton(rows, "Canvas/PauseButton", At(Pin::kTopRight, -40, -40, 110, 110), c::kKnob, 55,

@@ -305,12 +305,11 @@ const host::Picture& NitroDial() {
 
 const host::Picture& Needle() {
   return Cached("needle", [] {
-    const int size = 512;
-    PicturePainter p(size, size);
-    p.Polygon({{250, 256}, {254, 44}, {258, 44}, {262, 256}, {256, 300}},
-              Colour::Bytes(255, 64, 40));
-    p.Circle(256, 256, 26, Colour::Bytes(30, 32, 38));
-    p.Ring(256, 256, 22, 6, Colour::Bytes(200, 204, 212));
+    // A strip an eighth as wide as it is tall: turned, it stays inside its dial.
+    PicturePainter p(64, 512);
+    p.Polygon({{26, 256}, {30, 44}, {34, 44}, {38, 256}, {32, 300}}, Colour::Bytes(255, 64, 40));
+    p.Circle(32, 256, 26, Colour::Bytes(30, 32, 38));
+    p.Ring(32, 256, 22, 6, Colour::Bytes(200, 204, 212));
     return p.Finish("needle");
   });
 }

@@ -50,7 +50,7 @@ const host::Picture& Shade(bool dark_at_bottom);
 const host::Picture& SpeedDial();
 const host::Picture& RevDial();
 const host::Picture& NitroDial();
-// A needle pointing up from the picture's middle, its hub at the centre.
+// A needle pointing up from the picture's middle, its hub at the centre: 1 wide to 8 tall.
 const host::Picture& Needle();
 
 // The side view of one of the cars, facing right, in its paint colour.

@@ -85,7 +85,8 @@ void AddGauge(std::vector<Row>& rows, const Gauge& g) {
                      At(Pin::kCentre, 0, g.size * 0.15f, g.size * 0.6f, g.size * 0.08f), kCreate)
                      .Say(Caption(g.unit, g.size * 0.05f, c::kDim)));
   rows.push_back(Row(std::string("Canvas/") + g.needle,
-                     At(Pin::kBottom, g.x, g.y, g.size * 0.92f, g.size * 0.92f), kTurnsAboutCentre)
+                     At(Pin::kBottom, g.x, g.y, g.size * 0.92f / 8, g.size * 0.92f),
+                     kTurnsAboutCentre)
                      .With(PictureOf(pictures::Needle())));
 }
 
