@@ -1,7 +1,9 @@
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/layout/dials.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
 #include "dragrace/speedometer.h"
@@ -66,6 +68,15 @@ std::vector<Row> DrivingRows() {
   // The speedometer at the bottom between the thumbs.
   rows.push_back(Row("Canvas/Speedometer", At(Pin::kBottom, 0, 24, 340, 340))
                      .With(PictureOf(pictures::SpeedDial())));
+  static const char* const kNumbers[] = {"0", "40", "80", "120", "160", "200", "240"};
+  const pictures::DialMarks marks = pictures::SpeedDialMarks();
+  for (size_t i = 0; i < std::size(kNumbers); ++i) {
+    float turn = marks.from + (marks.to - marks.from) * static_cast<float>(i) / 6.0f;
+    float a = (90 + turn) * 3.14159265f / 180;
+    rows.push_back(Row(std::string("Canvas/Speedometer/Mark ") + kNumbers[i],
+                       At(Pin::kCentre, 100 * std::cos(a), 100 * std::sin(a), 76, 36), kCreate)
+                       .Say(Caption(kNumbers[i], 24)));
+  }
   rows.push_back(Row("Canvas/Speedometer/Kmh", At(Pin::kCentre, 0, -78, 200, 70), kCreate)
                      .Say(Caption("0", 60)));
   rows.push_back(Row("Canvas/Speedometer/Unit", At(Pin::kCentre, 0, -122, 200, 34), kCreate)
