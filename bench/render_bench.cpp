@@ -1,6 +1,6 @@
 // One frame of each scene drawn off-screen through EGL (on this machine: Mesa's llvmpipe), at
 // 1280 x 720 and 3840 x 2400: the time of a whole frame (host, culling, drawing, finished on
-// the GPU), with the draw calls and triangles it issued.
+// the GPU), with the draw calls and triangles it made.
 #include <benchmark/benchmark.h>
 
 #include <memory>

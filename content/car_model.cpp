@@ -35,8 +35,8 @@ void Body(host::MeshBuilder& b, const CarShape& s) {
        0.12f);
   // Dark wheel wells make the wheels read against the paint.
   for (float z : {s.wheelBase * 0.5f, -s.wheelBase * 0.5f})
-    part(kDark, {0, s.wheelRadius * 0.9f, z}, {s.width + 0.02f, s.wheelRadius * 1.2f,
-                                               s.wheelRadius * 2.3f});
+    part(kDark, {0, s.wheelRadius * 0.9f, z},
+         {s.width + 0.02f, s.wheelRadius * 1.2f, s.wheelRadius * 2.3f});
   // The glasshouse: glass all round, a roof and four pillars in the paint.
   float cabin_y = top + s.cabinHeight * 0.5f - 0.02f;
   part(kGlass, {0, cabin_y, s.cabinShift}, {s.width * 0.84f, s.cabinHeight, s.cabinLength}, 0.1f);
@@ -50,7 +50,8 @@ void Body(host::MeshBuilder& b, const CarShape& s) {
   float front = s.length * 0.5f, bumper_y = s.clearance + 0.14f;
   part(kDark, {0, bumper_y, front}, {s.width * 0.98f, 0.22f, 0.16f});
   part(kDark, {0, bumper_y, -front}, {s.width * 0.98f, 0.22f, 0.16f});
-  part(kDark, {0, s.clearance + s.bodyHeight * 0.55f, front + 0.01f}, {s.width * 0.4f, 0.14f, 0.04f});
+  part(kDark, {0, s.clearance + s.bodyHeight * 0.55f, front + 0.01f},
+       {s.width * 0.4f, 0.14f, 0.04f});
   for (float x : {-1.0f, 1.0f}) {
     part(kHeadlight, {x * s.width * 0.33f, s.clearance + s.bodyHeight * 0.68f, front + 0.01f},
          {s.width * 0.2f, 0.11f, 0.04f});
@@ -63,7 +64,8 @@ void Body(host::MeshBuilder& b, const CarShape& s) {
     part(s.trim, {0, top + 0.005f, front - bonnet * 0.5f}, {s.width * 0.16f, 0.02f, bonnet - 0.1f});
   if (s.spoiler) {
     float z = -front + 0.25f;
-    for (float x : {-1.0f, 1.0f}) part(kDark, {x * s.width * 0.3f, top + 0.12f, z}, {0.06f, 0.24f, 0.1f});
+    for (float x : {-1.0f, 1.0f})
+      part(kDark, {x * s.width * 0.3f, top + 0.12f, z}, {0.06f, 0.24f, 0.1f});
     part(s.trim, {0, top + 0.26f, z - 0.05f}, {s.width * 0.92f, 0.05f, 0.34f});
   }
   if (s.truckBed) {
@@ -98,9 +100,22 @@ const std::array<CarShape, 5>& PlayerCarShapes() {
 }
 
 const CarShape& DragCarShape() {
-  static const CarShape shape{"Drag Racer", 4.4f, 1.7f, 0.5f, 0.15f, 1.8f, 0.45f, -0.3f, 0.35f,
-                              0.32f, 2.8f, 2.04f, Colour::Bytes(120, 40, 170),
-                              Colour::Bytes(255, 150, 20), true, false};
+  static const CarShape shape{"Drag Racer",
+                              4.4f,
+                              1.7f,
+                              0.5f,
+                              0.15f,
+                              1.8f,
+                              0.45f,
+                              -0.3f,
+                              0.35f,
+                              0.32f,
+                              2.8f,
+                              2.04f,
+                              Colour::Bytes(120, 40, 170),
+                              Colour::Bytes(255, 150, 20),
+                              true,
+                              false};
   return shape;
 }
 
@@ -142,7 +157,8 @@ CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarSh
     host::SceneObject& wheel = engine.CreateObject(kWheelNames[i], &car);
     wheel.SetLocalPosition(WheelPlace(shape, i));
     Show(wheel, CarWheelMesh(shape, i % 2 == 0), LitPaint(), false);
-    if (colliders.size() == 4) wheel.Add<host::WheelPoseFollower>().wheel = *colliders[static_cast<size_t>(i)];
+    if (colliders.size() == 4)
+      wheel.Add<host::WheelPoseFollower>().wheel = *colliders[static_cast<size_t>(i)];
     model.wheels[static_cast<size_t>(i)] = &wheel;
   }
   return model;

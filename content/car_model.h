@@ -12,8 +12,8 @@ namespace content {
 struct CarShape {
   const char* name;
   float length, width;
-  float bodyHeight;     // the lower body, above the ground clearance
-  float clearance;      // ground to the underside of the body
+  float bodyHeight;                            // the lower body, above the ground clearance
+  float clearance;                             // ground to the underside of the body
   float cabinLength, cabinHeight, cabinShift;  // the glasshouse; shift along z from the middle
   // Wheels: `track` is the width across the outer faces of the tyres, a little more than the
   // body's so that they stand proud of its sides.

@@ -76,7 +76,8 @@ host::MeshPtr RoadPartMesh() {
     for (int k = 0; k < 20; ++k)
       for (float side : {-1.0f, 1.0f}) {
         b.Paint(k % 2 ? Colour::Bytes(210, 40, 40) : Colour::Bytes(240, 240, 240));
-        b.Place({-14.25f + 1.5f * static_cast<float>(k), 0.04f, kRoadMiddle + side * (half + 0.4f)});
+        b.Place(
+            {-14.25f + 1.5f * static_cast<float>(k), 0.04f, kRoadMiddle + side * (half + 0.4f)});
         b.Box({1.5f, 0.08f, 0.8f});
       }
     // Grass on both sides, each cell its own shade.
@@ -168,7 +169,8 @@ void BuildGantry(host::Engine& engine, host::SceneObject& at, float ground, floa
   Show(at, frame.BuildShared(), LitPaint(), false);
 
   host::MeshBuilder banner;
-  float y0 = ground + 5.0f, y1 = ground + 6.6f, z0 = middle - half + 0.2f, z1 = middle + half - 0.2f;
+  float y0 = ground + 5.0f, y1 = ground + 6.6f, z0 = middle - half + 0.2f,
+        z1 = middle + half - 0.2f;
   for (float side : {-1.0f, 1.0f}) {
     float x = side * 0.05f;
     banner.Quad({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, {side, 0, 0},

@@ -82,7 +82,8 @@ host::MeshPtr RoomMesh() {
   for (int stack = 0; stack < 3; ++stack)
     for (int k = 0; k < 4; ++k) {
       b.Paint(Colour::Bytes(36, 36, 40));
-      b.Place({-7.8f, 0.16f + 0.32f * static_cast<float>(k), -5.0f + 2.2f * static_cast<float>(stack)});
+      b.Place(
+          {-7.8f, 0.16f + 0.32f * static_cast<float>(k), -5.0f + 2.2f * static_cast<float>(stack)});
       b.Cylinder(0.55f, 0.3f, 14);
     }
   // A tool bench at the back.

@@ -185,7 +185,8 @@ float GroundHeight(const std::vector<Level>& levels, float x, float z) {
   }
   float hills = 14 * std::sin(x * 0.011f + 1.3f) * std::sin(z * 0.009f + 0.4f) +
                 6 * std::sin(x * 0.031f + z * 0.024f) + 3 * std::sin(z * 0.06f - x * 0.05f);
-  float mountains = 90 * std::pow(std::max(0.0f, std::sin(x * 0.0031f + 0.6f) * std::cos(z * 0.0042f)), 2.0f);
+  float mountains =
+      90 * std::pow(std::max(0.0f, std::sin(x * 0.0031f + 0.6f) * std::cos(z * 0.0042f)), 2.0f);
   float away = Smooth(0, 220, nearest);
   return sum / weight - 0.05f + away * (hills + mountains);
 }
@@ -253,18 +254,23 @@ void AddTrees(host::MeshBuilder& b, const std::vector<Level>& levels, float x0, 
   }
 }
 
+// `v` modulo `n`, never negative.
+int Wrap(int v, int n) { return ((v % n) + n) % n; }
+
 // City blocks inside the city's loop: towers on a grid with rows of windows.
 void AddCity(host::MeshBuilder& b) {
   host::Vec3 s = StartPoint(MapArea::kCity);
   host::Vec3 centre{s.x, s.y, s.z + 200};
-  const host::Colour walls[4] = {host::Colour::Bytes(196, 188, 176), host::Colour::Bytes(150, 160, 176),
-                                 host::Colour::Bytes(210, 200, 160), host::Colour::Bytes(170, 130, 110)};
+  const host::Colour walls[4] = {
+      host::Colour::Bytes(196, 188, 176), host::Colour::Bytes(150, 160, 176),
+      host::Colour::Bytes(210, 200, 160), host::Colour::Bytes(170, 130, 110)};
   for (int i = -4; i <= 4; ++i)
     for (int j = -4; j <= 4; ++j) {
-      float x = centre.x + 36.0f * static_cast<float>(i), z = centre.z + 36.0f * static_cast<float>(j);
+      float x = centre.x + 36.0f * static_cast<float>(i),
+            z = centre.z + 36.0f * static_cast<float>(j);
       if (std::hypot(x - centre.x, z - centre.z) > 160) continue;
-      int k = (i * 7 + j * 13 + 40) % 4;
-      float h = 14 + static_cast<float>((i * 31 + j * 17 + 99) % 5) * 9;
+      int k = Wrap(i * 7 + j * 13, 4);
+      float h = 14 + static_cast<float>(Wrap(i * 31 + j * 17, 5)) * 9;
       b.Paint(walls[k]);
       b.Place({x, s.y + h * 0.5f, z});
       b.Box({20, h, 20});
@@ -280,8 +286,9 @@ void BuildLand(Engine& engine, SceneObject& world) {
   std::vector<Level> levels = Levels();
   const float x0 = -1900, z0 = -1100, width = 3400, depth = 3100;
   host::MeshBuilder b;
-  b.HeightField({x0, z0}, {width, depth}, 100, 92,
-                [&levels](float x, float z) { return GroundHeight(levels, x, z); }, GroundColour);
+  b.HeightField(
+      {x0, z0}, {width, depth}, 100, 92,
+      [&levels](float x, float z) { return GroundHeight(levels, x, z); }, GroundColour);
   AddRoads(b);
   AddTrees(b, levels, x0, z0, width, depth);
   AddCity(b);
@@ -418,7 +425,8 @@ void BuildOpenWorld(Engine& engine) {
 
   int chosen = CarSwitcher::car_richtig_anzahl;
   for (int i = 0; i < static_cast<int>(kPlayerCarNames.size()); ++i) {
-    SceneObject& car = BuildCar(engine, kPlayerCarNames[i], PlayerCarShapes()[static_cast<size_t>(i)]);
+    SceneObject& car =
+        BuildCar(engine, kPlayerCarNames[i], PlayerCarShapes()[static_cast<size_t>(i)]);
     car.SetPosition(start_mission::kStartPoint + host::Vec3{6.0f * static_cast<float>(i), 0, 40});
     AddCarCamera(engine, car);
     AddMissions(car, w);

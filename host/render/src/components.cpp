@@ -38,9 +38,9 @@ Bounds MeshRenderer::worldBounds() const {
   if (local.empty()) return world;
   Mat4 m = Mat4::Compose(object().position(), object().rotation(), object().worldScale());
   for (int i = 0; i < 8; ++i)
-    world.Add(m.TransformPoint({i & 1 ? local.max.x : local.min.x,
-                                i & 2 ? local.max.y : local.min.y,
-                                i & 4 ? local.max.z : local.min.z}));
+    world.Add(
+        m.TransformPoint({i & 1 ? local.max.x : local.min.x, i & 2 ? local.max.y : local.min.y,
+                          i & 4 ? local.max.z : local.min.z}));
   return world;
 }
 

@@ -107,8 +107,7 @@ void MeshBuilder::RoundedBox(Vec3 size, float bevel) {
     for (float s : {-1.0f, 1.0f}) {
       float hu = Get(in, u), hv = Get(in, v), ha = Get(h, axis) * s;
       Quad(Axes(axis, ha, u, -hu, v, -hv), Axes(axis, ha, u, hu, v, -hv),
-           Axes(axis, ha, u, hu, v, hv), Axes(axis, ha, u, -hu, v, hv),
-           Axes(axis, s, u, 0, v, 0));
+           Axes(axis, ha, u, hu, v, hv), Axes(axis, ha, u, -hu, v, hv), Axes(axis, s, u, 0, v, 0));
     }
   }
   // The twelve edges: a slanted strip between two faces.
@@ -221,7 +220,8 @@ void MeshBuilder::PlaneGrid(Vec2 size, int cells_x, int cells_z,
   float dx = size.x / static_cast<float>(cells_x), dz = size.y / static_cast<float>(cells_z);
   for (int i = 0; i < cells_x; ++i)
     for (int j = 0; j < cells_z; ++j) {
-      float x0 = -size.x * 0.5f + dx * static_cast<float>(i), z0 = -size.y * 0.5f + dz * static_cast<float>(j);
+      float x0 = -size.x * 0.5f + dx * static_cast<float>(i),
+            z0 = -size.y * 0.5f + dz * static_cast<float>(j);
       if (colour_at) colour_ = colour_at(x0 + dx * 0.5f, z0 + dz * 0.5f) * keep;
       Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       Quad({x0, 0, z0}, {x0 + dx, 0, z0}, {x0 + dx, 0, z0 + dz}, {x0, 0, z0 + dz}, Vec3::Up(), uv);
@@ -292,7 +292,7 @@ void MeshBuilder::Ribbon(const std::vector<Vec3>& points, float width, float lif
 
 void MeshBuilder::Arch(float width, float height, float thickness, int segments) {
   segments = std::max(segments, 2);
-  float t = thickness, r = width * 0.5f - t * 0.5f;  // radius of the beam's middle line
+  float t = thickness, r = width * 0.5f - t * 0.5f;      // radius of the beam's middle line
   float spring = std::max(height - r - t * 0.5f, 0.0f);  // where the arc begins
   for (float s : {-1.0f, 1.0f}) BoxAt({s * r, spring * 0.5f, 0}, {t, spring, t});
   float ri = r - t * 0.5f, ro = r + t * 0.5f, hz = t * 0.5f;

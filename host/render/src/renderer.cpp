@@ -119,9 +119,8 @@ void Renderer::RenderFrame() {
   for (Camera* c : cameras_)
     if (c->enabled && c->object().activeInScene()) order_.push_back(c);
   // Equal depths keep the order the cameras joined the scene, so a frame is reproducible.
-  std::stable_sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
-    return a->depth < b->depth;
-  });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : order_) DrawCamera(*c);
   SyncInterfaceScreen();
   if (backend_->DrawsInterface()) engine_.Get<InterfacePass>().Draw(*backend_);
@@ -223,8 +222,8 @@ void Renderer::DrawCamera(Camera& camera) {
   int h = camera.target ? camera.target->height() : screen.height();
   float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   view.view = Mat4::View(view.eye, eye_object.rotation());
-  view.projection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane,
-                                      camera.farPlane);
+  view.projection =
+      Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
   Frustum frustum(view.projection * view.view);
 
   const Light* sun = nullptr;
@@ -266,8 +265,8 @@ void Renderer::DrawCamera(Camera& camera) {
       continue;
     }
     const SceneObject& o = r->object();
-    DrawItem item{&r->mesh, &r->material, Mat4::Compose(o.position(), o.rotation(), o.worldScale()),
-                  {}};
+    DrawItem item{
+        &r->mesh, &r->material, Mat4::Compose(o.position(), o.rotation(), o.worldScale()), {}};
     NormalMatrix(o.rotation(), o.worldScale(), item.normalMatrix);
     view.items.push_back(item);
   }

@@ -5,8 +5,7 @@
 namespace host {
 
 void Screen::SetResolution(int width, int height, bool full_screen) {
-  if (width < 1 || height < 1 || width > RenderTarget::kMaxSize ||
-      height > RenderTarget::kMaxSize)
+  if (width < 1 || height < 1 || width > RenderTarget::kMaxSize || height > RenderTarget::kMaxSize)
     return;
   request_ = Request{width, height, full_screen};
 }

@@ -67,7 +67,8 @@ TEST_F(GlesRenderTest, ACameraWhoseLayersExcludeTheBoxShowsOnlyTheClearColour) {
   camera.drawnLayers = host::kAllLayers & ~host::LayerBit(host::kCarLayer);
   RgbImage image = Draw(camera);
   for (int y = 0; y < image.height(); y += 3)
-    for (int x = 0; x < image.width(); x += 3) ASSERT_TRUE(IsClear(At(image, x, y))) << x << "," << y;
+    for (int x = 0; x < image.width(); x += 3)
+      ASSERT_TRUE(IsClear(At(image, x, y))) << x << "," << y;
   camera.drawnLayers = host::LayerBit(host::kCarLayer);
   EXPECT_EQ(At(Draw(camera), 32, 24).r, 255);
 }

@@ -1,11 +1,11 @@
 // Every generated shape must face outward: a wrong winding or normal makes faces vanish under
 // back-face culling or light from inside.
+#include "host/render/mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "host/render/mesh_builder.h"
 
 namespace {
 
@@ -44,8 +44,17 @@ TEST_P(ClosedShapeTest, FacesWindCounterClockwiseFromOutsideWithOutwardNormals) 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ClosedShapeTest,
     ::testing::Values(
-        ShapeCase{"Box", [](MeshBuilder& b) { b.Box({2, 1, 3}); }, {}, 12},
-        ShapeCase{"RoundedBox", [](MeshBuilder& b) { b.RoundedBox({2, 1, 3}, 0.2f); }, {},
+        ShapeCase{"Box",
+                  [](MeshBuilder& b) {
+                    b.Box({2, 1, 3});
+                  },
+                  {},
+                  12},
+        ShapeCase{"RoundedBox",
+                  [](MeshBuilder& b) {
+                    b.RoundedBox({2, 1, 3}, 0.2f);
+                  },
+                  {},
                   6 * 2 + 12 * 2 + 8},
         ShapeCase{"Cylinder", [](MeshBuilder& b) { b.Cylinder(1, 2, 8); }, {}, 8 * 4},
         ShapeCase{"Cone", [](MeshBuilder& b) { b.Cone(1, 0, 2, 6); }, {0, 0.5f, 0}, 6 * 2},
@@ -54,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeshBuilderTest, HeightFieldFollowsItsFunctionAndFacesUp) {
   MeshBuilder b;
-  b.HeightField({-10, -10}, {20, 20}, 4, 4, [](float x, float z) { return 0.1f * x + 0.2f * z; },
-                [](Vec3, float) { return host::Colour::White(); });
+  b.HeightField(
+      {-10, -10}, {20, 20}, 4, 4, [](float x, float z) { return 0.1f * x + 0.2f * z; },
+      [](Vec3, float) { return host::Colour::White(); });
   Mesh m = b.Build();
   EXPECT_EQ(m.triangleCount(), 32u);
   for (size_t i = 0; i < m.positions.size(); ++i) {

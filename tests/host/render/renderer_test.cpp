@@ -1,6 +1,7 @@
 // The render service on the none backend: what it decides before any drawing happens.
 #include <gtest/gtest.h>
 
+#include "host/render/wheel_pose_follower.h"
 #include "render_fixture.h"
 
 namespace {
@@ -142,6 +143,30 @@ TEST(QualitySettingsTest, ALevelBringsItsFourSettingsWhichCanThenChangeAlone) {
   q.SetLevel(0);
   EXPECT_EQ(q.vSyncCount(), 0);
   EXPECT_EQ(q.blendWeights(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class WheelFollowTest : public test::RenderTest {};
+
+TEST_F(WheelFollowTest, AVisibleWheelTakesItsColliderPoseBeforeEachFrameIsDrawn) {
+  host::SceneObject& car = Object("Car");
+  car.Add<host::RigidBody>();
+  host::SceneObject& axle = Object("Wheel", &car);
+  auto& collider = axle.Add<host::WheelCollider>();
+  host::SceneObject& tyre = Object("Tyre", &car);
+  tyre.Add<host::WheelPoseFollower>().wheel = collider;
+  car.SetPosition({10, 0, 0});
+  axle.SetLocalPosition({0.8f, 0.3f, 1.3f});
+  axle.SetLocalEulerAngles({0, 20, 0});
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {10.8f, 0.3f, 1.3f}), 0, 1e-4);
+  EXPECT_NEAR(host::Angle(tyre.rotation(), axle.rotation()), 0, 1e-3);
+  engine->Destroy(axle);
+  Frames(1);  // a follower whose wheel is gone stays where it was
+  EXPECT_NEAR(host::Distance(tyre.position(), {10.8f, 0.3f, 1.3f}), 0, 1e-4);
 }
 
 }  // namespace

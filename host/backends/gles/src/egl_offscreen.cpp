@@ -9,18 +9,30 @@ namespace {
 
 const char* EglErrorName(EGLint e) {
   switch (e) {
-    case EGL_SUCCESS: return "EGL_SUCCESS";
-    case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
-    case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
-    case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
-    case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
-    case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
-    case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
-    case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
-    case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
-    case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
-    case EGL_BAD_SURFACE: return "EGL_BAD_SURFACE";
-    default: return "an unknown EGL error";
+    case EGL_SUCCESS:
+      return "EGL_SUCCESS";
+    case EGL_NOT_INITIALIZED:
+      return "EGL_NOT_INITIALIZED";
+    case EGL_BAD_ACCESS:
+      return "EGL_BAD_ACCESS";
+    case EGL_BAD_ALLOC:
+      return "EGL_BAD_ALLOC";
+    case EGL_BAD_ATTRIBUTE:
+      return "EGL_BAD_ATTRIBUTE";
+    case EGL_BAD_CONFIG:
+      return "EGL_BAD_CONFIG";
+    case EGL_BAD_CONTEXT:
+      return "EGL_BAD_CONTEXT";
+    case EGL_BAD_DISPLAY:
+      return "EGL_BAD_DISPLAY";
+    case EGL_BAD_MATCH:
+      return "EGL_BAD_MATCH";
+    case EGL_BAD_PARAMETER:
+      return "EGL_BAD_PARAMETER";
+    case EGL_BAD_SURFACE:
+      return "EGL_BAD_SURFACE";
+    default:
+      return "an unknown EGL error";
   }
 }
 
@@ -45,7 +57,8 @@ bool EglOffscreen::Open(std::string& error) {
   bool pbuffer = false;
   if (get_platform_display && Has(client, "EGL_MESA_platform_surfaceless"))
     display_ = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display_ == EGL_NO_DISPLAY && get_platform_display && Has(client, "EGL_EXT_platform_device")) {
+  if (display_ == EGL_NO_DISPLAY && get_platform_display &&
+      Has(client, "EGL_EXT_platform_device")) {
     auto query_devices =
         reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     EGLDeviceEXT device;
@@ -74,21 +87,25 @@ bool EglOffscreen::Open(std::string& error) {
   }
   const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
   if (!Has(extensions, "EGL_KHR_surfaceless_context")) pbuffer = true;
-  EGLint config_attribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                             EGL_SURFACE_TYPE,    pbuffer ? EGL_PBUFFER_BIT : 0,
-                             EGL_RED_SIZE,        8,
-                             EGL_GREEN_SIZE,      8,
-                             EGL_BLUE_SIZE,       8,
+  EGLint config_attribs[] = {EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_ES3_BIT,
+                             EGL_SURFACE_TYPE,
+                             pbuffer ? EGL_PBUFFER_BIT : 0,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
                              EGL_NONE};
   EGLConfig config;
   EGLint configs = 0;
   if (!eglChooseConfig(display_, config_attribs, &config, 1, &configs) || configs == 0) {
-    error = "no EGL configuration for OpenGL ES 3 (" + std::string(EglErrorName(eglGetError())) +
-            ")";
+    error =
+        "no EGL configuration for OpenGL ES 3 (" + std::string(EglErrorName(eglGetError())) + ")";
     return false;
   }
-  EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
-                              EGL_NONE};
+  EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
   context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, context_attribs);
   if (context_ == EGL_NO_CONTEXT) {
     error = Failed("eglCreateContext(OpenGL ES 3.0)");
@@ -116,7 +133,8 @@ EglOffscreen::~EglOffscreen() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
   if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // The display is left initialised: EGL keeps one per platform for the whole process anyway
+  // (the next renderer gets it back), and terminating it would unload the driver each time.
   eglReleaseThread();
 }
 

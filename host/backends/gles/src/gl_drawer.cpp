@@ -9,6 +9,9 @@
 namespace host {
 namespace {
 
+// Lighting and fog are worked out per vertex: the meshes are flat-shaded with a normal per
+// face, so a face looks the same as lit per pixel, and a software renderer spends its time on
+// a fragment shader of three operations.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,30 +20,7 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
-  vColour = aColour;
-  vUv = aUv;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-in vec2 vUv;
-uniform vec4 uColour;
 uniform int uLit;
-uniform int uTextured;
-uniform sampler2D uPicture;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
@@ -52,18 +32,23 @@ uniform vec3 uAmbientGround;
 uniform float uReflection;
 uniform vec3 uSkyHorizon;
 uniform int uFog;
-uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColour[4];
-out vec4 fragColour;
+out vec4 vColour;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vSheen;
+out float vFog;
 void main() {
-  vec4 base = vColour * uColour;
-  if (uTextured == 1) base *= texture(uPicture, vUv);
-  vec3 c = base.rgb;
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vColour = aColour;
+  vUv = aUv;
+  vLight = vec3(1.0);
+  vSheen = vec3(0.0);
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(uNormal * aNormal);
     vec3 ambient = uAmbient;
     if (uAmbientMode == 1)
       ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
@@ -71,20 +56,39 @@ void main() {
     vec3 light = ambient + uSunColour * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= uPointCount) break;
-      vec3 d = uPointPos[i].xyz - vWorld;
+      vec3 d = uPointPos[i].xyz - world.xyz;
       float fade = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
       light += uPointColour[i] * fade * fade * max(dot(n, normalize(d)), 0.0);
     }
-    vec3 v = normalize(uEye - vWorld);
+    vLight = light;
+    vec3 v = normalize(uEye - world.xyz);
     float grazing = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    c = c * light + uReflection * 0.12 * grazing * uSkyHorizon;
+    vSheen = uReflection * 0.12 * grazing * uSkyHorizon;
   }
-  if (uFog == 1) {
-    float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
-                    0.0, 1.0);
-    c = mix(c, uFogColour, f);
-  }
-  fragColour = vec4(c, base.a);
+  vFog = 0.0;
+  if (uFog == 1)
+    vFog = clamp((length(world.xyz - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColour;
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vSheen;
+in float vFog;
+uniform vec4 uColour;
+uniform int uTextured;
+uniform sampler2D uPicture;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+  vec4 base = vColour * uColour;
+  if (uTextured == 1) base *= texture(uPicture, vUv);
+  fragColour = vec4(mix(base.rgb * vLight + vSheen, uFogColour, vFog), base.a);
 }
 )";
 
@@ -163,7 +167,8 @@ bool HasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
-    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    const char* e =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     if (e && std::strcmp(e, name) == 0) return true;
   }
   return false;
@@ -180,12 +185,18 @@ bool GlDrawer::Init(std::string& error) {
   sky_program_ = Link(kSkyVertex, kSkyFragment, error);
   if (!sky_program_) return false;
   auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {at("uViewProj"),      at("uModel"),       at("uNormal"),        at("uColour"),
-        at("uLit"),           at("uTextured"),    at("uPicture"),       at("uEye"),
-        at("uSunDir"),        at("uSunColour"),   at("uAmbientMode"),   at("uAmbient"),
-        at("uAmbientSky"),    at("uAmbientEquator"), at("uAmbientGround"), at("uReflection"),
-        at("uSkyHorizon"),    at("uFog"),         at("uFogColour"),     at("uFogRange"),
-        at("uPointCount"),    at("uPointPos"),    at("uPointColour")};
+  u_ = {at("uViewProj"),      at("uModel"),
+        at("uNormal"),        at("uColour"),
+        at("uLit"),           at("uTextured"),
+        at("uPicture"),       at("uEye"),
+        at("uSunDir"),        at("uSunColour"),
+        at("uAmbientMode"),   at("uAmbient"),
+        at("uAmbientSky"),    at("uAmbientEquator"),
+        at("uAmbientGround"), at("uReflection"),
+        at("uSkyHorizon"),    at("uFog"),
+        at("uFogColour"),     at("uFogRange"),
+        at("uPointCount"),    at("uPointPos"),
+        at("uPointColour")};
   sky_top_ = glGetUniformLocation(sky_program_, "uTop");
   sky_horizon_ = glGetUniformLocation(sky_program_, "uHorizon");
   sky_right_ = glGetUniformLocation(sky_program_, "uRight");
@@ -261,8 +272,8 @@ void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth)
     if (depth) {
       glGenRenderbuffers(1, &depth_rb);
       glBindRenderbuffer(GL_RENDERBUFFER, depth_rb);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n > 1 ? n : 0, GL_DEPTH_COMPONENT24,
-                                       width, height);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n > 1 ? n : 0, GL_DEPTH_COMPONENT24, width,
+                                       height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
     }
   };

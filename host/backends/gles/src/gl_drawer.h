@@ -40,8 +40,8 @@ class GlDrawer {
     int width = 0, height = 0, samples = 1;
     int requested = 0;  // samples asked for; the driver may make more
     bool depth = true;
-    GLuint fbo = 0, colour = 0, depthBuffer = 0;                // resolved (or only) buffers
-    GLuint msFbo = 0, msColour = 0, msDepth = 0;                // multisampled, when samples > 1
+    GLuint fbo = 0, colour = 0, depthBuffer = 0;  // resolved (or only) buffers
+    GLuint msFbo = 0, msColour = 0, msDepth = 0;  // multisampled, when samples > 1
     bool unresolved = false;
     bool drawn = false;
   };

@@ -110,7 +110,8 @@ bool UseGlesWindow(Engine& engine, const char* title) {
   Renderer& renderer = engine.Get<Renderer>();
   auto backend = MakeGlesWindowBackend(renderer.screen, title, error);
   if (!backend) {
-    engine.log().Error("render: no OpenGL ES window: " + error + "; drawing nothing (none backend)");
+    engine.log().Error("render: no OpenGL ES window: " + error +
+                       "; drawing nothing (none backend)");
     return false;
   }
   renderer.SetBackend(std::move(backend));

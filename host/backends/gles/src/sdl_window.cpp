@@ -12,8 +12,14 @@ bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error
     error = std::string("SDL_Init(video) failed: ") + SDL_GetError();
     return false;
   }
-  video_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  // One extra hold on the GL library for the process, so that closing a window never
+  // terminates EGL and unloads the driver under the next one.
+  static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!held) {
+    error = std::string("SDL_GL_LoadLibrary failed: ") + SDL_GetError();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -22,8 +28,8 @@ bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (screen.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen.width(), screen.height(), flags);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),
+                             screen.height(), flags);
   if (window_ == nullptr) {
     error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
     return false;
@@ -44,7 +50,8 @@ bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error
 SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up for the process: quitting it would unload the GL driver, which the
+  // next window would only load again.
 }
 
 void SdlWindow::Update(Screen& screen, const PointerCursor& cursor, int vsync_count) {

@@ -24,7 +24,6 @@ class SdlWindow {
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool video_ = false;
   int width_ = 0, height_ = 0;
   int vsync_ = -1;
   bool modes_listed_ = false;

@@ -12,9 +12,9 @@ namespace host {
 
 // What a camera puts behind what it draws.
 enum class ClearMode {
-  kSky,     // the render settings' sky gradient
-  kColour,  // clearColour
-  kNothing, // draws over the cameras before it (overlays)
+  kSky,      // the render settings' sky gradient
+  kColour,   // clearColour
+  kNothing,  // draws over the cameras before it (overlays)
 };
 
 // Draws the scene's mesh renderers on its layers, from its object's pose (looking along the

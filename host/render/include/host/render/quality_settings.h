@@ -6,8 +6,8 @@
 namespace host {
 
 enum class AnisotropicFiltering {
-  kOff,       // plain trilinear filtering
-  kEnabled,   // on every picture, as strong as the driver offers (up to 16x)
+  kOff,      // plain trilinear filtering
+  kEnabled,  // on every picture, as strong as the driver offers (up to 16x)
 };
 
 // One entry of the quality list, as the options menu names it.

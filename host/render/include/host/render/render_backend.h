@@ -5,9 +5,9 @@
 
 #include "host/image/rgb_image.h"
 #include "host/render/camera.h"
+#include "host/render/material.h"
 #include "host/render/matrix.h"
 #include "host/render/mesh.h"
-#include "host/render/material.h"
 #include "host/render/quality_settings.h"
 #include "host/render/render_settings.h"
 #include "host/render/render_target.h"
@@ -39,8 +39,8 @@ struct RenderView {
   Mat4 view, projection;
   Vec3 eye;
   bool hasSun = false;
-  Vec3 sunDirection;  // the way the light travels, unit length
-  Colour sunColour;   // times intensity
+  Vec3 sunDirection;                        // the way the light travels, unit length
+  Colour sunColour;                         // times intensity
   std::vector<PointLightData> pointLights;  // at most 4
   const RenderSettings* settings;
   std::vector<DrawItem> items;

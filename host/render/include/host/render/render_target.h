@@ -24,8 +24,8 @@ class RenderTarget {
   // `width` x `height` pixels, 1 to 16384 each (e.g. 1280 x 720, 3840 x 2400). `anti_aliasing`
   // is the samples a pixel (1, 2, 4 or 8); 0 takes the current quality level's. Throws
   // RenderError for a size out of range.
-  RenderTarget(int width, int height, ColourFormat format = ColourFormat::kRgba8,
-               bool depth = true, int anti_aliasing = 0);
+  RenderTarget(int width, int height, ColourFormat format = ColourFormat::kRgba8, bool depth = true,
+               int anti_aliasing = 0);
 
   int width() const { return width_; }
   int height() const { return height_; }
