@@ -65,6 +65,7 @@ void BuildGarageFrontEnd(host::Engine& engine, host::SceneObject& canvas) {
                                      &MenuBackground::GalleryState, {-860, -480, 0});
   show->PlayerGallery = *gallery.object().Get<host::Image>();
   show->PlayerGallery->picture = show->PlaySprite;
+  show->PlayerGallery->colour = host::Colour::White();
 
   host::Button& video = ui::Button(engine, "VideoButton", canvas, "Watch a video for 5000 coins",
                                    ads, &AdManager::preis_function, {-600, 380, 0});

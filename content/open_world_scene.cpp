@@ -631,8 +631,7 @@ void BuildOpenWorld(Engine& engine) {
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer",
                               "Canvas/MissionScreen"}});
   GiveSoundsTheirClips(engine);
-  layout::LayOutDrivingScreen(engine);
-  layout::LayOutMissionScreen(engine);
+  layout::LayOutOpenWorldScreens(engine);
 }
 
 }  // namespace content

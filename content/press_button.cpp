@@ -30,7 +30,18 @@ bool Centre(host::Engine& engine, std::string_view path, float& x, float& y) {
     line += where;
     line += " (" + std::to_string(static_cast<int>(x)) + ", " +
             std::to_string(static_cast<int>(y)) + ") is ";
-    line += hit ? "covered by " + hit->name() : std::string("off every element");
+    if (hit != nullptr) {
+      // The whole path: several screens have a "Card" or a "Background".
+      std::string cover = hit->name();
+      for (const host::SceneObject* p = hit->parent(); p != nullptr; p = p->parent()) {
+        std::string above = p->name();
+        above += "/";
+        cover.insert(0, above);
+      }
+      line += "covered by " + cover;
+    } else {
+      line += "off every element";
+    }
     engine.log().Error(line);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/layout/dials.h"
+#include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
 #include "dragrace/speedometer.h"
@@ -66,7 +67,7 @@ std::vector<Row> DrivingRows() {
               Face::kIconOnly, kCornerButtons[i].icon, nullptr);
 
   // The speedometer at the bottom between the thumbs.
-  rows.push_back(Row("Canvas/Speedometer", At(Pin::kBottom, 0, 24, 340, 340))
+  rows.push_back(Row("Canvas/Speedometer", At(Pin::kBottom, 0, 70, 340, 340))
                      .With(PictureOf(pictures::SpeedDial())));
   static const char* const kNumbers[] = {"0", "40", "80", "120", "160", "200", "240"};
   const pictures::DialMarks marks = pictures::SpeedDialMarks();
@@ -202,9 +203,29 @@ std::vector<Row> MissionRows() {
   }
   // The world's map panel, where it has one.
   rows.push_back(
-      Row("Canvas/MapPanel", At(Pin::kCentre, 0, 0, 1000, 300)).With(Fill(c::kPanel, 40)));
+      Row("Canvas/MapPanel", At(Pin::kCentre, 0, 0, 1000, 420)).With(Fill(c::kPanelSolid, 40)));
+  rows.push_back(Row("Canvas/MapPanel/Title", At(Pin::kTop, 0, -24, 900, 70), kCreate)
+                     .Say(Caption("WHERE TO?", 48)));
   AddMapButtons(rows, "Canvas/MapPanel", 20);
-  rows.push_back(Row("Canvas/MapShade", Inset(0)).With(Fill(c::kShade)));
+  AddButton(rows, "Canvas/MapPanel/Restart", At(Pin::kBottom, 0, 26, 320, 84), c::kAccent, 28,
+            Face::kIconBeforeLabel, Icon::kRestart, "RESTART", 34);
+  // The shade dims the game behind the map; the map toggle beneath it still closes the map.
+  rows.push_back(Row("Canvas/MapShade", Inset(0)).With([] {
+    Paint p = Fill(c::kShade);
+    p.catchesHits = false;
+    return p;
+  }()));
+
+  // While the start-up turn runs: the word at the bottom, over a soft shade.
+  rows.push_back(Row("Canvas/StartScreen", Inset(0)));
+  rows.push_back(
+      Row("Canvas/StartScreen/Shade", At(Pin::kBottomEdge, 0, 0, 0, 300), kCreate | kBehind)
+          .With(PictureOf(pictures::Shade(true))));
+  rows.push_back(Row("Canvas/StartScreen/Title", At(Pin::kBottom, 0, 110, 1000, 90)).Say([] {
+    Words w = Caption("GET READY ...", 64);
+    w.shadow = true;
+    return w;
+  }()));
 
   // The mission's clock and counter at the top of the driving screen.
   rows.push_back(
@@ -242,6 +263,12 @@ void LayOutMissionScreen(host::Engine& engine) {
   static const std::vector<Row> rows = MissionRows();
   Apply(engine, rows);
   EnsureEventSystem(engine);
+}
+
+void LayOutOpenWorldScreens(host::Engine& engine) {
+  LayOutDrivingScreen(engine);
+  LayOutMissionScreen(engine);
+  if (host::SceneObject* canvas = engine.FindByPath("Canvas")) ApplyPlayFrontEnd(engine, *canvas);
 }
 
 }  // namespace content::layout

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/car_model.h"
+#include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
 #include "progress/car_select.h"
@@ -82,18 +83,27 @@ std::vector<Row> GarageRows() {
   AddButton(rows, "Canvas/ArrowRight", At(Pin::kRight, 0, 0, 130, 130), c::kKnob, 65,
             Face::kIconOnly, Icon::kArrowRight, nullptr, 30, kKeepPosition);
 
-  // The bottom bar: the drive button in the middle, the other ways to play either side.
-  rows.push_back(Row("Canvas/BottomBar", At(Pin::kBottom, 0, 0, 1460, 150), kKeepPosition));
-  AddButton(rows, "Canvas/BottomBar/DriveButton", At(Pin::kCentre, 0, 0, 340, 150), c::kGreen, 30,
+  // The bottom bar, above the banner's strip: the drive button in the middle, the other ways
+  // to play either side (the two free modes next to it). It fits a 4:3 tablet's width.
+  rows.push_back(Row("Canvas/BottomBar", At(Pin::kBottom, 0, 30, 1640, 150), kKeepPosition));
+  AddButton(rows, "Canvas/BottomBar/DriveButton", At(Pin::kCentre, 0, 0, 320, 150), c::kGreen, 30,
             Face::kIconBeforeLabel, Icon::kPlay, "DRIVE", 52);
-  AddButton(rows, "Canvas/BottomBar/TrafficButton", At(Pin::kCentre, 335, -5, 260, 130), c::kPanel,
-            26, Face::kIconOverLabel, Icon::kTraffic, "TRAFFIC", 28);
-  AddButton(rows, "Canvas/BottomBar/RaceButton", At(Pin::kCentre, 610, -5, 260, 130), c::kAccent,
-            26, Face::kIconOverLabel, Icon::kFlag, "DRAG RACE", 28);
-  AddButton(rows, "Canvas/BottomBar/SingleplayerButton", At(Pin::kCentre, -335, -5, 260, 130),
-            c::kPanel, 26, Face::kIconOverLabel, Icon::kTrophy, "SINGLE PLAYER", 26);
-  AddButton(rows, "Canvas/BottomBar/MultiplayerButton", At(Pin::kCentre, -610, -5, 260, 130),
-            c::kPanel, 26, Face::kIconOverLabel, Icon::kMap, "MULTIPLAYER", 26);
+  struct Way {
+    const char* name;
+    float x;
+    host::Colour plate;
+    Icon icon;
+    const char* label;
+  };
+  const Way ways[] = {{"FreeModeButton", -277, c::kBlue, Icon::kWaterfront, "HARBOUR"},
+                      {"SingleplayerButton", -499, c::kPanel, Icon::kTrophy, "SINGLE PLAYER"},
+                      {"MultiplayerButton", -721, c::kPanel, Icon::kMap, "MULTIPLAYER"},
+                      {"FreeMode1Button", 277, c::kBlue, Icon::kAirport, "AIRFIELD"},
+                      {"TrafficButton", 499, c::kPanel, Icon::kTraffic, "TRAFFIC"},
+                      {"RaceButton", 721, c::kAccent, Icon::kFlag, "DRAG RACE"}};
+  for (const Way& w : ways)
+    AddButton(rows, std::string("Canvas/BottomBar/") + w.name, At(Pin::kCentre, w.x, -5, 210, 130),
+              w.plate, 26, Face::kIconOverLabel, w.icon, w.label, 22);
 
   // Customize: a column on the right, under the coins.
   rows.push_back(Row("Canvas/CustomTypes", At(Pin::kRight, 0, 0, 196, 560), kKeepPosition)
@@ -110,7 +120,7 @@ std::vector<Row> GarageRows() {
 
   // The shop: the price of a locked car over the buy button.
   rows.push_back(
-      Row("Canvas/PriceBox", At(Pin::kBottom, 0, 330, 460, 80)).With(Fill(c::kPanel, 40)));
+      Row("Canvas/PriceBox", At(Pin::kBottom, 0, 400, 460, 80)).With(Fill(c::kPanel, 40)));
   rows.push_back(Row("Canvas/PriceBox/CostText", Inset(0)).Say([] {
     Words w = Caption(nullptr, 36, c::kGold);
     w.padding = 8;
@@ -119,7 +129,7 @@ std::vector<Row> GarageRows() {
   rows.push_back(Row("Canvas/PriceBox/Coin", At(Pin::kLeft, 16, 0, 56, 56), kCreate)
                      .With(PictureOf(pictures::Coin())));
   rows.push_back(
-      Row("Canvas/Unlock", At(Pin::kBottom, 0, 200, 380, 110)).With(Fill(c::kAccent, 32)));
+      Row("Canvas/Unlock", At(Pin::kBottom, 0, 270, 380, 110)).With(Fill(c::kAccent, 32)));
   rows.push_back(Row("Canvas/Unlock/Icon", At(Pin::kLeft, 36, 0, 62, 62), kCreate)
                      .With(IconPaint(Icon::kLock)));
   rows.push_back(
@@ -198,6 +208,7 @@ void LayOutGarageScreen(host::Engine& engine) {
   MakeCanvas(*canvas);
   static const std::vector<Row> rows = GarageRows();
   Apply(engine, rows);
+  ApplyGarageFrontEnd(engine);
   if (car_select* shop = engine.FindFirst<car_select>()) {
     host::ObjectRef* models[5] = {&shop->car, &shop->car1, &shop->car2, &shop->car3, &shop->car4};
     for (size_t i = 0; i < 5; ++i) {

@@ -68,7 +68,14 @@ void Lay(host::SceneObject& o, const Row& row) {
   }
   rect->pivot = (row.flags & kTurnsAboutCentre) ? host::Point2{0.5f, 0.5f} : PinPoint(row.box.pin);
   rect->size = {row.box.w, row.box.h};
-  if (!(row.flags & kKeepPosition)) rect->SetPosition({row.box.x, row.box.y});
+  if (!(row.flags & kKeepPosition)) {
+    rect->SetPosition({row.box.x, row.box.y});
+  } else if (row.box.w != 0 && row.box.h != 0) {
+    // The row's offset moves the pivot the other way, so that where the scene or a tween puts
+    // the object counts from the offset point.
+    rect->pivot.x -= row.box.x / row.box.w;
+    rect->pivot.y -= row.box.y / row.box.h;
+  }
 }
 
 void PaintOn(host::SceneObject& o, const Paint& paint) {

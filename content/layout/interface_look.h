@@ -59,7 +59,8 @@ enum Flags : unsigned {
   kNone = 0,
   kCreate = 1,             // the layout's own element (a background, an icon, a caption): made when
                            // the scene has no object at the path
-  kKeepPosition = 2,       // the scene or a tween places it; the row sets anchors and size only
+  kKeepPosition = 2,       // the scene or a tween places it; the row sets anchors and size, and
+                           // its (x, y) is where the object's position counts from
   kHidden = 4,             // made hidden (with kCreate)
   kBehind = 8,             // drawn first among its siblings (a panel's background)
   kTurnsAboutCentre = 16,  // its pivot is its centre (a needle), wherever it is pinned; the

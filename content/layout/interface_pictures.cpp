@@ -198,6 +198,29 @@ void Paint(Icon icon, PicturePainter& p) {
       p.Ring(64, 64, 42, 16, kWhite);
       p.RoundedBox(58, 16, 70, 36, 2, hole);
       break;
+    case Icon::kGear:
+      for (int k = 0; k < 8; ++k) {
+        float a = static_cast<float>(k) * kPi / 4;
+        p.Line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 52 * std::cos(a),
+               64 + 52 * std::sin(a), 20, kWhite);
+      }
+      p.Circle(64, 64, 38, kWhite);
+      p.Circle(64, 64, 16, hole);
+      break;
+    case Icon::kClose:
+      p.Line(30, 30, 98, 98, 18, kWhite);
+      p.Line(98, 30, 30, 98, 18, kWhite);
+      break;
+    case Icon::kVideo:
+      p.RoundedBox(10, 26, 118, 102, 16, kWhite);
+      p.Polygon({{52, 44}, {86, 64}, {52, 84}}, hole);
+      break;
+    case Icon::kPicture:
+      p.RoundedBox(10, 20, 118, 108, 10, kWhite);
+      p.RoundedBox(20, 30, 108, 98, 4, hole);
+      p.Polygon({{24, 94}, {54, 54}, {76, 80}, {88, 66}, {104, 94}}, kWhite);
+      p.Circle(88, 44, 9, kWhite);
+      break;
   }
 }
 

@@ -36,6 +36,10 @@ enum class Icon {
   kCity,
   kAirport,
   kRaceArena,
+  kGear,     // settings
+  kClose,    // a card's cross
+  kVideo,    // a rewarded video
+  kPicture,  // the slideshow's gallery
 };
 
 const host::Picture& IconPicture(Icon icon);

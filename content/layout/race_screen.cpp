@@ -4,6 +4,7 @@
 
 #include "content/drag_race_scene.h"
 #include "content/layout/dials.h"
+#include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
 
@@ -144,6 +145,7 @@ void LayOutRaceScreen(host::Engine& engine) {
   MakeCanvas(*canvas);
   static const std::vector<Row> rows = RaceRows();
   Apply(engine, rows);
+  ApplyPlayFrontEnd(engine, *canvas);
   // Until the race runs the needles rest at the start of their scales.
   for (const Gauge& g : Gauges())
     if (host::SceneObject* needle = canvas->Find(g.needle))

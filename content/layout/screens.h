@@ -15,9 +15,15 @@ void LayOutGarageScreen(host::Engine& engine);
 // distance, pause, and the mission screen with its countdown, counter and end panels.
 void LayOutDrivingScreen(host::Engine& engine);
 void LayOutMissionScreen(host::Engine& engine);
+// The open world's builder lays out both, with the pause menu and the ad cards.
+void LayOutOpenWorldScreens(host::Engine& engine);
+
+// The free modes: the touch controls, the help panel and the way back to the garage.
+void LayOutFreeModeScreen(host::Engine& engine);
 
 // The drag race: three gauges, the gear, gear and nitro buttons, the countdown and the finish
-// panel.
+// panel; with the pause menu and the ad cards. The garage's layout also takes its front end
+// (video, settings and gallery buttons, the options screen) and the ad cards.
 void LayOutRaceScreen(host::Engine& engine);
 
 }  // namespace content::layout
