@@ -39,6 +39,9 @@ int Screenshot(const app::Options& options) {
   app::PrintLog(engine.log());
   if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
   host::UseFreeTypeFonts(engine);                 // without fonts the labels stay blank; it says so
+  // The ads a player sees come from the simulated network, as in an autoplay.
+  engine.Install(std::make_unique<host::Ads>())
+      .Install(std::make_unique<host::SimulatedAdNetwork>());
   content::RegisterScenes(engine);
   const content::ScreenMoment* moment = nullptr;
   for (const auto& m : content::ScreenMoments())

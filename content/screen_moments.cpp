@@ -2,12 +2,16 @@
 
 #include "content/autoplay.h"
 #include "content/drag_race_scene.h"
+#include "content/front_end.h"
+#include "content/garage_front_end.h"
 #include "content/open_world_scene.h"
 #include "content/press_button.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/gearbox.h"
 #include "dragrace/tachometer.h"
+#include "frontend/ad_manager.h"
+#include "host/ads.h"
 #include "missions/start_mission.h"
 #include "vehicle/car_switcher.h"
 
@@ -75,6 +79,66 @@ bool FinishRace(host::Engine& engine) {
   return Shown(engine, std::string(kDragCanvasName) + "/" + kGameOverPanelPath);
 }
 
+// Steps frames until `done`, up to `frames` of them.
+template <class F>
+bool Until(host::Engine& engine, F done, int frames) {
+  for (int i = 0; i < frames && !done(); ++i) RunFrames(engine, 1);
+  return done();
+}
+
+host::AdScreen::Card CardUp(host::Engine& engine) { return engine.Get<host::Ads>().screen().card; }
+
+// Taps the pause button once the start-up turn is done; the pause puts an interstitial up
+// when one has loaded.
+bool PauseTheGame(host::Engine& engine) {
+  const std::string button = "Canvas/PauseButton";
+  if (!Until(
+          engine, [&] { return Shown(engine, button); }, 600))
+    return false;
+  RunFrames(engine, 60);
+  if (!PressButton(engine, button)) return false;
+  RunFrames(engine, 1);
+  return true;
+}
+
+// The interstitial over the paused open world, its close button up.
+bool ShowInterstitial(host::Engine& engine) {
+  if (!Until(
+          engine,
+          [&] {
+            return AdManager::Current() && AdManager::Current()->interstitial &&
+                   AdManager::Current()->interstitial->IsLoaded();
+          },
+          60 * 60))
+    return false;
+  if (!PauseTheGame(engine)) return false;
+  const bool up = Until(
+      engine,
+      [&] {
+        return CardUp(engine) == host::AdScreen::Card::kInterstitial &&
+               engine.Get<host::Ads>().screen().closeButton;
+      },
+      60 * 30);
+  RunFrames(engine, 2);
+  return up;
+}
+
+// The pause panel, slid in over the dimmed game, the interstitial it brought closed.
+bool ShowPause(host::Engine& engine) {
+  if (!ShowInterstitial(engine)) return false;
+  if (!PressButton(engine, ad_screen::kInterstitialClose)) return false;
+  RunFrames(engine, 60);
+  return CardUp(engine) == host::AdScreen::Card::kNone && Shown(engine, "Canvas/PausePanel");
+}
+
+// The garage's options screen, opened by its settings button.
+bool ShowOptions(host::Engine& engine) {
+  RunFrames(engine, 30);
+  if (!PressButton(engine, std::string(garage::kSettingsButton))) return false;
+  RunFrames(engine, 2);
+  return Shown(engine, garage::kOptionsScreen);
+}
+
 }  // namespace
 
 const std::vector<ScreenMoment>& ScreenMoments() {
@@ -84,6 +148,12 @@ const std::vector<ScreenMoment>& ScreenMoments() {
       {"mission-run", "the waterfront mission under way: its clock and checkpoint counter",
        kOpenWorldScene, RunMission},
       {"finish", "the drag race run to the flag: the finish panel", kDragRaceScene, FinishRace},
+      {"pause", "the open world paused: the pause panel over the dimmed game", kOpenWorldScene,
+       ShowPause},
+      {"options", "the garage's options screen, opened by its settings button", kGarageScene,
+       ShowOptions},
+      {"interstitial", "the interstitial card the pause brings up, its close button shown",
+       kOpenWorldScene, ShowInterstitial},
   };
   return moments;
 }

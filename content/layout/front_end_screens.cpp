@@ -15,6 +15,8 @@ namespace c = colours;
 // and the ads over everything.
 constexpr int kOptionsOrder = 2;
 constexpr int kAdsOrder = 10;
+// The full-screen pages' cards are opaque: the busy screen behind would show through.
+constexpr host::Colour kCardColour{0.07f, 0.08f, 0.1f, 1};
 
 Words Left(const char* text, float size, host::Colour colour = c::kText) {
   Words w = Caption(text, size, colour, host::TextAlign::kLeft);
@@ -72,7 +74,9 @@ constexpr Setting kSettings[] = {{"Quality", "Quality"},
 
 void AddOptionsRows(std::vector<Row>& rows, const std::string& at) {
   const std::string root = at.empty() ? at : at + "/";
-  rows.push_back(Row(root + "Title", At(Pin::kTop, 0, -36, 900, 80)).Say(Caption("OPTIONS", 60)));
+  // Pinned from the centre: the same rows fit the full-screen garage screen and the pause page.
+  rows.push_back(
+      Row(root + "Title", At(Pin::kCentre, 0, 334, 900, 80)).Say(Caption("OPTIONS", 60)));
   float y = 236;
   for (const Setting& s : kSettings) {
     const std::string line = root + s.name;
@@ -95,9 +99,9 @@ void AddOptionsRows(std::vector<Row>& rows, const std::string& at) {
                        .Say(Caption(nullptr, 32, c::kGold)));
     y -= 72;
   }
-  CaptionedButton(rows, root + "ApplyButton", At(Pin::kBottom, -170, 34, 300, 96), c::kGreen, 30,
+  CaptionedButton(rows, root + "ApplyButton", At(Pin::kCentre, -170, -328, 300, 96), c::kGreen, 30,
                   "APPLY", 40, Icon::kPlay, false);
-  CaptionedButton(rows, root + "CloseButton", At(Pin::kBottom, 170, 34, 300, 96), c::kPanelLight,
+  CaptionedButton(rows, root + "CloseButton", At(Pin::kCentre, 170, -328, 300, 96), c::kPanelLight,
                   30, "CLOSE", 40, Icon::kClose, true);
 }
 
@@ -115,7 +119,7 @@ std::vector<Row> PauseRows() {
   // The panel slides down to the centre, and aside when a page opens.
   const std::string panel = "PausePanel";
   rows.push_back(
-      Row(panel, At(Pin::kCentre, 0, 0, 520, 760), kKeepPosition).With(Fill(c::kPanelSolid, 40)));
+      Row(panel, At(Pin::kCentre, 0, 0, 520, 760), kKeepPosition).With(Fill(kCardColour, 40)));
   rows.push_back(Row(panel + "/Icon", At(Pin::kTop, 0, -44, 72, 72), kCreate)
                      .With(IconPaint(Icon::kPause, c::kAccent)));
   rows.push_back(Row(panel + "/Title", At(Pin::kTop, 0, -120, 460, 80)).Say([] {
@@ -140,15 +144,15 @@ std::vector<Row> PauseRows() {
 
   // The pages slide in beside the panel, fading in.
   rows.push_back(Row("OptionsPage", At(Pin::kCentre, 0, 0, 1100, 820), kKeepPosition)
-                     .With(Fill(c::kPanelSolid, 40)));
+                     .With(Fill(kCardColour, 40)));
   rows.push_back(Row("OptionsPage/OptionsScreen", Inset(0)));
   AddOptionsRows(rows, "OptionsPage/OptionsScreen");
   // The page's back button takes the close button's place.
-  CaptionedButton(rows, "OptionsPage/BackButton", At(Pin::kBottom, 170, 34, 300, 96),
+  CaptionedButton(rows, "OptionsPage/BackButton", At(Pin::kCentre, 170, -328, 300, 96),
                   c::kPanelLight, 30, "BACK", 40, Icon::kBack, true);
 
   rows.push_back(Row("CreditsPage", At(Pin::kCentre, 0, 0, 1100, 820), kKeepPosition)
-                     .With(Fill(c::kPanelSolid, 40)));
+                     .With(Fill(kCardColour, 40)));
   rows.push_back(Row("CreditsPage/Icon", At(Pin::kTop, 0, -50, 90, 90), kCreate)
                      .With(IconPaint(Icon::kTrophy, c::kGold)));
   rows.push_back(
@@ -182,7 +186,7 @@ std::vector<Row> AdRows() {
                      .With(Fill(c::kGold, 6))
                      .Say(Caption("AD", 24, {0.1f, 0.1f, 0.1f, 1})));
   rows.push_back(
-      Row(root + "/Banner/Text", Inset(0))
+      Row(root + "/Banner/Text", At(Pin::kRight, -16, 0, 660, 64))
           .Say(Caption("New cars every week: drive them all!", 30, {0.15f, 0.16f, 0.2f, 1})));
 
   for (const char* card : {"Interstitial", "RewardedVideo"}) {
@@ -255,10 +259,10 @@ std::vector<Row> GarageFrontEndRows() {
   rows.push_back(Row("Canvas/GalleryButton", At(Pin::kBottomLeft, 300, 210, 60, 60)));
   rows.push_back(Row("Canvas/GalleryButton/Caption", Inset(0)).Say(Caption("", 10)));
 
-  rows.push_back(Row("Canvas/OptionsScreen", Inset(0)).With(Fill(c::kShade)));
+  rows.push_back(Row("Canvas/OptionsScreen", Inset(0)).With(Fill({0, 0, 0, 0.72f})));
   rows.push_back(
       Row("Canvas/OptionsScreen/Card", At(Pin::kCentre, 0, 0, 1100, 820), kCreate | kBehind)
-          .With(Fill(c::kPanelSolid, 40)));
+          .With(Fill(kCardColour, 40)));
   AddOptionsRows(rows, "Canvas/OptionsScreen");
   return rows;
 }
