@@ -22,6 +22,29 @@ host::SceneObject* ChosenCar(host::Engine& engine) {
   return engine.FindObject(kPlayerCarNames[static_cast<size_t>(CarSwitcher::car_richtig_anzahl)]);
 }
 
+// Steps frames until `done`, up to `frames` of them.
+template <class F>
+bool Until(host::Engine& engine, F done, int frames) {
+  for (int i = 0; i < frames && !done(); ++i) RunFrames(engine, 1);
+  return done();
+}
+
+host::AdScreen::Card CardUp(host::Engine& engine) { return engine.Get<host::Ads>().screen().card; }
+
+// Closes the ad card up, if any, by its close button once it offers one, as a player does.
+bool CloseAdCard(host::Engine& engine) {
+  if (CardUp(engine) == host::AdScreen::Card::kNone) return true;
+  if (!Until(
+          engine, [&] { return engine.Get<host::Ads>().screen().closeButton; }, 60 * 30))
+    return false;
+  RunFrames(engine, 1);
+  const bool video = CardUp(engine) == host::AdScreen::Card::kRewardedVideo;
+  if (!PressButton(engine, video ? ad_screen::kRewardedVideoClose : ad_screen::kInterstitialClose))
+    return false;
+  RunFrames(engine, 2);
+  return CardUp(engine) == host::AdScreen::Card::kNone;
+}
+
 // Drives the chosen car into the waterfront's marker and out again: the mission screen comes up.
 bool EnterMission(host::Engine& engine) {
   host::SceneObject* car = ChosenCar(engine);
@@ -31,7 +54,8 @@ bool EnterMission(host::Engine& engine) {
   RunFrames(engine, 3);
   car->SetPosition(marker->position() + host::Vec3{0, 0, -20});
   RunFrames(engine, 10);
-  return Shown(engine, "Canvas/MissionScreen");
+  // The mission screen brings an interstitial up when one has loaded.
+  return CloseAdCard(engine) && Shown(engine, "Canvas/MissionScreen");
 }
 
 // Starts the mission and drives through its first gates with the clock running.
@@ -79,15 +103,6 @@ bool FinishRace(host::Engine& engine) {
   return Shown(engine, std::string(kDragCanvasName) + "/" + kGameOverPanelPath);
 }
 
-// Steps frames until `done`, up to `frames` of them.
-template <class F>
-bool Until(host::Engine& engine, F done, int frames) {
-  for (int i = 0; i < frames && !done(); ++i) RunFrames(engine, 1);
-  return done();
-}
-
-host::AdScreen::Card CardUp(host::Engine& engine) { return engine.Get<host::Ads>().screen().card; }
-
 // Taps the pause button once the start-up turn is done; the pause puts an interstitial up
 // when one has loaded.
 bool PauseTheGame(host::Engine& engine) {
@@ -125,8 +140,7 @@ bool ShowInterstitial(host::Engine& engine) {
 
 // The pause panel, slid in over the dimmed game, the interstitial it brought closed.
 bool ShowPause(host::Engine& engine) {
-  if (!ShowInterstitial(engine)) return false;
-  if (!PressButton(engine, ad_screen::kInterstitialClose)) return false;
+  if (!ShowInterstitial(engine) || !CloseAdCard(engine)) return false;
   RunFrames(engine, 60);
   return CardUp(engine) == host::AdScreen::Card::kNone && Shown(engine, "Canvas/PausePanel");
 }

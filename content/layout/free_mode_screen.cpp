@@ -16,7 +16,7 @@ namespace c = colours;
 std::vector<Row> FreeModeRows() {
   std::vector<Row> rows;
   rows.push_back(
-      Row("Canvas/BackToGarage", At(Pin::kTopLeft, 40, -40, 260, 100)).With(Fill(c::kKnob, 50)));
+      Row("Canvas/BackToGarage", At(Pin::kTopLeft, 40, -40, 290, 100)).With(Fill(c::kKnob, 50)));
   rows.push_back(Row("Canvas/BackToGarage/Icon", At(Pin::kLeft, 26, 0, 54, 54), kCreate)
                      .With(IconPaint(Icon::kBack)));
   rows.push_back(Row("Canvas/BackToGarage/Label", At(Pin::kRight, -24, 0, 160, 100))

@@ -221,13 +221,17 @@ std::vector<Row> AdRows() {
   return rows;
 }
 
-void ApplyAdScreen(host::Engine& engine) {
+}  // namespace
+
+void LayOutAdScreen(host::Engine& engine) {
   host::SceneObject* root = engine.FindByPath("AdScreen");
   if (root == nullptr) return;
   MakeCanvas(*root, kAdsOrder);
   static const std::vector<Row> rows = AdRows();
   Apply(engine, rows);
 }
+
+namespace {
 
 // The garage's front end: the video and settings buttons at the top, the slideshow in a frame
 // at the bottom left with the gallery button on it, and the options screen over everything.
@@ -272,7 +276,7 @@ std::vector<Row> GarageFrontEndRows() {
 void ApplyPlayFrontEnd(host::Engine& engine, host::SceneObject& canvas) {
   static const std::vector<Row> rows = PauseRows();
   Apply(engine, rows, &canvas);
-  ApplyAdScreen(engine);
+  LayOutAdScreen(engine);
 }
 
 void ApplyGarageFrontEnd(host::Engine& engine) {
@@ -282,7 +286,7 @@ void ApplyGarageFrontEnd(host::Engine& engine) {
   Apply(engine, rows);
   if (host::SceneObject* options = engine.FindByPath("Canvas/OptionsScreen"))
     MakeCanvas(*options, kOptionsOrder);
-  ApplyAdScreen(engine);
+  LayOutAdScreen(engine);
 }
 
 }  // namespace content::layout

@@ -26,4 +26,7 @@ void LayOutFreeModeScreen(host::Engine& engine);
 // (video, settings and gallery buttons, the options screen) and the ad cards.
 void LayOutRaceScreen(host::Engine& engine);
 
+// The ad cards alone, on their own canvas over everything (each screen above includes them).
+void LayOutAdScreen(host::Engine& engine);
+
 }  // namespace content::layout
