@@ -11,6 +11,7 @@
 #include "console_log.h"
 #include "content/autoplay.h"
 #include "content/scene_list.h"
+#include "content/screen_moments.h"
 #include "host/ads.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
@@ -18,6 +19,7 @@
 #include "host/temporary_folder.h"
 #include "host_ads/simulated_ad_network.h"
 #include "host_bullet/bullet_physics.h"
+#include "host_freetype/freetype_fonts.h"
 #include "host_gles/gles_backend.h"
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
@@ -36,10 +38,22 @@ int Screenshot(const app::Options& options) {
   host::Engine engine(std::move(services));
   app::PrintLog(engine.log());
   if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
+  host::UseFreeTypeFonts(engine);                 // without fonts the labels stay blank; it says so
+  // The ads a player sees come from the simulated network, as in an autoplay.
+  engine.Install(std::make_unique<host::Ads>())
+      .Install(std::make_unique<host::SimulatedAdNetwork>());
   content::RegisterScenes(engine);
-  if (!engine.HasScene(options.scene)) {
-    std::cerr << "drive: there is no scene " << options.scene
-              << " (0 garage, 1 drag race, 4 open world)" << std::endl;
+  const content::ScreenMoment* moment = nullptr;
+  for (const auto& m : content::ScreenMoments())
+    if (m.name == options.moment) moment = &m;
+  if (!options.moment.empty() && moment == nullptr) {
+    std::cerr << "drive: unknown moment '" << options.moment << "' (see --help)" << std::endl;
+    return 2;
+  }
+  const int scene = moment ? moment->scene : options.scene;
+  if (!engine.HasScene(scene)) {
+    std::cerr << "drive: there is no scene " << scene << " (0 garage, 1 drag race, 4 open world)"
+              << std::endl;
     return 2;
   }
   // Like an autoplay, a screenshot must not touch the player's coins or cars.
@@ -59,16 +73,20 @@ int Screenshot(const app::Options& options) {
   auto high = std::find(levels.begin(), levels.end(), "High");
   if (high != levels.end()) renderer.quality.SetLevel(static_cast<int>(high - levels.begin()));
   engine.time().captureFrameRate = 60;
-  engine.LoadScene(options.scene);
+  engine.LoadScene(scene);
   for (int i = 0; i < options.frames; ++i) engine.Step(1.0f / 60.0f);
   int status = 0;
+  if (moment && !moment->play(engine)) {
+    std::cerr << "drive: the game did not reach the moment '" << moment->name << "'" << std::endl;
+    status = 2;
+  }
   try {
     host::RgbImage image = renderer.ReadBackScreen();
     host::WritePng(options.screenshot, image);
     std::cout << "drive: wrote " << options.screenshot << " (" << image.width() << "x"
-              << image.height() << ", scene " << options.scene << ", " << options.frames
-              << " frames, " << renderer.stats().drawCalls << " draw calls, "
-              << renderer.stats().triangles << " triangles)" << std::endl;
+              << image.height() << ", scene " << scene << ", " << options.frames << " frames, "
+              << renderer.stats().drawCalls << " draw calls, " << renderer.stats().triangles
+              << " triangles)" << std::endl;
   } catch (const std::exception& e) {
     std::cerr << "drive: " << e.what() << std::endl;
     status = 2;
@@ -91,6 +109,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> listing;
   for (const auto& a : content::Autoplays())
     listing.push_back(a.name + std::string(width + 2 - a.name.size(), ' ') + a.summary);
+  listing.push_back("");
+  listing.push_back("moments:");
+  for (const auto& m : content::ScreenMoments())
+    listing.push_back(m.name +
+                      std::string(width + 2 > m.name.size() ? width + 2 - m.name.size() : 1, ' ') +
+                      m.summary);
   if (options->help) {
     std::cout << app::HelpText(listing);
     return 0;

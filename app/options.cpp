@@ -126,6 +126,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.frame_rate = *n;
+    } else if (is("--moment")) {
+      auto v = value("--moment");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--moment needs a name (see --help)";
+        return std::nullopt;
+      }
+      options.moment = *v;
     } else if (is("--size")) {
       auto v = value("--size");
       if (!v) return std::nullopt;
@@ -173,7 +181,7 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
-      "       drive --screenshot FILE [--scene N] [--frames N] [--size WxH]\n"
+      "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
       "\n"
       "A driving game: a garage with five cars, an open world with timed checkpoint missions,\n"
@@ -204,6 +212,8 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "  --frame-rate N     keep the game at N frames per second (default: what the game asks\n"
       "                     for, 60, or the display's rate with vertical sync)\n"
       "  --fps              print the frames drawn in each second\n"
+      "  --moment NAME      with --screenshot: play to a moment first (its scene, then its\n"
+      "                     play; see below)\n"
       "  --help             show this text\n"
       "\n"
       "autoplays:\n";

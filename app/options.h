@@ -29,6 +29,8 @@ struct Options {
   std::string out;            // empty: the working folder
   bool scene_given = false;   // --scene was on the command line
   bool size_given = false;    // --size was on the command line
+  // --moment: the moment of play to reach before the picture (its scene replaces `scene`).
+  std::string moment;
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that

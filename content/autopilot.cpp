@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/press_button.h"
 #include "host/physics.h"
-#include "host/pointer.h"
 
 namespace content {
 namespace {
@@ -36,16 +36,31 @@ float ForwardSpeed(const host::SceneObject& car) {
 }
 
 Autopilot::Autopilot(host::Engine& engine, std::array<host::SceneObject*, 5> buttons)
-    : engine_(engine), buttons_(buttons) {}
+    : engine_(engine) {
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    std::string path = buttons[i]->name();
+    for (const host::SceneObject* p = buttons[i]->parent(); p != nullptr; p = p->parent()) {
+      std::string above = p->name();
+      above += "/";
+      path.insert(0, above);
+    }
+    paths_[i] = path;
+  }
+}
 
 Autopilot::~Autopilot() = default;
 
 void Autopilot::Hold(int held) {
-  host::Pointers& pointers = engine_.Get<host::Pointers>();
+  // One finger per button, down and up at the button's centre on the screen.
   for (int i = 0; i < 5; ++i) {
     bool now = held & (1 << i), before = held_ & (1 << i);
-    if (before && !now) pointers.Up(i + 1);
-    if (now && !before) pointers.Down(*buttons_[i], i + 1);
+    if (before && !now) LiftFinger(engine_, paths_[i], i + 1);
+    if (now && !before) {
+      // A hidden button (a panel took the driving screen away) cannot be held.
+      const host::SceneObject* button = engine_.FindByPath(paths_[i]);
+      if (button == nullptr || !button->activeInScene() || !HoldButton(engine_, paths_[i], i + 1))
+        held &= ~(1 << i);
+    }
   }
   held_ = held;
 }

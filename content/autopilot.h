@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "host/engine.h"
@@ -8,7 +9,8 @@
 namespace content {
 
 // Drives the open world's car as a player's thumbs would: it holds and lets go of the driving
-// buttons through the host's pointers, one finger per button. Each frame it is given a route
+// buttons at their centres on the screen through the host's pointer feed, one finger per
+// button. Each frame it is given a route
 // (or a single point) to follow and a speed to keep.
 class Autopilot {
  public:
@@ -40,7 +42,7 @@ class Autopilot {
   int KeepSpeed(const host::SceneObject& car, float speed) const;
 
   host::Engine& engine_;
-  std::array<host::SceneObject*, 5> buttons_;
+  std::array<std::string, 5> paths_;  // of the buttons, from the scene's roots
   int held_ = kNone;
   size_t index_ = 0;
 };

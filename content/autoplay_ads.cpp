@@ -64,6 +64,7 @@ class AdsDriver : public FrontEndDriver {
   bool Drive() {
     int before = Coin_manager_script::coin_spe;
     Press(std::string("Canvas/") + garage::kDriveButton);
+    Frames(1);  // the tap's frame loads the open world; this is the open world's first frame
     Say("scene " + std::to_string(engine().activeSceneIndex()) + ", balance " +
         std::to_string(Coin_manager_script::coin_spe));
     return Check(engine().activeSceneIndex() == kOpenWorldScene &&

@@ -5,6 +5,7 @@
 
 #include "content/autoplay.h"
 #include "content/drag_race_scene.h"
+#include "content/press_button.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/gearbox.h"
@@ -86,21 +87,28 @@ class DragDriver {
   }
 
  private:
+  // A tap on a button is clicked in the next frame's input phase: what it did is told then.
   void Drive(float speed) {
+    if (shift_pending_) {
+      shift_pending_ = false;
+      Say("shift to gear " + std::to_string(gearbox_->currentTransfer) + " at speed " +
+          Decimal(speed) + " after " + Decimal(Seconds(Frame())) + " s");
+    }
     float top = gearbox_->maxTransferSpeed;
     int gear = gearbox_->currentTransfer;
     bool near_end =
         tachometer_->GetArrowAngle(top, speed) <= tachometer_->GetMaxAngle() + kShiftMargin;
-    if (gear < Gearbox::MAX_TRANSFER && near_end) {
-      gear_up_->Click();
-      Say("shift to gear " + std::to_string(gearbox_->currentTransfer) + " at speed " +
-          Decimal(speed) + " after " + Decimal(Seconds(Frame())) + " s");
-    }
+    if (gear < Gearbox::MAX_TRANSFER && near_end)
+      shift_pending_ = PressButton(engine_, Path(kGearUpButtonPath), 1);
     if (!nitro_fired_ && gearbox_->currentTransfer == kNitroGear) {
       nitro_fired_ = true;
-      nitro_->Click();
+      PressButton(engine_, Path(kNitroButtonPath), 2);
       Say("nitro at speed " + Decimal(speed));
     }
+  }
+
+  static std::string Path(const char* button) {
+    return std::string(kDragCanvasName) + "/" + button;
   }
 
   // Standing still: no speed left and the position did not change over the last frame.
@@ -131,6 +139,7 @@ class DragDriver {
   long flag_frame_ = -1;
   float top_speed_ = 0;
   bool nitro_fired_ = false;
+  bool shift_pending_ = false;
   host::Vec3 last_position_;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/autoplay.h"
+#include "content/layout/screens.h"
+#include "content/press_button.h"
 #include "dragrace/speedometer.h"
 #include "host/audio_source.h"
 #include "host/physics.h"
@@ -109,6 +111,7 @@ class DriveDriver {
     es.Add<host::EventSystem>();
     es.Add<host::PointerInputModule>();
     BuildButtons();
+    layout::LayOutDrivingScreen(engine_);
 
     WheelDrive& drive = car_->Add<WheelDrive>();
     drive.wheelShape = shape;
@@ -149,8 +152,11 @@ class DriveDriver {
   }
 
  private:
+  // The driving screen's buttons, where the open world has them.
   void BuildButtons() {
-    host::SceneObject& canvas = engine_.CreateObject("Canvas");
+    host::SceneObject& root = engine_.CreateObject("Canvas");
+    host::SceneObject& screen = engine_.CreateObject("DrivingScreen", &root);
+    host::SceneObject& canvas = engine_.CreateObject("Controls", &screen);
     buttons_[0] = &engine_.CreateObject("Steer left", &canvas);
     buttons_[0]->Add<TouchButton>();
     buttons_[1] = &engine_.CreateObject("Steer right", &canvas);
@@ -185,13 +191,14 @@ class DriveDriver {
     hand.GO1 = engine_.CreateObject("Handbrake light right", car_);
   }
 
-  // One finger per button, so buttons are held together.
+  // One finger per button, each on the button where the screen shows it, so buttons are held
+  // together.
   void Hold(int held) {
-    host::Pointers& pointers = engine_.Get<host::Pointers>();
     for (int i = 0; i < kButtons; ++i) {
       bool now = held & (1 << i), before = held_ & (1 << i);
-      if (before && !now) pointers.Up(i + 1);
-      if (now && !before) pointers.Down(*buttons_[i], i + 1);
+      std::string path = "Canvas/DrivingScreen/Controls/" + buttons_[i]->name();
+      if (before && !now) LiftFinger(engine_, path, i + 1);
+      if (now && !before) HoldButton(engine_, path, i + 1);
     }
     held_ = held;
   }

@@ -8,6 +8,7 @@
 #include "content/autoplay.h"
 #include "content/free_mode_scene.h"
 #include "content/garage_scene.h"
+#include "content/press_button.h"
 #include "content/scene_list.h"
 #include "host/audio_source.h"
 #include "host/input.h"
@@ -46,13 +47,11 @@ class FreeModeDriver {
     engine_.LoadScene(kGarageScene);
     RunFrames(engine_, 2);
     Say("garage: the first free-mode button");
-    host::SceneObject* entry = engine_.FindByPath(std::string("Canvas/") + garage::kFreeModeButton);
-    if (entry == nullptr) return Fail("the garage has no free-mode button");
-    {
-      host::Engine::CallScope scope(engine_);
-      entry->Get<host::Button>()->Click();
-    }
-    RunFrames(engine_, 1);
+    if (!PressButton(engine_, std::string("Canvas/") + garage::kFreeModeButton))
+      return Fail("the garage has no free-mode button to press");
+    // The click shows the loader, whose start loads the scene.
+    for (int i = 0; i < 5 && engine_.activeSceneIndex() != kFreeModeScene; ++i)
+      RunFrames(engine_, 1);
     if (engine_.activeSceneIndex() != kFreeModeScene) return Fail("scene 2 did not load");
     Say("scene 2: " + engine_.activeSceneName());
     RunFrames(engine_, 1);

@@ -1,6 +1,8 @@
 #include "content/autoplay_front_end.h"
 
 #include "content/autoplay.h"
+#include "content/front_end.h"
+#include "content/press_button.h"
 #include "frontend/ad_manager.h"
 #include "host/ui.h"
 
@@ -29,14 +31,11 @@ void FrontEndDriver::Frames(int count) {
 }
 
 bool FrontEndDriver::Press(const std::string& path) {
-  host::SceneObject* o = engine_.FindByPath(path);
-  host::Button* button = o ? o->Get<host::Button>() : nullptr;
-  if (button == nullptr || !o->activeInScene()) {
+  Say("pressing " + path);
+  if (!PressButton(engine_, path)) {
     Check(false, "there is a button to press at '" + path + "'");
     return false;
   }
-  Say("pressing " + path);
-  button->Click();
   Frames(1);
   return true;
 }
@@ -53,8 +52,11 @@ bool FrontEndDriver::InterstitialReady() {
 bool FrontEndDriver::CloseCard() {
   if (screen().card == host::AdScreen::Card::kNone) return false;
   Until([&] { return screen().closeButton; }, 30);
+  Frames(1);  // the card shows its close button after the frame that offers it
   Say("closing the ad card");
-  engine_.Get<host::Ads>().PressClose();
+  const bool video = screen().card == host::AdScreen::Card::kRewardedVideo;
+  if (!PressButton(engine_, video ? ad_screen::kRewardedVideoClose : ad_screen::kInterstitialClose))
+    return false;
   Frames(2);
   return screen().card == host::AdScreen::Card::kNone;
 }

@@ -19,7 +19,7 @@ class FrontEndDriver {
   bool Check(bool ok, const std::string& what);
   int failures() const { return failures_; }
 
-  // Clicks the button at `path`, then runs one frame.
+  // Taps the button at `path` at its centre on the screen, then runs the frame that clicks it.
   bool Press(const std::string& path);
   void Frames(int count);
   // Runs frames until `done` or `seconds` of frames have passed; true when done.
@@ -30,7 +30,7 @@ class FrontEndDriver {
   }
   // Waits until the current ad manager has an interstitial ready (up to a minute).
   bool InterstitialReady();
-  // Closes the card on screen once its close button shows; true when one was closed.
+  // Taps the close button of the card on screen once it shows; true when the card went.
   bool CloseCard();
   host::AdScreen screen() { return engine_.Get<host::Ads>().screen(); }
   // Full-screen cards that went up since the driver started.

@@ -5,6 +5,7 @@
 #include "content/autoplay.h"
 #include "content/garage_scene.h"
 #include "content/open_world_scene.h"
+#include "content/press_button.h"
 #include "content/scene_list.h"
 #include "host/ui.h"
 #include "progress/car_select.h"
@@ -38,7 +39,7 @@ class GarageDriver {
     return o != nullptr && o->activeInScene();
   }
 
-  // Clicks the button at `path`, as the player's tap does.
+  // Taps the button at `path` where the screen shows it, as the player does.
   bool Press(const char* path, const std::string& what) {
     host::SceneObject* object = Part(path);
     host::Button* button = object ? object->Get<host::Button>() : nullptr;
@@ -47,7 +48,7 @@ class GarageDriver {
       return false;
     }
     Say("pressing the " + what);
-    button->Click();
+    if (!PressButton(engine_, std::string("Canvas/") + path)) return false;
     RunFrames(engine_, 1);
     return true;
   }

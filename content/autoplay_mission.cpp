@@ -4,6 +4,7 @@
 
 #include "content/autoplay.h"
 #include "content/open_world_scene.h"
+#include "content/press_button.h"
 #include "content/scene_list.h"
 #include "host/ui.h"
 #include "missions/start_mission.h"
@@ -43,9 +44,7 @@ class MissionDriver {
 
   void PressStart() {
     Say("pressing start");
-    if (host::SceneObject* button =
-            engine_.FindByPath("Canvas/MissionScreen/Back waterfront/Start"))
-      button->Get<host::Button>()->Click();
+    PressButton(engine_, "Canvas/MissionScreen/Back waterfront/Start");
     content::RunFrames(engine_, 1);
   }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/autoplay_front_end.h"
 #include "content/front_end.h"
@@ -9,6 +10,7 @@
 #include "content/scene_list.h"
 #include "frontend/pause_menu_controller.h"
 #include "host/render/renderer.h"
+#include "host/tween.h"
 #include "host/ui.h"
 #include "shared/format.h"
 
@@ -128,14 +130,19 @@ class PauseDriver : public FrontEndDriver {
     Say("scene " + std::to_string(engine().activeSceneIndex()) + " ('" +
         engine().activeSceneName() + "')");
     int cards = cardsShown();
+    // The tap lands in the open world's frame: its missions take the return flag (and stop
+    // their clocks) before the garage loads.
     Check(engine().activeSceneIndex() == kGarageScene && Scale() == 1 &&
               !PauseMenuController::m_Pause && StateName() == "None" &&
-              PauseMenuController::back_to_garage_bool,
-          "back to the garage: unpaused, time scale 1, the return flag raised");
+              !PauseMenuController::back_to_garage_bool,
+          "back to the garage: unpaused, time scale 1, the return flag taken by the missions");
     Frames(60);
     host::SceneObject* bar = engine().FindByPath(std::string("Canvas/") + garage::kDriveButton);
     host::Vec3 at = bar ? bar->parent()->position() : host::Vec3{};
-    Check(at.x == 400 && at.y == -450, "the garage's bottom bar slid in (the garage runs)");
+    const std::vector<host::Vec3>& slide =
+        engine().Get<host::Tweener>().GetPath("BottomRight_Trans");
+    Check(!slide.empty() && at == slide.back(),
+          "the garage's bottom bar slid in (the garage runs)");
     Check(cardsShown() == cards && cards == 2,
           "two pauses, two interstitials, none on the way out");
     return failures() == 0;

@@ -7,9 +7,12 @@
 
 #include "content/autopilot.h"
 #include "content/autoplay.h"
+#include "content/front_end.h"
 #include "content/open_world_scene.h"
+#include "content/press_button.h"
 #include "content/scene_list.h"
 #include "content/world_map.h"
+#include "host/ads.h"
 #include "host/input.h"
 #include "host/physics.h"
 #include "host/ui.h"
@@ -77,13 +80,29 @@ class WorldDriver {
   }
   double Seconds() const { return frames_ / static_cast<double>(kFramesPerSecond); }
 
-  // Clicks the button at `path` as a tap on it does.
+  // Taps the button at `path` at its centre on the screen; the frame that follows clicks it.
   bool Click(const std::string& path) {
-    SceneObject* o = engine_.FindByPath(path);
-    auto* button = o ? o->Get<host::Button>() : nullptr;
-    if (button == nullptr || !o->activeInScene()) return Fail("cannot press " + path);
-    button->Click();
+    if (!CloseAdCard()) return false;
+    if (!PressButton(engine_, path)) return Fail("cannot press " + path);
+    Frame();
     return true;
+  }
+
+  // An ad card over the game (an interstitial as a screen comes up) is closed by its close
+  // button first, as a player has to.
+  bool CloseAdCard() {
+    using Card = host::AdScreen::Card;
+    host::Ads& ads = engine_.Get<host::Ads>();
+    if (ads.screen().card == Card::kNone) return true;
+    if (!Until(30, [&] { return ads.screen().closeButton; })) return Fail("the ad card stays up");
+    Frame();  // the card draws its close button after the frame that offers it
+    const bool video = ads.screen().card == Card::kRewardedVideo;
+    Say("closing the ad card");
+    if (!PressButton(engine_,
+                     video ? ad_screen::kRewardedVideoClose : ad_screen::kInterstitialClose))
+      return Fail("cannot close the ad card");
+    Frames(2);
+    return ads.screen().card == Card::kNone || Fail("the ad card did not close");
   }
 
   // The button of `map`: on the completion or game-over panel when one is up, otherwise on the
@@ -91,11 +110,17 @@ class WorldDriver {
   bool GoTo(int map) {
     Say(std::string("map button: ") + kMapNames[map]);
     for (const char* panel : {"Canvas/MissionScreen/Complete/", "Canvas/MissionScreen/GameOver/"})
-      if (content::Shown(engine_, std::string(panel).substr(0, std::string(panel).size() - 1)))
-        return Click(std::string(panel) + kMapNames[map]);
-    return Click("Canvas/DrivingScreen/Controls/MapToggle") &&
-           Click(std::string("Canvas/MapPanel/") + kMapNames[map]) &&
-           Click("Canvas/DrivingScreen/Controls/MapToggle");
+      if (content::Shown(engine_, std::string(panel).substr(0, std::string(panel).size() - 1))) {
+        if (!Click(std::string(panel) + kMapNames[map])) return false;
+        put_at_ = car_->position();
+        return true;
+      }
+    if (!Click("Canvas/DrivingScreen/Controls/MapToggle") ||
+        !Click(std::string("Canvas/MapPanel/") + kMapNames[map]))
+      return false;
+    // Where the button put the car, before the next step moves it.
+    put_at_ = car_->position();
+    return Click("Canvas/DrivingScreen/Controls/MapToggle");
   }
 
   // Runs frames until `done` or `seconds` pass; `drive` picks the buttons before each frame.
@@ -133,6 +158,7 @@ class WorldDriver {
   host::Engine& engine_;
   std::unique_ptr<Autopilot> pilot_;
   SceneObject* car_ = nullptr;
+  Vec3 put_at_;  // where the last map button put the car
   long frames_ = 0;
 };
 
@@ -222,7 +248,7 @@ class WorldSteps : public WorldDriver {
     for (int i = 0; i < kMapAreaCount; ++i) {
       if (!GoTo(i)) return false;
       const world::SpawnPoint& spawn = map.areas[static_cast<size_t>(i)].spawn;
-      if (host::Distance(car_->position(), spawn.position) > 0.01f)
+      if (host::Distance(put_at_, spawn.position) > 0.01f)
         return Fail(std::string("the car is not at the ") + kMapNames[i] + " start");
       // The wheels' contact is that of the last step: let the car fall first.
       Frames(10);
@@ -284,9 +310,9 @@ class WorldSteps : public WorldDriver {
     if (!GoTo(1)) return false;
     const Vec3 before = car_->position();
     const float roll = car_->eulerAngles().z;
+    // The tap's frame lifts the car and straightens it, after that frame's physics step.
     if (!Click("Canvas/DrivingScreen/Controls/Reset")) return false;
     const float lifted = car_->position().y - before.y;
-    Frame();
     const float after = Wrap(car_->eulerAngles().z);
     Say("reset: lifted " + Decimals(lifted) + ", roll " + Decimals(roll) + " -> " +
         Decimals(after));

@@ -6,6 +6,7 @@
 
 #include "content/car_model.h"
 #include "content/front_end.h"
+#include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_list.h"
 #include "content/scene_sounds.h"
@@ -350,6 +351,7 @@ void BuildDragRace(host::Engine& engine) {
                               std::string(kDragCanvasName) + "/" + kNitroButtonPath},
                              {std::string(kDragCanvasName) + "/" + kGameOverPanelPath}});
   GiveSoundsTheirClips(engine);
+  layout::LayOutRaceScreen(engine);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/layout/screens.h"
 #include "content/scene_list.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
@@ -406,6 +407,7 @@ void BuildFreeRoam(Engine& engine, const Layout& layout) {
   back.Add<host::Button>().AddListener(controls, &host::vehicle::SceneController::BackToMenu);
   BuildTouchControls(engine, canvas, controls);
   BuildHelp(engine, *sun);
+  layout::LayOutFreeModeScreen(engine);
 }
 
 }  // namespace

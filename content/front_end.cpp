@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/interface_builder.h"
+#include "frontend/ad_cards.h"
 #include "frontend/ad_manager.h"
 #include "frontend/application_framerate.h"
 #include "frontend/menu_animation_events.h"
@@ -25,8 +26,8 @@ using host::Vec3;
 constexpr float kSlideSeconds = 0.35f;
 constexpr Vec3 kCentre{0, 0, 0};
 constexpr Vec3 kAside{pause_menu::kAsideX, 0, 0};
-constexpr Vec3 kPageOpen{380, 0, 0};
-constexpr Vec3 kPageAway{1400, 0, 0};
+constexpr Vec3 kPageOpen{300, 0, 0};
+constexpr Vec3 kPageAway{1700, 0, 0};
 
 std::shared_ptr<const AnimationClip> Slide(const char* name, Vec3 from, Vec3 to,
                                            const char* event = nullptr) {
@@ -221,7 +222,29 @@ PauseMenuController& BuildPauseMenu(Engine& engine, const PlayScreen& s) {
 }
 
 AdManager& BuildAdManager(Engine& engine) {
-  return engine.CreateObject("AdManager").Add<AdManager>();
+  AdManager& manager = engine.CreateObject("AdManager").Add<AdManager>();
+  // What the network puts over the game: an interface of its own, drawn above the scene's.
+  SceneObject& root = engine.CreateObject(ad_screen::kRoot);
+  auto& cards = root.Add<AdCards>();
+  SceneObject& banner = ui::Element(engine, "Banner", root);
+  ui::Label(engine, "Text", banner, "Advertisement");
+  cards.banner = banner;
+  SceneObject& interstitial = ui::Element(engine, "Interstitial", root);
+  SceneObject& card = ui::Element(engine, "Card", interstitial);
+  ui::Label(engine, "Title", card, "STADIUM STARS");
+  ui::Label(engine, "Line", card, "The arena racer. Free to play now!");
+  cards.interstitial = interstitial;
+  cards.interstitialClose =
+      ui::Button(engine, "CloseButton", interstitial, "", cards, &AdCards::Close).object();
+  SceneObject& video = ui::Element(engine, "RewardedVideo", root);
+  SceneObject& screen = ui::Element(engine, "Card", video);
+  ui::Label(engine, "Title", screen, "WATCH AND EARN 5000 COINS");
+  cards.countdownText = ui::Label(engine, "Countdown", screen, "");
+  cards.rewardedVideo = video;
+  cards.rewardedVideoClose =
+      ui::Button(engine, "CloseButton", video, "", cards, &AdCards::Close).object();
+  for (SceneObject* o : {&banner, &interstitial, &video}) o->SetActiveFlag(false);
+  return manager;
 }
 
 void BuildSceneSettings(Engine& engine) {

@@ -27,9 +27,16 @@ inline constexpr const char* kCreditsPage = "CreditsPage";
 inline constexpr const char* kCreditsBack = "CreditsPage/BackButton";
 inline constexpr const char* kLeaving = "LeavingScreen";
 // Where the panel stands when it is open, when moved aside, and when hidden above the screen.
-inline constexpr float kAsideX = -520;
+inline constexpr float kAsideX = -540;
 inline constexpr float kHiddenY = 1300;
 }  // namespace pause_menu
+
+// Paths of the drawn ad cards (from the scene's roots).
+namespace ad_screen {
+inline constexpr const char* kRoot = "AdScreen";
+inline constexpr const char* kInterstitialClose = "AdScreen/Interstitial/CloseButton";
+inline constexpr const char* kRewardedVideoClose = "AdScreen/RewardedVideo/CloseButton";
+}  // namespace ad_screen
 
 // The part of a playing scene that the pause menu works on, as paths from the scene's roots
 // ("Canvas/PauseButton").
@@ -44,7 +51,7 @@ struct PlayScreen {
 // The pause menu of a playing scene: the pause button, the overlay, the panel with its main,
 // options and credits pages and their animations, the back request, and the interface sounds.
 PauseMenuController& BuildPauseMenu(host::Engine& engine, const PlayScreen& screen);
-// The scene's ad manager.
+// The scene's ad manager, and the cards of the ads it shows.
 AdManager& BuildAdManager(host::Engine& engine);
 // The stored settings applied at scene start, and the frame rate.
 void BuildSceneSettings(host::Engine& engine);

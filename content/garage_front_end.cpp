@@ -65,6 +65,7 @@ void BuildGarageFrontEnd(host::Engine& engine, host::SceneObject& canvas) {
                                      &MenuBackground::GalleryState, {-860, -480, 0});
   show->PlayerGallery = *gallery.object().Get<host::Image>();
   show->PlayerGallery->picture = show->PlaySprite;
+  show->PlayerGallery->colour = host::Colour::White();
 
   host::Button& video = ui::Button(engine, "VideoButton", canvas, "Watch a video for 5000 coins",
                                    ads, &AdManager::preis_function, {-600, 380, 0});
@@ -77,9 +78,15 @@ void BuildGarageFrontEnd(host::Engine& engine, host::SceneObject& canvas) {
 
   OptionsScreen& options = BuildOptionsScreen(engine, canvas, true);
   options.object().Add<host::Image>().colour = {0.08f, 0.09f, 0.12f, 0.95f};
-  options.object().SetActiveFlag(false);
-  ui::Button(engine, "SettingsButton", canvas, "Settings", options, &OptionsScreen::Show,
-             {860, 480, 0});
+  // A click reaches only a behaviour that has started on a shown object: the screen starts
+  // shown and hides itself in its first frame; the button shows it, then fills its labels.
+  options.object().Add<ToolTip>();
+  host::SceneObject& settings = ui::Element(engine, "SettingsButton", canvas, {860, 480, 0});
+  settings.Add<host::Image>().colour = {0.15f, 0.17f, 0.22f, 0.9f};
+  auto& open = settings.Add<host::Button>();
+  open.AddActivation(options.object(), true);
+  open.AddListener(options, &OptionsScreen::Show);
+  ui::Label(engine, "Caption", settings, "Settings");
 }
 
 }  // namespace content

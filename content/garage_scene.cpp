@@ -7,6 +7,7 @@
 
 #include "content/car_model.h"
 #include "content/garage_front_end.h"
+#include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/open_world_scene.h"
 #include "content/scene_list.h"
@@ -28,9 +29,13 @@ using host::Engine;
 using host::SceneObject;
 using host::Vec3;
 
-// The menu's slide paths, in canvas units (1920 x 1080, origin at the centre). A panel that
-// comes in ends on screen, one that goes ends off screen; each path eases in through a node
-// just outside the screen edge it uses.
+// The menu's slide paths, in canvas units (1920 x 1080 on a 16:9 screen). Each panel's position
+// counts from the screen edge it is pinned to (content/layout/garage_screen.cpp): the arrows
+// from the left and right edges, the bottom bar from the bottom, the back button from the top
+// left, the customization panels from the bottom left, and the big panels from the centre. So
+// a panel ends in the same place on a wide phone and on a tablet. A panel that comes in ends on
+// screen, one that goes ends off screen; each path eases in through a node just outside the
+// screen edge it uses.
 struct PathDef {
   const char* name;
   std::vector<Vec3> nodes;
@@ -40,14 +45,14 @@ const std::vector<PathDef>& Paths() {
   static const std::vector<PathDef> paths = {
       {"Center_Trans", {{1200, 0, 0}, {0, 0, 0}}},
       {"Center_Trans_R", {{1200, 0, 0}, {2400, 0, 0}}},
-      {"BottomLeft_Trans", {{-600, -900, 0}, {-600, -350, 0}}},
-      {"BottomLeft_Trans_R", {{-600, -900, 0}, {-600, -1200, 0}}},
-      {"BottomRight_Trans", {{400, -700, 0}, {400, -450, 0}}},
-      {"CustomTypes", {{1200, 100, 0}, {700, 100, 0}}},
-      {"CustomTypes_R", {{1200, 100, 0}, {2400, 100, 0}}},
-      {"TopLeft_Trans", {{-960, 540, 0}, {-1200, 800, 0}}},
-      {"Arrow_Left", {{-1100, 0, 0}, {-860, 0, 0}}},
-      {"Arrow_Right", {{1100, 0, 0}, {860, 0, 0}}},
+      {"BottomLeft_Trans", {{40, -400, 0}, {40, 220, 0}}},
+      {"BottomLeft_Trans_R", {{40, -400, 0}, {40, -700, 0}}},
+      {"BottomRight_Trans", {{0, -260, 0}, {0, 40, 0}}},
+      {"CustomTypes", {{400, 0, 0}, {-200, 0, 0}}},
+      {"CustomTypes_R", {{400, 0, 0}, {1400, 0, 0}}},
+      {"TopLeft_Trans", {{-40, 40, 0}, {-300, 300, 0}}},
+      {"Arrow_Left", {{-200, 0, 0}, {40, 0, 0}}},
+      {"Arrow_Right", {{200, 0, 0}, {-40, 0, 0}}},
   };
   return paths;
 }
@@ -152,7 +157,7 @@ void BuildRoom(Engine& engine) {
 
 // Where the panels wait before the menu slides them.
 constexpr Vec3 kOffRight{2400, 0, 0};
-constexpr Vec3 kBelowLeft{-600, -1200, 0};
+constexpr Vec3 kBelowLeft{40, -700, 0};
 
 SceneObject& Panel(Engine& engine, const char* name, SceneObject& parent, Vec3 at) {
   SceneObject& panel = engine.CreateObject(name, &parent);
@@ -234,11 +239,11 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   auto& menu = engine.CreateObject("MenuManager").Add<MenuManager>();
   MenuManager::UIElements& ui = menu.uie;
 
-  SceneObject& back = Panel(engine, "Back", canvas, {-860, 480, 0});
+  SceneObject& back = Panel(engine, "Back", canvas, {50, -40, 0});
   ButtonOn(back, menu, &MenuManager::BackButton);
   ui.back = back;
 
-  SceneObject& bottom = Panel(engine, "BottomBar", canvas, {400, -800, 0});
+  SceneObject& bottom = Panel(engine, "BottomBar", canvas, {0, -300, 0});
   AddButton(engine, "DriveButton", bottom, menu, &MenuManager::CustomizeButton);
   AddButton(engine, "TrafficButton", bottom, menu, &MenuManager::Options);
   AddButton(engine, "RaceButton", bottom, menu, &MenuManager::LevelSelect);
@@ -250,14 +255,14 @@ void BuildMenu(Engine& engine, SceneObject& canvas, car_select& shop) {
   AddFreeModeEntry<free_mode_loading1>(engine, "FreeMode1Button", bottom);
   ui.bottomBar = bottom;
 
-  SceneObject& right = Panel(engine, "ArrowRight", canvas, {1200, 0, 0});
+  SceneObject& right = Panel(engine, "ArrowRight", canvas, {300, 0, 0});
   ButtonOn(right, shop, &car_select::right);
   ui.arrowRight = right;
-  SceneObject& left = Panel(engine, "ArrowLeft", canvas, {-1200, 0, 0});
+  SceneObject& left = Panel(engine, "ArrowLeft", canvas, {-300, 0, 0});
   ButtonOn(left, shop, &car_select::left);
   ui.arrowLeft = left;
 
-  SceneObject& types = Panel(engine, "CustomTypes", canvas, {700, 100, 0});
+  SceneObject& types = Panel(engine, "CustomTypes", canvas, {-200, 0, 0});
   AddButton(engine, "TireButton", types, menu, &MenuManager::TirePanelButton);
   AddButton(engine, "PaintButton", types, menu, &MenuManager::PaintPanelButton);
   AddButton(engine, "SuspensionButton", types, menu, &MenuManager::SusPanelButton);
@@ -292,6 +297,7 @@ void BuildGarage(Engine& engine) {
   BuildMenu(engine, canvas, shop);
   BuildGarageFrontEnd(engine, canvas);
   GiveSoundsTheirClips(engine);
+  layout::LayOutGarageScreen(engine);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/car_model.h"
 #include "content/course_builder.h"
 #include "content/front_end.h"
+#include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_sounds.h"
 #include "content/world_look.h"
@@ -660,6 +661,7 @@ void BuildOpenWorld(Engine& engine) {
                              {"Canvas/DrivingScreen", "Canvas/Tacho", "Canvas/Speedometer",
                               "Canvas/MissionScreen"}});
   GiveSoundsTheirClips(engine);
+  layout::LayOutOpenWorldScreens(engine);
 }
 
 }  // namespace content

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "host/engine.h"
+#include "host/interface_layout.h"
+#include "host/ui.h"
 
 namespace host {
 
@@ -33,12 +35,29 @@ void EventSystem::Enter(SceneObject* element, int pointer) {
   }
 }
 
+void EventSystem::Hold(SceneObject* element, PointerState& state) {
+  LetGo(state);
+  Button* button = element ? element->FindInParents<Button>() : nullptr;
+  if (button == nullptr) return;
+  state.held = button->object();
+  ++button->held_by_;
+}
+
+void EventSystem::LetGo(PointerState& state) {
+  if (SceneObject* o = state.held.get())
+    if (Button* button = o->Get<Button>(); button != nullptr && button->held_by_ > 0)
+      --button->held_by_;
+  state.held = nullptr;
+}
+
 void EventSystem::Down(SceneObject& element, int pointer) {
   ObjectRef target(element);
   Enter(&element, pointer);
   SceneObject* o = target.get();  // an enter hook may have destroyed it
   if (o == nullptr) return;
-  pointers_[pointer].pressed = *o;
+  PointerState& state = pointers_[pointer];
+  state.pressed = *o;
+  Hold(o, state);
   Bubble(engine(), *o, kHookPointerDown, "onPointerDown", PointerEvent{pointer},
          &Behaviour::onPointerDown);
 }
@@ -48,9 +67,37 @@ void EventSystem::Up(int pointer) {
   if (it == pointers_.end()) return;
   SceneObject* o = it->second.pressed.get();
   it->second.pressed = nullptr;
+  LetGo(it->second);
   if (o != nullptr)
     Bubble(engine(), *o, kHookPointerUp, "onPointerUp", PointerEvent{pointer},
            &Behaviour::onPointerUp);
+}
+
+void EventSystem::PressAt(float x, float y, int pointer) {
+  SceneObject* hit = engine().Get<Interface>().HitTest(x, y);
+  if (hit != nullptr) {
+    Down(*hit, pointer);
+    return;
+  }
+  // A press on nothing still ends what this pointer held before.
+  Up(pointer);
+  Enter(nullptr, pointer);
+}
+
+void EventSystem::ReleaseAt(float x, float y, int pointer) {
+  auto it = pointers_.find(pointer);
+  ObjectRef held = it != pointers_.end() ? it->second.held : ObjectRef();
+  Up(pointer);
+  SceneObject* button_object = held.get();
+  if (button_object == nullptr) return;
+  // Over the same button still: the element under the pointer is the button or inside it.
+  SceneObject* hit = engine().Get<Interface>().HitTest(x, y);
+  Button* under = hit ? hit->FindInParents<Button>() : nullptr;
+  if (under != nullptr && &under->object() == button_object && under->interactable) under->Click();
+}
+
+void EventSystem::MoveTo(float x, float y, int pointer) {
+  Enter(engine().Get<Interface>().HitTest(x, y), pointer);
 }
 
 void Pointers::Down(SceneObject& element, int pointer) {
@@ -64,6 +111,18 @@ void Pointers::Enter(SceneObject& element, int pointer) {
 }
 
 void Pointers::Leave(int pointer) { events_.push_back({Kind::kLeave, ObjectRef(), pointer}); }
+
+void Pointers::PressAt(float x, float y, int pointer) {
+  events_.push_back({Kind::kPressAt, ObjectRef(), pointer, x, y});
+}
+
+void Pointers::ReleaseAt(float x, float y, int pointer) {
+  events_.push_back({Kind::kReleaseAt, ObjectRef(), pointer, x, y});
+}
+
+void Pointers::MoveTo(float x, float y, int pointer) {
+  events_.push_back({Kind::kMoveTo, ObjectRef(), pointer, x, y});
+}
 
 void Pointers::OnPhase(FramePhase phase, Engine& engine) {
   if (phase != FramePhase::kInput || events_.empty()) return;
@@ -86,6 +145,15 @@ void Pointers::OnPhase(FramePhase phase, Engine& engine) {
         break;
       case Kind::kLeave:
         system->Enter(nullptr, e.pointer);
+        break;
+      case Kind::kPressAt:
+        system->PressAt(e.x, e.y, e.pointer);
+        break;
+      case Kind::kReleaseAt:
+        system->ReleaseAt(e.x, e.y, e.pointer);
+        break;
+      case Kind::kMoveTo:
+        system->MoveTo(e.x, e.y, e.pointer);
         break;
     }
   }

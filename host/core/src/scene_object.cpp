@@ -76,6 +76,15 @@ void SceneObject::DetachFromParent() {
   parent_ = nullptr;
 }
 
+void SceneObject::SetSiblingIndex(size_t index) {
+  auto& siblings = parent_ ? parent_->children_ : engine_->roots_;
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.end()) return;
+  siblings.erase(it);
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())),
+                  this);
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   if (parent == parent_) return;
   if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {

@@ -32,4 +32,9 @@ void Button::Click() {
   }
 }
 
+Colour Button::tint() const {
+  if (!interactable) return disabledTint;
+  return held_by_ > 0 ? pressedTint : normalTint;
+}
+
 }  // namespace host

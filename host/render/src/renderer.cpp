@@ -5,6 +5,8 @@
 #include <map>
 
 #include "host/engine.h"
+#include "host/interface_layout.h"
+#include "host/render/interface_pass.h"
 #include "host/render/wheel_pose_follower.h"
 
 namespace host {
@@ -71,7 +73,16 @@ void Renderer::RemoveSlot(std::vector<T*>& list, T& item) {
   list.pop_back();
 }
 
-Renderer::Renderer(Engine& engine) : engine_(engine), backend_(MakeNoneBackend()) {}
+Renderer::Renderer(Engine& engine) : engine_(engine), backend_(MakeNoneBackend()) {
+  SyncInterfaceScreen();
+}
+
+// Hit-testing lays the interface out on the screen the renderer draws.
+void Renderer::SyncInterfaceScreen() {
+  Interface& ui = engine_.Get<Interface>();
+  ui.screenWidth = screen.width();
+  ui.screenHeight = screen.height();
+}
 Renderer::~Renderer() = default;
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
@@ -111,6 +122,8 @@ void Renderer::RenderFrame() {
   std::stable_sort(order_.begin(), order_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : order_) DrawCamera(*c);
+  SyncInterfaceScreen();
+  if (backend_->DrawsInterface()) engine_.Get<InterfacePass>().Draw(*backend_);
   backend_->EndFrame();
 }
 

@@ -215,6 +215,7 @@ bool GlDrawer::Init(std::string& error) {
 }
 
 GlDrawer::~GlDrawer() {
+  interface_.reset();
   for (auto& [id, s] : targets_) Free(s);
   Free(screen_);
   for (auto& [p, m] : meshes_) {
@@ -234,6 +235,7 @@ int GlDrawer::ClampSamples(int samples) const {
 }
 
 void GlDrawer::BeginFrame(const QualitySettings& quality, int screen_width, int screen_height) {
+  screen_drawn_this_frame_ = false;
   quality_samples_ = ClampSamples(quality.antiAliasing());
   anisotropy_ = quality.anisotropicFiltering() != AnisotropicFiltering::kOff
                     ? std::min(max_anisotropy_, 16.0f)
@@ -411,6 +413,7 @@ void GlDrawer::Draw(const RenderView& view) {
   }
   s.drawn = true;
   if (s.samples > 1) s.unresolved = true;
+  if (&s == &screen_) screen_drawn_this_frame_ = true;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

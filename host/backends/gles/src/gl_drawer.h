@@ -7,9 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gl_interface.h"
 #include "host/render/render_backend.h"
 
 namespace host {
+
+struct InterfaceDrawList;
 
 // The GL half of the renderer, shared by both surfaces: it expects a current ES 3.0 context.
 // Every picture, the screen's included, is drawn into a framebuffer of its own (multisampled
@@ -28,6 +31,8 @@ class GlDrawer {
   // size matches, so a sequence of frames allocates nothing.
   void ReadBack(const RenderTarget* target, RgbImage& into);
   int Samples(const RenderTarget* target);
+  // Draws the interface's triangles over the screen (gl_interface.cpp).
+  void DrawInterface(const InterfaceDrawList& list);
   // Copies the resolved screen into the bound default framebuffer (the window).
   void PresentScreen(int width, int height);
   // Frees the buffers of meshes, pictures and targets nobody holds any more.
@@ -81,6 +86,9 @@ class GlDrawer {
   std::unordered_map<uint64_t, Surface> targets_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const RgbImage*, GpuTexture> textures_;
+  // The interface's program, buffers and atlas, made at its first draw.
+  std::unique_ptr<GlInterface> interface_;
+  bool screen_drawn_this_frame_ = false;  // a camera cleared the screen in this frame
 };
 
 }  // namespace host

@@ -31,6 +31,8 @@ class OffscreenBackend : public RenderBackend {
     drawer_->BeginFrame(quality, screen.width(), screen.height());
   }
   void Draw(const RenderView& view) override { drawer_->Draw(view); }
+  bool DrawsInterface() const override { return true; }
+  void DrawInterface(const InterfaceDrawList& list) override { drawer_->DrawInterface(list); }
   void EndFrame() override {
     if (++frames_ % kSweepEvery == 0) drawer_->Sweep();
   }
@@ -62,6 +64,8 @@ class WindowBackend : public RenderBackend {
     drawer_->BeginFrame(quality, screen.width(), screen.height());
   }
   void Draw(const RenderView& view) override { drawer_->Draw(view); }
+  bool DrawsInterface() const override { return true; }
+  void DrawInterface(const InterfaceDrawList& list) override { drawer_->DrawInterface(list); }
   void EndFrame() override {
     drawer_->PresentScreen(window_.drawableWidth(), window_.drawableHeight());
     window_.Swap();

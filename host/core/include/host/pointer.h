@@ -27,6 +27,8 @@ class PointerInputModule : public Component {};
 //   its nearest parent with an onPointerUp behaviour), so a button never stays held;
 // - enter goes to each object that the pointer newly is over: the element and its parents, up to
 //   the first one it was over already, element first.
+// Pointers given in screen pixels are hit-tested (Interface::HitTest) against the topmost
+// element under them; a button is clicked when a pointer goes down and comes up over it.
 // Only the first active EventSystem of the scene routes; each keeps its own pointer state.
 class EventSystem : public Component {
  public:
@@ -34,12 +36,21 @@ class EventSystem : public Component {
   void Down(SceneObject& element, int pointer);
   void Up(int pointer);
   void Enter(SceneObject* element, int pointer);
+  // The same at a screen position (pixels from the top-left corner): down on the element
+  // there, if any; up wherever it is, clicking the button it went down on if it is over that
+  // button still; a move enters what it is over now.
+  void PressAt(float x, float y, int pointer);
+  void ReleaseAt(float x, float y, int pointer);
+  void MoveTo(float x, float y, int pointer);
 
  private:
   struct PointerState {
     ObjectRef pressed;            // where the pointer went down
+    ObjectRef held;               // the button it holds down, if any
     std::vector<ObjectRef> over;  // the element it is over and that element's parents
   };
+  void Hold(SceneObject* element, PointerState& state);
+  void LetGo(PointerState& state);
   std::map<int, PointerState> pointers_;
 };
 
@@ -60,14 +71,22 @@ class Pointers : public Service {
   // Pointer `pointer` is over no element any more (a lifted finger, a cursor off the window).
   void Leave(int pointer = 0);
 
+  // The same from a device: pointer `pointer` pressed, released or moved at pixel (x, y) of
+  // the screen, counted from its top-left corner. Each finger keeps its own pointer number, so
+  // several can hold buttons at once.
+  void PressAt(float x, float y, int pointer = 0);
+  void ReleaseAt(float x, float y, int pointer = 0);
+  void MoveTo(float x, float y, int pointer = 0);
+
   void OnPhase(FramePhase phase, Engine& engine) override;
 
  private:
-  enum class Kind { kDown, kUp, kEnter, kLeave };
+  enum class Kind { kDown, kUp, kEnter, kLeave, kPressAt, kReleaseAt, kMoveTo };
   struct Event {
     Kind kind;
     ObjectRef element;
     int pointer;
+    float x = 0, y = 0;
   };
   std::vector<Event> events_;
 };

@@ -50,6 +50,9 @@ class SceneObject {
   void SetParent(SceneObject* parent, bool keep_world_pose = true);
   size_t childCount() const { return children_.size(); }
   SceneObject& GetChild(size_t index) const { return *children_.at(index); }
+  // Moves the object to place `index` among its siblings (past the end: the last place); the
+  // interface draws later siblings on top.
+  void SetSiblingIndex(size_t index);
   const std::vector<SceneObject*>& children() const { return children_; }
   // A descendant by path of names ("CamRig/CamPosition"), or nullptr.
   SceneObject* Find(std::string_view path) const;

@@ -15,6 +15,8 @@
 
 namespace host {
 
+struct InterfaceDrawList;
+
 // One thing to draw: a mesh with a material at a pose.
 struct DrawItem {
   const MeshPtr* mesh;
@@ -56,6 +58,11 @@ class RenderBackend {
   virtual void BeginFrame(const QualitySettings& /*quality*/, Screen& /*screen*/,
                           const PointerCursor& /*cursor*/) {}
   virtual void Draw(const RenderView& view) = 0;
+  // Whether the backend draws the interface over the cameras; the renderer builds the
+  // interface's triangles only for one that does.
+  virtual bool DrawsInterface() const { return false; }
+  // After the frame's views, before EndFrame: the interface's triangles over the screen.
+  virtual void DrawInterface(const InterfaceDrawList& /*list*/) {}
   // After a frame's views: a window shows what was drawn.
   virtual void EndFrame() {}
   // The last picture drawn into `target` (nullptr: the screen), top row first.

@@ -90,6 +90,7 @@ class Renderer : public Service {
   static void RemoveSlot(std::vector<T*>& list, T& item);
   void RenderFrame();
   void DrawCamera(Camera& camera);
+  void SyncInterfaceScreen();
   void RebuildStatic();
   bool StaticSetChanged();
 

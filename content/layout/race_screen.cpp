@@ -1,0 +1,158 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/drag_race_scene.h"
+#include "content/layout/dials.h"
+#include "content/layout/front_end_rows.h"
+#include "content/layout/interface_look.h"
+#include "content/layout/screens.h"
+
+namespace content::layout {
+namespace {
+
+using pictures::Icon;
+namespace c = colours;
+
+constexpr float kPi = 3.14159265358979f;
+
+// A gauge: its dial, the needle the scene's script turns, and the numbers round the dial.
+struct Gauge {
+  const char* dial;    // the layout's own element
+  const char* needle;  // the scene's needle
+  float x, y, size;    // the dial's centre from the bottom middle of the screen, and its size
+  const host::Picture& (*picture)();
+  pictures::DialMarks (*marks)();
+  std::vector<std::string> numbers;  // one for each numbered mark, from the scale's start
+  const char* unit;
+  float rest;  // where the needle stands before the race, as a fraction of the scale
+};
+
+const std::vector<Gauge>& Gauges() {
+  static const std::vector<Gauge> gauges = {
+      {"RevGauge",
+       "TachometerArrow",
+       -290,
+       250,
+       440,
+       &pictures::RevDial,
+       &pictures::RevDialMarks,
+       {"0", "1", "2", "3", "4", "5", "6", "7", "8"},
+       "x1000 RPM",
+       0},
+      {"SpeedGauge",
+       "SpeedometerArrow",
+       290,
+       250,
+       440,
+       &pictures::SpeedDial,
+       &pictures::SpeedDialMarks,
+       {"0", "40", "80", "120", "160", "200", "240"},
+       "KM/H",
+       0},
+      {"NitroGauge",
+       "NitroArrow",
+       0,
+       520,
+       240,
+       &pictures::NitroDial,
+       &pictures::NitroDialMarks,
+       {"E", "", "", "", "F"},
+       "NITRO",
+       1},  // a full tank
+  };
+  return gauges;
+}
+
+void AddGauge(std::vector<Row>& rows, const Gauge& g) {
+  const std::string dial = std::string("Canvas/") + g.dial;
+  rows.push_back(
+      Row(dial, At(Pin::kBottom, g.x, g.y, g.size, g.size), kCreate | kBehind | kTurnsAboutCentre)
+          .With(PictureOf(g.picture())));
+  pictures::DialMarks m = g.marks();
+  const float radius = g.size * 0.29f, text = g.size * 0.075f;
+  for (size_t i = 0; i < g.numbers.size(); ++i) {
+    if (g.numbers[i].empty()) continue;
+    float t = static_cast<float>(i) / static_cast<float>(g.numbers.size() - 1);
+    float turn = m.from + (m.to - m.from) * t;
+    float a = (90 + turn) * kPi / 180;
+    rows.push_back(
+        Row(dial + "/Mark " + g.numbers[i],
+            At(Pin::kCentre, radius * std::cos(a), radius * std::sin(a), text * 3, text * 1.5f),
+            kCreate)
+            .Say(Caption(g.numbers[i].c_str(), text)));
+  }
+  rows.push_back(Row(dial + "/Unit",
+                     At(Pin::kCentre, 0, g.size * 0.15f, g.size * 0.6f, g.size * 0.08f), kCreate)
+                     .Say(Caption(g.unit, g.size * 0.05f, c::kDim)));
+  rows.push_back(Row(std::string("Canvas/") + g.needle,
+                     At(Pin::kBottom, g.x, g.y, g.size * 0.92f / 8, g.size * 0.92f),
+                     kTurnsAboutCentre)
+                     .With(PictureOf(pictures::Needle())));
+}
+
+std::vector<Row> RaceRows() {
+  std::vector<Row> rows;
+  const std::vector<Gauge>& gauges = Gauges();
+  // Made behind the rest in reverse, so the rev gauge ends up first.
+  for (auto it = gauges.rbegin(); it != gauges.rend(); ++it) AddGauge(rows, *it);
+
+  rows.push_back(Row("Canvas/GearText", At(Pin::kBottom, -290, 92, 120, 96))
+                     .With(Fill(c::kPanelLight, 18))
+                     .Say([] {
+                       Words w = Caption(nullptr, 76, c::kAccent);
+                       return w;
+                     }()));
+  rows.push_back(Row("Canvas/GearCaption", At(Pin::kBottom, -290, 190, 140, 30), kCreate)
+                     .Say(Caption("GEAR", 24, c::kDim)));
+
+  rows.push_back(Row("Canvas/CountdownText", At(Pin::kTop, 0, -40, 500, 330)).Say([] {
+    Words w = Caption(nullptr, 260, c::kGold);
+    w.shadow = true;
+    return w;
+  }()));
+
+  AddButton(rows, std::string("Canvas/") + kGearDownButtonPath,
+            At(Pin::kBottomLeft, 50, 60, 210, 210), c::kKnob, 105, Face::kIconOverLabel,
+            Icon::kChevronDown, "GEAR DOWN", 24);
+  AddButton(rows, std::string("Canvas/") + kGearUpButtonPath,
+            At(Pin::kBottomRight, -50, 60, 210, 210), c::kKnob, 105, Face::kIconOverLabel,
+            Icon::kChevronUp, "GEAR UP", 26);
+  AddButton(rows, std::string("Canvas/") + kNitroButtonPath,
+            At(Pin::kBottomRight, -50, 300, 210, 210), c::kBlue, 105, Face::kIconOverLabel,
+            Icon::kNitro, "NITRO", 28);
+
+  const std::string panel = std::string("Canvas/") + kGameOverPanelPath;
+  rows.push_back(Row(panel, At(Pin::kCentre, 0, 40, 780, 500)).With(Fill(c::kPanelSolid, 44)));
+  rows.push_back(Row(panel + "/Icon", At(Pin::kTop, 0, -40, 96, 96), kCreate)
+                     .With(IconPaint(Icon::kFlag, c::kGold)));
+  rows.push_back(
+      Row(std::string("Canvas/") + kResultTextPath, At(Pin::kTop, 0, -140, 740, 140)).Say([] {
+        Words w = Caption(nullptr, 120, c::kGold);
+        w.shadow = true;
+        return w;
+      }()));
+  AddButton(rows, std::string("Canvas/") + kRestartButtonPath, At(Pin::kBottom, 0, 50, 400, 112),
+            c::kAccent, 34, Face::kIconBeforeLabel, Icon::kRestart, "RESTART", 44);
+  return rows;
+}
+
+}  // namespace
+
+void LayOutRaceScreen(host::Engine& engine) {
+  host::SceneObject* canvas = engine.FindByPath(kDragCanvasName);
+  if (canvas == nullptr) return;
+  MakeCanvas(*canvas);
+  static const std::vector<Row> rows = RaceRows();
+  Apply(engine, rows);
+  ApplyPlayFrontEnd(engine, *canvas);
+  // Until the race runs the needles rest at the start of their scales.
+  for (const Gauge& g : Gauges())
+    if (host::SceneObject* needle = canvas->Find(g.needle))
+      if (needle->localRotation().z == 0)
+        needle->SetLocalEulerAngles(
+            {0, 0, g.marks().from + (g.marks().to - g.marks().from) * g.rest});
+  EnsureEventSystem(engine);
+}
+
+}  // namespace content::layout
