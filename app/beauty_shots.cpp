@@ -19,6 +19,7 @@
 #include "host_gles/gles_backend.h"
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
+#include "player_store.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 
 namespace app {
@@ -58,8 +59,6 @@ class Autopilot : public host::Behaviour {
   static float Heading(host::Vec3 v) { return std::atan2(v.x, v.z) / host::kDegToRad; }
   size_t next_ = 1;
 };
-
-constexpr const char* kStoreFile = "preferences.sqlite3";
 
 void PrintLog(host::Log& log) {
   log.AddSink([](host::LogLevel level, std::string_view line) {
@@ -121,15 +120,8 @@ int RunBeautyShots(const Options& options) {
     }
   }
   // Like an autoplay, a capture must not touch the player's coins or cars.
-  std::unique_ptr<host::TemporaryFolder> temporary;
-  try {
-    temporary = std::make_unique<host::TemporaryFolder>("drive");
-  } catch (const std::exception& e) {
-    std::cerr << "drive: " << e.what() << std::endl;
-    return 2;
-  }
-  engine.SetPreferences(
-      std::make_unique<host::SqlitePreferences>(temporary->path() / kStoreFile, engine.log()));
+  std::unique_ptr<host::TemporaryFolder> temporary = app::UseTemporaryStore(engine);
+  if (!temporary) return 2;
   PrepareCaptureRenderer(engine);
 
   engine.LoadScene(scene);

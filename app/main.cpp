@@ -24,11 +24,10 @@
 #include "host_kinematic/kinematic_physics.h"
 #include "host_sqlite/sqlite_preferences.h"
 #include "options.h"
+#include "player_store.h"
 #include "window_game.h"
 
 namespace {
-
-constexpr const char* kStoreFile = "preferences.sqlite3";
 
 // Draws a scene off-screen for a number of frames of exactly 1/60 s and writes the last one as
 // a PNG. The picture is written whole or not at all.
@@ -47,7 +46,8 @@ int Screenshot(const app::Options& options) {
   for (const auto& m : content::ScreenMoments())
     if (m.name == options.moment) moment = &m;
   if (!options.moment.empty() && moment == nullptr) {
-    std::cerr << "drive: unknown moment '" << options.moment << "' (see --help)" << std::endl;
+    std::cerr << "drive: unknown moment '" << app::Printable(options.moment) << "' (see --help)"
+              << std::endl;
     return 2;
   }
   const int scene = moment ? moment->scene : options.scene;
@@ -57,15 +57,8 @@ int Screenshot(const app::Options& options) {
     return 2;
   }
   // Like an autoplay, a screenshot must not touch the player's coins or cars.
-  std::unique_ptr<host::TemporaryFolder> temporary;
-  try {
-    temporary = std::make_unique<host::TemporaryFolder>("drive");
-  } catch (const std::exception& e) {
-    std::cerr << "drive: " << e.what() << std::endl;
-    return 2;
-  }
-  engine.SetPreferences(
-      std::make_unique<host::SqlitePreferences>(temporary->path() / kStoreFile, engine.log()));
+  std::unique_ptr<host::TemporaryFolder> temporary = app::UseTemporaryStore(engine);
+  if (!temporary) return 2;
   host::Renderer& renderer = engine.Get<host::Renderer>();
   renderer.screen.SetResolution(options.width, options.height, false);
   // A still is worth smoother edges than a frame at speed: the "High" level.
@@ -119,6 +112,15 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText(listing);
     return 0;
   }
+  // A data folder is a folder: relative to the working one, and never a file.
+  if (!options->data_dir.empty()) {
+    auto named = app::DataFolder(options->data_dir, error);
+    if (!named) {
+      std::cerr << "drive: " << error << std::endl;
+      return 2;
+    }
+    options->data_dir = named->string();
+  }
   if (!options->screenshot.empty()) return Screenshot(*options);
   if (options->beauty_seconds > 0) return app::RunBeautyShots(*options);
   if (options->autoplay.empty()) return app::PlayInWindow(*options);
@@ -131,16 +133,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::filesystem::path folder;
-  if (!options->data_dir.empty()) {
-    auto named = app::DataFolder(options->data_dir, error);
-    if (!named) {
-      std::cerr << "drive: " << error << std::endl;
-      return 2;
-    }
-    folder = *named;
-  }
-
   host::EngineServices services;
   if (autoplay->simulated_physics)
     services.physics = std::make_unique<host::BulletPhysics>();
@@ -151,17 +143,12 @@ int main(int argc, char** argv) {
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
   std::unique_ptr<host::TemporaryFolder> temporary;
-  if (folder.empty()) {
-    try {
-      temporary = std::make_unique<host::TemporaryFolder>("drive");
-    } catch (const std::exception& e) {
-      std::cerr << "drive: " << e.what() << std::endl;
-      return 1;
-    }
-    folder = temporary->path();
+  if (options->data_dir.empty()) {
+    temporary = app::UseTemporaryStore(engine);
+    if (!temporary) return 1;
+  } else {
+    app::UseStore(engine, options->data_dir);
   }
-  engine.SetPreferences(
-      std::make_unique<host::SqlitePreferences>(folder / kStoreFile, engine.log()));
   // No ad traffic leaves the machine: the game's ads come from the simulated network.
   engine.Install(std::make_unique<host::Ads>())
       .Install(std::make_unique<host::SimulatedAdNetwork>());

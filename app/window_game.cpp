@@ -20,7 +20,7 @@
 #include "host_openal/openal_audio.h"
 #include "host_sdl_input/sdl_devices.h"
 #include "host_sqlite/data_folder.h"
-#include "host_sqlite/sqlite_preferences.h"
+#include "player_store.h"
 
 namespace app {
 namespace {
@@ -155,8 +155,7 @@ int PlayInWindow(const Options& options) {
   std::filesystem::path folder = options.data_dir;
   if (folder.empty()) folder = host::DefaultDataFolder("drive");
   // An empty folder (no HOME) leaves the path relative: the store says so and keeps to memory.
-  engine.SetPreferences(
-      std::make_unique<host::SqlitePreferences>(folder / "preferences.sqlite3", engine.log()));
+  UseStore(engine, folder);
 
   host::Input& input = engine.Get<host::Input>();
   input.keyAxisSpeed = kKeyAxisSpeed;
