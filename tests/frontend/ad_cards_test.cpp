@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/front_end.h"
 #include "content/layout/screens.h"
@@ -90,7 +91,8 @@ TEST_F(AdCardsTest, ATapOnTheCloseButtonsCentreClosesTheCardThroughThePointerFee
     Frames(1);
     EXPECT_EQ(engine->Get<host::Ads>().screen().card, host::AdScreen::Card::kNone);
     EXPECT_EQ(Drawn(), "Banner") << "the card goes in the frame of the tap";
-    for (host::SceneObject* root : engine->rootObjects()) engine->Destroy(*root);
+    const std::vector<host::SceneObject*> roots = engine->rootObjects();
+    for (host::SceneObject* root : roots) engine->Destroy(*root);
     Frames(1);
   }
 }
