@@ -67,7 +67,7 @@ using host::Vec3;
 // ---------------------------------------------------------------------------------------------
 // The player cars.
 
-struct CarSpec {
+struct CarTuning {
   float mass;
   Vec3 hull;          // collider edge lengths; its bottom stands 0.05 above the wheel mounts
   float body_height;  // of the drawn body
@@ -77,7 +77,7 @@ struct CarSpec {
 
 // In garage order, with kPlayerCarNames. The wheels are where the drawn car has them, as large
 // (CarShape), so that the wheel drive's wheel shapes fill the body's wheel arches.
-constexpr CarSpec kCars[5] = {
+constexpr CarTuning kCars[5] = {
     {1300, {1.8f, 0.6f, 4.2f}, 1.3f, 35000, 4500, DriveType::RearWheelDrive},
     {1250, {1.8f, 0.55f, 4.1f}, 1.25f, 35000, 4500, DriveType::AllWheelDrive},
     {1400, {1.85f, 0.6f, 4.4f}, 1.35f, 38000, 4800, DriveType::RearWheelDrive},
@@ -86,10 +86,10 @@ constexpr CarSpec kCars[5] = {
 };
 
 // How far below its mount a wheel rests under a quarter of the car's weight.
-float RestingDrop(const CarSpec& spec) {
+float RestingDrop(const CarTuning& tuning) {
   const host::WheelCollider defaults;
   const float rest = defaults.targetPosition * defaults.suspensionDistance;
-  return std::max(0.0f, rest - spec.mass * 9.81f / 4 / spec.spring);
+  return std::max(0.0f, rest - tuning.mass * 9.81f / 4 / tuning.spring);
 }
 
 // The wheel drive's template: a wheel of the car's size that it copies onto each wheel.
@@ -111,7 +111,7 @@ SceneObject& Child(Engine& engine, const char* name, SceneObject& parent, Vec3 l
   return o;
 }
 
-Car BuildCar(Engine& engine, const char* name, const CarSpec& spec, const CarShape& look,
+Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const CarShape& look,
              SceneObject& wheel_shape) {
   SceneObject& car = engine.CreateObject(name);
   car.set_tag("Player");
@@ -119,14 +119,14 @@ Car BuildCar(Engine& engine, const char* name, const CarSpec& spec, const CarSha
   car.SetPosition(world::kWaterfront.position);
   car.SetEulerAngles(world::kWaterfront.angles);
   auto& body = car.Add<host::RigidBody>();
-  body.mass = spec.mass;
+  body.mass = tuning.mass;
   auto& hull = car.Add<host::BoxCollider>();
-  hull.size = spec.hull;
-  hull.center = {0, 0.05f + spec.hull.y / 2, 0};
+  hull.size = tuning.hull;
+  hull.center = {0, 0.05f + tuning.hull.y / 2, 0};
   // The wheel drive's wheel shapes are the visible wheels; the body stands on the ground where
   // the wheels rest under the car's weight.
   CarModel model = BuildCarModel(engine, car, look, false);
-  model.body->SetLocalPosition({0, -RestingDrop(spec) - look.wheelRadius, 0});
+  model.body->SetLocalPosition({0, -RestingDrop(tuning) - look.wheelRadius, 0});
 
   const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
   for (int i = 0; i < 4; ++i) {
@@ -134,14 +134,14 @@ Car BuildCar(Engine& engine, const char* name, const CarSpec& spec, const CarSha
     const Vec3 at{place.x, 0, place.z};
     auto& wheel = Child(engine, names[i], car, at).Add<host::WheelCollider>();
     wheel.radius = look.wheelRadius;
-    wheel.suspensionSpring = spec.spring;
-    wheel.suspensionDamper = spec.damper;
+    wheel.suspensionSpring = tuning.spring;
+    wheel.suspensionDamper = tuning.damper;
   }
 
   SceneObject& rig = Child(engine, "CamRig", car);
-  Child(engine, "CamLookAtTarget", rig, {0, spec.body_height, 1.5f});
-  Child(engine, "CamPosition", rig, {0, spec.body_height + 1.8f, -1.5f * look.wheelBase - 3});
-  SceneObject& side = Child(engine, "CamSidePosition", rig, {5.5f, spec.body_height, 0.5f});
+  Child(engine, "CamLookAtTarget", rig, {0, tuning.body_height, 1.5f});
+  Child(engine, "CamPosition", rig, {0, tuning.body_height + 1.8f, -1.5f * look.wheelBase - 3});
+  SceneObject& side = Child(engine, "CamSidePosition", rig, {5.5f, tuning.body_height, 0.5f});
   side.SetLocalEulerAngles({5, 270, 0});  // looking back at the car from its right
 
   // The lamps glow over the body's headlamps.
@@ -152,7 +152,7 @@ Car BuildCar(Engine& engine, const char* name, const CarSpec& spec, const CarSha
   Show(Child(engine, "Lamp right", lights, {lamp.x, 0, 0}), LampGlowMesh(look), GlowPaint(), false);
 
   auto& drive = car.Add<WheelDrive>();
-  drive.driveType = spec.drive;
+  drive.driveType = tuning.drive;
   drive.wheelShape = wheel_shape;
   drive.car_level_restart = car;
   // The car starts at the waterfront's height.

@@ -30,7 +30,7 @@ constexpr float kGroundSpacing = 10;
 
 // A road as written in the tables: corner points (x, z) and heights; a missing height
 // (kNoHeight) is taken from its neighbours by distance along the road.
-struct RoadSpec {
+struct RoadPlan {
   const char* name;
   float width;
   bool closed;
@@ -129,14 +129,14 @@ std::vector<Vec3> Resample(const std::vector<Vec3>& pts) {
   return out;
 }
 
-Road MakeRoad(const RoadSpec& spec) {
-  std::vector<Vec3> pts = spec.points;
+Road MakeRoad(const RoadPlan& plan) {
+  std::vector<Vec3> pts = plan.points;
   ResolveHeights(pts);
   Road road;
-  road.name = spec.name;
-  road.width = spec.width;
-  road.closed = spec.closed;
-  road.points = Resample(RoundCorners(pts, spec.closed, spec.corner_radius));
+  road.name = plan.name;
+  road.width = plan.width;
+  road.closed = plan.closed;
+  road.points = Resample(RoundCorners(pts, plan.closed, plan.corner_radius));
   return road;
 }
 
@@ -172,11 +172,11 @@ std::vector<Vec3> ArenaRectangle(float ahead, float behind, float across) {
   return {at(s), at(c1), at(c2), at(c3), at(c0)};
 }
 
-std::vector<RoadSpec> RoadSpecs() {
+std::vector<RoadPlan> RoadSpecs() {
   const float w = kWaterfrontLevel, c = kCityLevel, a = kAirportLevel, m = kMountainLevel,
               r = kArenaLevel;
   const Vec3 ws = world::kWaterfront.position;
-  std::vector<RoadSpec> specs = {
+  std::vector<RoadPlan> specs = {
       // The waterfront: the promenade along the quay and the streets behind it, as one loop
       // from the start, and the promenade on to the drag-race barrier.
       {"Waterfront loop",
@@ -525,7 +525,7 @@ std::vector<Place> RespawnPoints(const WorldMap& map) {
 
 WorldMap Generate() {
   WorldMap map;
-  for (const RoadSpec& spec : RoadSpecs()) map.roads.push_back(MakeRoad(spec));
+  for (const RoadPlan& plan : RoadSpecs()) map.roads.push_back(MakeRoad(plan));
   map.pads = Pads();
   map.water = Water();
   map.buildings = CityBuildings();
