@@ -140,4 +140,20 @@ void Autopilot::Follow(const host::SceneObject& car, const std::vector<Vec3>& ro
   Hold(SteerTowards(car, route[look]) | KeepSpeed(car, speed));
 }
 
+std::optional<std::array<host::SceneObject*, 5>> FindDrivingButtons(host::Engine& engine,
+                                                                    std::string& missing) {
+  const char* names[5] = {"Steer left", "Steer right", "Accelerate", "Brake", "Handbrake"};
+  std::array<host::SceneObject*, 5> buttons{};
+  for (int i = 0; i < 5; ++i) {
+    std::string path = "Canvas/DrivingScreen/Controls/";
+    path += names[i];
+    buttons[i] = engine.FindByPath(path);
+    if (buttons[i] == nullptr) {
+      missing = names[i];
+      return std::nullopt;
+    }
+  }
+  return buttons;
+}
+
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ class Autopilot {
   int held_ = kNone;
   size_t index_ = 0;
 };
+
+// The open world's driving buttons in the order the autopilot takes them, or nothing with the
+// name of the first one missing in `missing`.
+std::optional<std::array<host::SceneObject*, 5>> FindDrivingButtons(host::Engine& engine,
+                                                                    std::string& missing);
 
 // Forward speed of a car (units per second; negative backwards).
 float ForwardSpeed(const host::SceneObject& car);

@@ -52,13 +52,10 @@ class WorldDriver {
 
   bool Load() {
     engine_.LoadScene(kOpenWorldScene);
-    std::array<SceneObject*, 5> buttons{};
-    const char* names[5] = {"Steer left", "Steer right", "Accelerate", "Brake", "Handbrake"};
-    for (int i = 0; i < 5; ++i) {
-      buttons[i] = engine_.FindByPath(std::string("Canvas/DrivingScreen/Controls/") + names[i]);
-      if (buttons[i] == nullptr) return Fail(std::string("no driving button ") + names[i]);
-    }
-    pilot_ = std::make_unique<Autopilot>(engine_, buttons);
+    std::string missing;
+    auto buttons = FindDrivingButtons(engine_, missing);
+    if (!buttons) return Fail("no driving button " + missing);
+    pilot_ = std::make_unique<Autopilot>(engine_, *buttons);
     // The start-up turn, then the car settles on its wheels.
     Frames(kFramesPerSecond);
     auto* switcher = engine_.FindFirst<CarSwitcher>();
