@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "content/car_model.h"
 #include "content/layout/screens.h"
+#include "content/look.h"
 #include "content/scene_list.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
 #include "host/layers.h"
 #include "host/physics.h"
 #include "host/render/light.h"
+#include "host/render/mesh_builder.h"
+#include "host/render/renderer.h"
 #include "host/ui.h"
 #include "host/vehicle/scene_controller.h"
 #include "host/vehicle/vehicle.h"
@@ -67,6 +71,7 @@ struct Layout {
   std::vector<Block> blocks;
   std::vector<Vec3> lamps;
   std::vector<CarSpec> cars;
+  bool night;
 };
 
 // ---- Harbour -------------------------------------------------------------------------------
@@ -109,7 +114,7 @@ std::vector<Vec3> HarbourLamps() {
 const Layout& Harbour() {
   static const Layout layout = {
       {35, 200, 0},
-      {0.55f, 0.62f, 0.85f, 1},  // moonlight
+      {0.22f, 0.26f, 0.4f, 1},  // moonlight: the help panel turns it up to intensity 1
       0.25f,
       {1.0f, 0.78f, 0.45f, 1},  // sodium lamps
       {0, 0, -9},
@@ -157,6 +162,7 @@ const Layout& Harbour() {
            2600,
            {20, 45, 70, 100}},
       },
+      true,
   };
   return layout;
 }
@@ -230,20 +236,178 @@ const Layout& Airfield() {
            1900,
            {40, 80, 120, 160, 200}},
       },
+      false,
   };
   return layout;
 }
 
 // ---- Builders ------------------------------------------------------------------------------
 
-void BuildBlocks(Engine& engine, const std::vector<Block>& blocks) {
+bool StartsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
+// The look of one block, centred on its collider and exactly its size; `n` varies the paint of
+// repeated blocks.
+// The help panel's start lights every scene with a flat white ambient, so the harbour's night
+// lives in its paint: its colours are taken down to what a moonlit quay shows, and the lamps'
+// light adds the warmth near them.
+constexpr Colour kNightTint{0.34f, 0.38f, 0.5f, 1};
+
+host::MeshPtr AtNight(host::MeshPtr mesh, bool night) {
+  if (!night || !mesh) return mesh;
+  host::MeshBuilder b;
+  b.Paint(kNightTint);
+  b.Append(*mesh);
+  return b.BuildShared();
+}
+
+host::MeshPtr BlockMesh(const Block& b, int n) {
+  host::MeshBuilder m;
+  const Vec3 s = b.size;
+  if (StartsWith(b.name, "Containers")) {
+    constexpr std::array<Colour, 5> kPaints = {
+        Colour::Bytes(176, 52, 40), Colour::Bytes(36, 96, 150), Colour::Bytes(214, 150, 36),
+        Colour::Bytes(60, 120, 76), Colour::Bytes(132, 136, 140)};
+    const int boxes = static_cast<int>(s.y / 2.6f + 0.5f);
+    for (int i = 0; i < boxes; ++i) {
+      m.Paint(kPaints[static_cast<size_t>((n * 7 + i * 3) % 5)]);
+      m.Place({0, -s.y / 2 + 1.3f + i * 2.6f, 0});
+      m.RoundedBox({s.x, 2.56f, s.z}, 0.06f);
+    }
+  } else if (b.name == "Bollard") {
+    m.Paint(Colour::Bytes(40, 42, 46));
+    m.Cylinder(s.x / 2, s.y, 8);
+    m.Paint(Colour::Bytes(210, 180, 40));
+    m.Place({0, s.y * 0.3f, 0});
+    m.Cylinder(s.x / 2 + 0.01f, 0.1f, 8);
+  } else if (b.name == "Cone") {
+    m.Place({0, -s.y / 2, 0});
+    m.Paint(Colour::Bytes(236, 96, 20));
+    m.Cone(s.x / 2, 0.03f, s.y, 10);
+    m.Paint(Colour::Bytes(245, 245, 240));
+    m.Place({0, -s.y / 2 + s.y * 0.45f, 0});
+    m.Cone(s.x * 0.3f, s.x * 0.22f, s.y * 0.15f, 10);
+  } else if (b.name == "Quay") {
+    m.Paint(Colour::Bytes(58, 60, 64));
+    m.Box(s);
+    // The top in small cells: the lighting is per vertex, and the lamps' pools need the points.
+    m.Place({0, s.y / 2 + 0.005f, 0});
+    m.PlaneGrid({s.x, s.z}, 14, 70);
+    // The road's centre dashes and the quay's yellow edge lines.
+    m.Paint(Colour::Bytes(200, 200, 190));
+    for (float z = -s.z / 2 + 4; z < s.z / 2; z += 10) {
+      m.Place({0, s.y / 2 + 0.01f, z});
+      m.Box({0.25f, 0.02f, 4});
+    }
+    m.Paint(Colour::Bytes(220, 180, 40));
+    for (float x : {-s.x / 2 + 0.4f, s.x / 2 - 0.4f}) {
+      m.Place({x, s.y / 2 + 0.01f, 0});
+      m.Box({0.4f, 0.02f, s.z});
+    }
+  } else if (b.name == "Harbour floor") {
+    return nullptr;  // under the water
+  } else if (b.name == "Desert") {
+    m.Place({0, s.y / 2, 0});
+    m.PlaneGrid({s.x, s.z}, 24, 24, [](float x, float z) {
+      const float k = 0.02f * static_cast<float>((static_cast<int>(x * 0.13f + z * 0.07f) & 3));
+      return Colour{0.47f - k, 0.37f - k, 0.25f - k, 1};
+    });
+    // The runway between the cone rows, and its centre line.
+    m.Paint(Colour::Bytes(50, 50, 52));
+    m.Place({0, s.y / 2 + 0.01f, 270});
+    m.Box({44, 0.02f, 640});
+    m.Paint(Colour::Bytes(240, 240, 236));
+    for (float z = -40; z < 580; z += 20) {
+      m.Place({0, s.y / 2 + 0.03f, z});
+      m.Box({0.6f, 0.02f, 9});
+    }
+  } else if (StartsWith(b.name, "Hangar")) {
+    m.Paint(Colour::Bytes(168, 170, 166));
+    m.Box(s);
+    m.Paint(Colour::Bytes(110, 112, 110));  // the door on the runway side
+    m.Place({s.x / 2 + 0.01f, -s.y / 2 + s.y * 0.4f, 0});
+    m.Box({0.04f, s.y * 0.8f, s.z * 0.8f});
+    m.Paint(Colour::Bytes(140, 70, 50));  // the roof
+    m.Place({0, s.y / 2 + 0.2f, 0});
+    m.Box({s.x + 0.6f, 0.4f, s.z + 0.6f});
+  } else if (b.name == "Control tower") {
+    m.Paint(Colour::Bytes(226, 220, 206));
+    m.Box({s.x * 0.7f, s.y, s.z * 0.7f});
+    m.Paint(Colour::Bytes(60, 92, 120));  // the cab's glass
+    m.Place({0, s.y / 2 - 1.5f, 0});
+    m.Box({s.x, 2.2f, s.z});
+    m.Paint(Colour::Bytes(226, 220, 206));
+    m.Place({0, s.y / 2 - 0.2f, 0});
+    m.Box({s.x + 0.4f, 0.4f, s.z + 0.4f});
+  } else if (b.name == "Fuel depot") {
+    m.Paint(Colour::Bytes(200, 196, 184));
+    m.Box({s.x, s.y * 0.25f, s.z});
+    m.Paint(Colour::Bytes(236, 236, 230));
+    for (float z : {-s.z / 4, s.z / 4}) {
+      m.Place({0, 0, z});
+      m.Cylinder(s.x * 0.4f, s.y, 12);
+    }
+  } else {  // the harbour office
+    m.Paint(Colour::Bytes(96, 110, 124));
+    m.Box(s);
+    m.Paint(Colour::Bytes(255, 220, 140));
+    m.Place({s.x / 2 + 0.01f, 0.3f, 0});
+    m.Box({0.04f, 1, s.z * 0.6f});
+  }
+  return m.BuildShared();
+}
+
+void BuildBlocks(Engine& engine, const Layout& layout) {
   SceneObject& root = engine.CreateObject("Scenery");
-  for (const Block& b : blocks) {
+  int n = 0;
+  for (const Block& b : layout.blocks) {
     SceneObject& o = engine.CreateObject(b.name, &root);
     o.SetPosition(b.at);
     o.SetEulerAngles({0, b.heading, 0});
     o.Add<host::BoxCollider>().size = b.size;
+    if (host::MeshPtr mesh = AtNight(BlockMesh(b, n++), layout.night))
+      Show(o, std::move(mesh), LitPaint(), true);
   }
+  if (layout.night) {
+    // The harbour's water, a step below the quay, to the fog.
+    SceneObject& water = engine.CreateObject("Water", &root);
+    water.SetPosition({0, -1.2f, 160});
+    host::MeshBuilder m;
+    m.PlaneGrid({600, 800}, 12, 16, [](float x, float z) {
+      const float k =
+          ((static_cast<int>(x + 1000) / 50 + static_cast<int>(z + 1000) / 50) % 2) ? 0.01f : 0;
+      return Colour{0.05f + k, 0.10f + k, 0.16f + k, 1};
+    });
+    Show(water, AtNight(m.BuildShared(), true), LitPaint(), true);
+  }
+}
+
+// The sky, ambient light and fog: a dark blue night over the harbour, a pale hot sky over the
+// desert.
+void SetSky(Engine& engine, bool night) {
+  host::RenderSettings& s = engine.Get<host::Renderer>().settings;
+  s = host::RenderSettings{};
+  s.ambientMode = host::AmbientMode::kGradient;
+  if (night) {
+    s.ambientSky = Colour::Bytes(26, 32, 54);
+    s.ambientEquator = Colour::Bytes(18, 22, 34);
+    s.ambientGround = Colour::Bytes(10, 10, 14);
+    s.reflectionIntensity = 0.3f;
+    s.skyTop = Colour::Bytes(6, 10, 26);
+    s.skyHorizon = Colour::Bytes(28, 36, 60);
+    s.fogStart = 40;
+    s.fogEnd = 320;
+  } else {
+    s.ambientSky = Colour::Bytes(150, 170, 200);
+    s.reflectionIntensity = 0.4f;
+    s.ambientEquator = Colour::Bytes(150, 140, 120);
+    s.ambientGround = Colour::Bytes(110, 92, 66);
+    s.skyTop = Colour::Bytes(70, 130, 210);
+    s.skyHorizon = Colour::Bytes(226, 214, 190);
+    s.fogStart = 200;
+    s.fogEnd = 900;
+  }
+  s.fog = true;
+  s.fogColour = s.skyHorizon;
 }
 
 void BuildLights(Engine& engine, const Layout& layout, SceneObject*& sun) {
@@ -261,11 +425,71 @@ void BuildLights(Engine& engine, const Layout& layout, SceneObject*& sun) {
     l.colour = layout.lampColour;
     l.intensity = 1.2f;
     l.range = 18;
+    // The head glows; a street lamp stands on a post from the ground, the tower's beacon alone.
+    SceneObject& head = engine.CreateObject("Head", &lamp);
+    host::MeshBuilder glow;
+    glow.Paint(layout.night ? layout.lampColour : Colour::Bytes(255, 60, 40));
+    glow.Sphere(layout.night ? 0.3f : 0.5f, 4, 8);
+    Show(head, glow.BuildShared(), GlowPaint(), true);
+    if (!layout.night) continue;
+    SceneObject& post = engine.CreateObject("Post", &lamp);
+    post.SetLocalPosition({0, -at.y / 2, 0});
+    host::MeshBuilder m;
+    m.Paint(Colour::Bytes(70, 74, 80));
+    m.Cylinder(0.12f, at.y, 8);
+    m.Place({0, at.y / 2 + 0.15f, 0});
+    m.Box({0.7f, 0.18f, 0.5f});
+    Show(post, AtNight(m.BuildShared(), true), LitPaint(), true);
   }
 }
 
+// The model of a free-mode car, sized to its hull and wheel colliders.
+const CarShape& ShapeOf(const CarSpec& spec, bool night) {
+  struct Look {
+    const char* car;
+    Colour paint, trim;
+    bool spoiler, truckBed;
+  };
+  static const std::array<Look, 6> kLooks = {{
+      {"Coupe", Colour::Bytes(200, 30, 50), Colour::Bytes(24, 24, 28), false, false},
+      {"Pickup", Colour::Bytes(40, 90, 150), Colour::Bytes(200, 200, 200), false, true},
+      {"Van", Colour::Bytes(236, 236, 232), Colour::Bytes(230, 120, 30), false, false},
+      {"Rally", Colour::Bytes(30, 70, 170), Colour::Bytes(250, 200, 30), true, false},
+      {"Buggy", Colour::Bytes(240, 150, 20), Colour::Bytes(30, 30, 34), false, false},
+      {"Roadster", Colour::Bytes(20, 130, 110), Colour::Bytes(240, 240, 236), true, false},
+  }};
+  // Made once per car, and kept: the car meshes are shared per shape.
+  static std::array<CarShape, 6> shapes{};
+  for (size_t i = 0; i < kLooks.size(); ++i) {
+    if (std::string(kLooks[i].car) != spec.name) continue;
+    CarShape& s = shapes[i];
+    if (s.name == nullptr) {
+      const Look& look = kLooks[i];
+      const bool tall = spec.hull.y > 1;  // the van: one box from nose to tail
+      s = {look.car,
+           spec.hull.z,
+           spec.hull.x,
+           tall ? spec.hull.y * 0.6f : spec.hull.y,
+           spec.wheelRadius * 0.55f,
+           tall ? spec.hull.z * 0.7f : spec.hull.z * 0.45f,
+           tall ? spec.hull.y * 0.55f : 0.5f,
+           tall ? -spec.hull.z * 0.1f : (look.truckBed ? spec.hull.z * 0.15f : -0.15f),
+           spec.wheelRadius,
+           0.26f,
+           spec.axle * 2,
+           spec.track * 2 + 0.26f,
+           night ? look.paint * kNightTint : look.paint,
+           night ? look.trim * kNightTint : look.trim,
+           look.spoiler,
+           look.truckBed};
+    }
+    return s;
+  }
+  return PlayerCarShapes()[0];
+}
+
 // A car on four wheel colliders with CarControlScript1, which the player can get into.
-void BuildCar(Engine& engine, SceneObject& parent, const CarSpec& spec) {
+void BuildCar(Engine& engine, SceneObject& parent, const CarSpec& spec, bool night) {
   SceneObject& car = engine.CreateObject(spec.name, &parent);
   car.set_layer(host::kCarLayer);
   car.SetPosition(spec.at);
@@ -323,6 +547,10 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarSpec& spec) {
   vehicle.exitPoint = {-(spec.hull.x / 2 + 0.9f), 0, 0.3f};
   vehicle.cockpitPoint = {-0.35f, 0.12f + spec.hull.y + 0.45f, 0.1f};
   vehicle.chasePoint = {0, spec.hull.y + 1.9f, -(spec.hull.z / 2 + 4.5f)};
+
+  // The model's ground line sits where the wheels rest on their springs.
+  CarModel model = BuildCarModel(engine, car, ShapeOf(spec, night));
+  model.body->SetLocalPosition({0, -(spec.wheelRadius + 0.15f), 0});
 }
 
 host::vehicle::SceneController& BuildPlayer(Engine& engine, const Layout& layout) {
@@ -337,8 +565,26 @@ host::vehicle::SceneController& BuildPlayer(Engine& engine, const Layout& layout
   capsule.height = 1.8f;
   capsule.center = {0, 0.9f, 0};
   player.Add<host::vehicle::Walker>();
+  // A plain figure: legs, a jacket and a head, facing +z.
+  host::MeshBuilder m;
+  m.Paint(Colour::Bytes(44, 50, 70));
+  for (float x : {-0.12f, 0.12f}) {
+    m.Place({x, 0.42f, 0});
+    m.Cylinder(0.1f, 0.84f, 6);
+  }
+  m.Paint(layout.night ? Colour::Bytes(230, 120, 30) : Colour::Bytes(200, 50, 50));
+  m.Place({0, 1.17f, 0});
+  m.Cylinder(0.26f, 0.66f, 8);
+  m.Place({0, 1.5f, 0});
+  m.Sphere(0.26f, 4, 8);
+  m.Paint(Colour::Bytes(226, 188, 156));
+  m.Place({0, 1.66f, 0});
+  m.Sphere(0.15f, 5, 8);
+  Show(engine.CreateObject("Figure", &player), AtNight(m.BuildShared(), layout.night), LitPaint(),
+       false);
 
   SceneObject& camera = engine.CreateObject(free_mode::kCamera);
+  AddSceneCamera(camera, 60, 1000);
   auto& controls = engine.CreateObject(free_mode::kControls).Add<host::vehicle::SceneController>();
   controls.player = player;
   controls.cameraRig = camera;
@@ -394,11 +640,12 @@ void BuildHelp(Engine& engine, SceneObject& sun) {
 }
 
 void BuildFreeRoam(Engine& engine, const Layout& layout) {
-  BuildBlocks(engine, layout.blocks);
+  SetSky(engine, layout.night);
+  BuildBlocks(engine, layout);
   SceneObject* sun = nullptr;
   BuildLights(engine, layout, sun);
   SceneObject& cars = engine.CreateObject("Cars");
-  for (const CarSpec& spec : layout.cars) BuildCar(engine, cars, spec);
+  for (const CarSpec& spec : layout.cars) BuildCar(engine, cars, spec, layout.night);
   host::vehicle::SceneController& controls = BuildPlayer(engine, layout);
 
   SceneObject& canvas = engine.CreateObject("Canvas");

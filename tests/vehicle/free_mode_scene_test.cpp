@@ -6,6 +6,9 @@
 #include "content/autoplay.h"
 #include "content/garage_scene.h"
 #include "content/scene_list.h"
+#include "host/render/camera.h"
+#include "host/render/mesh_renderer.h"
+#include "host/render/wheel_pose_follower.h"
 #include "host/ui.h"
 #include "host/vehicle/scene_controller.h"
 #include "host/vehicle/vehicle.h"
@@ -77,6 +80,35 @@ TEST_F(FreeModeSceneTest, EachSceneHasAPlayerCarsToTakeTheHelpAndAWayBack) {
     Click(content::free_mode::kBackButton);
     Frames(1);
     EXPECT_EQ(engine->activeSceneIndex(), content::kGarageScene);
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Both scenes are seen: a camera on the rig the controller moves, the scenery drawn as static
+// meshes, every car with a body and four wheels on its wheel colliders, and the walker a figure.
+TEST_F(FreeModeSceneTest, EachSceneIsDrawnThroughTheCameraRig) {
+  for (int scene : {content::kFreeModeScene, content::kFreeMode1Scene}) {
+    engine->LoadScene(scene);
+    Frames(2);
+    SCOPED_TRACE(engine->activeSceneName());
+    host::SceneObject* rig = engine->FindByPath(content::free_mode::kCamera);
+    ASSERT_NE(rig, nullptr);
+    EXPECT_NE(rig->Get<host::Camera>(), nullptr);
+
+    const auto scenery = engine->FindByPath("Scenery")->FindAllInSubtree<host::MeshRenderer>();
+    ASSERT_GT(scenery.size(), 20u);
+    for (const host::MeshRenderer* r : scenery) {
+      EXPECT_TRUE(r->isStatic) << r->object().name();
+      EXPECT_NE(r->mesh, nullptr) << r->object().name();
+    }
+
+    for (const auto* car : engine->FindByPath("Cars")->FindAllInSubtree<host::vehicle::Vehicle>()) {
+      EXPECT_NE(car->object().Find("Model")->Get<host::MeshRenderer>(), nullptr);
+      EXPECT_EQ(car->object().FindAllInSubtree<host::WheelPoseFollower>().size(), 4u)
+          << car->object().name();
+    }
+    auto* controls = engine->FindFirst<host::vehicle::SceneController>();
+    EXPECT_FALSE(controls->player->FindAllInSubtree<host::MeshRenderer>().empty());
   }
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
