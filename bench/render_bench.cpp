@@ -11,6 +11,7 @@
 #include "host/render/renderer.h"
 #include "host_gles/gles_backend.h"
 #include "host_kinematic/kinematic_physics.h"
+#include "shared/state.h"
 
 namespace {
 
@@ -27,9 +28,12 @@ void BM_SceneFrame(benchmark::State& state) {
   renderer.screen.SetResolution(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                                 false);
   content::RegisterScenes(engine);
+  // The open world with its traffic and people, or without (as during a mission).
+  shared::traffic_system_on_off::traffic_system_bool = state.range(3) == 0;
   engine.LoadScene(static_cast<int>(state.range(0)));
-  // The first frames upload meshes and merge static geometry.
-  for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+  // The first frames upload meshes and merge static geometry; the open world's start-up turn
+  // (its intro camera draws over the chase camera) is over after a few seconds.
+  for (int i = 0; i < 400; ++i) engine.Step(1.0f / 60);
   renderer.Finish();
   for (auto _ : state) {
     engine.Step(1.0f / 60);
@@ -40,13 +44,14 @@ void BM_SceneFrame(benchmark::State& state) {
   host::ResetProcessState();
 }
 BENCHMARK(BM_SceneFrame)
-    ->ArgNames({"scene", "w", "h"})
-    ->Args({0, 1280, 720})
-    ->Args({1, 1280, 720})
-    ->Args({4, 1280, 720})
-    ->Args({0, 3840, 2400})
-    ->Args({1, 3840, 2400})
-    ->Args({4, 3840, 2400})
+    ->ArgNames({"scene", "w", "h", "traffic"})
+    ->Args({0, 1280, 720, 0})
+    ->Args({1, 1280, 720, 0})
+    ->Args({4, 1280, 720, 0})
+    ->Args({4, 1280, 720, 1})
+    ->Args({0, 3840, 2400, 0})
+    ->Args({1, 3840, 2400, 0})
+    ->Args({4, 3840, 2400, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
