@@ -88,14 +88,15 @@ class Game:
         return subprocess.run(args, env=self.env, timeout=timeout, capture_output=True, text=True)
 
     def find_window(self, seconds=30):
-        # xdotool's --sync can come back empty while the window is still being mapped: ask again.
+        # The virtual display is the test's own, and its games run one at a time, so a window
+        # named "drive" is this game's. (Looking it up by process id as well can come back empty
+        # while the window manager-less server has not seen the window's process id yet.)
         end = time.monotonic() + seconds
         while time.monotonic() < end and self.process.poll() is None:
-            r = self.tool("xdotool", "search", "--sync", "--pid", str(self.process.pid), "--name",
-                          "^drive$", timeout=seconds)
+            r = self.tool("xdotool", "search", "--onlyvisible", "--name", "^drive$", timeout=seconds)
             ids = r.stdout.split()
             if ids:
-                self.window = ids[0]
+                self.window = ids[-1]
                 return self.window
             time.sleep(0.2)
         self.window = None
@@ -138,13 +139,11 @@ def uncapped_rate(env, data):
     game = Game(env, tempfile.mkdtemp(prefix="drive-window-uncapped-"), "uncapped", "--size",
                 "1280x720", "--data-dir", data, "--frame-rate", "1000", "--fps")
     try:
-        game.find_window()
         game.wait_for(r"(?s)(drive: \d+ frames.*){4}", 20)
         counts = sorted(fps_lines(game.log(), 0)[1:])
         return counts[len(counts) // 2] if counts else 0
     finally:
-        game.close()
-        game.end()
+        game.end()  # only its rate matters: no need to close it as a player would
 
 
 def main():
