@@ -48,7 +48,7 @@ struct Block {
 };
 
 // A car the player can take, and its tuning.
-struct CarSpec {
+struct CarTuning {
   const char* name;
   Vec3 at;
   float heading;
@@ -70,7 +70,7 @@ struct Layout {
   float spawnHeading;
   std::vector<Block> blocks;
   std::vector<Vec3> lamps;
-  std::vector<CarSpec> cars;
+  std::vector<CarTuning> cars;
   bool night;
 };
 
@@ -444,7 +444,7 @@ void BuildLights(Engine& engine, const Layout& layout, SceneObject*& sun) {
 }
 
 // The model of a free-mode car, sized to its hull and wheel colliders.
-const CarShape& ShapeOf(const CarSpec& spec, bool night) {
+const CarShape& ShapeOf(const CarTuning& tuning, bool night) {
   struct Look {
     const char* car;
     Colour paint, trim;
@@ -461,23 +461,23 @@ const CarShape& ShapeOf(const CarSpec& spec, bool night) {
   // Made once per car, and kept: the car meshes are shared per shape.
   static std::array<CarShape, 6> shapes{};
   for (size_t i = 0; i < kLooks.size(); ++i) {
-    if (std::string(kLooks[i].car) != spec.name) continue;
+    if (std::string(kLooks[i].car) != tuning.name) continue;
     CarShape& s = shapes[i];
     if (s.name == nullptr) {
       const Look& look = kLooks[i];
-      const bool tall = spec.hull.y > 1;  // the van: one box from nose to tail
+      const bool tall = tuning.hull.y > 1;  // the van: one box from nose to tail
       s = {look.car,
-           spec.hull.z,
-           spec.hull.x,
-           tall ? spec.hull.y * 0.6f : spec.hull.y,
-           spec.wheelRadius * 0.55f,
-           tall ? spec.hull.z * 0.7f : spec.hull.z * 0.45f,
-           tall ? spec.hull.y * 0.55f : 0.5f,
-           tall ? -spec.hull.z * 0.1f : (look.truckBed ? spec.hull.z * 0.15f : -0.15f),
-           spec.wheelRadius,
+           tuning.hull.z,
+           tuning.hull.x,
+           tall ? tuning.hull.y * 0.6f : tuning.hull.y,
+           tuning.wheelRadius * 0.55f,
+           tall ? tuning.hull.z * 0.7f : tuning.hull.z * 0.45f,
+           tall ? tuning.hull.y * 0.55f : 0.5f,
+           tall ? -tuning.hull.z * 0.1f : (look.truckBed ? tuning.hull.z * 0.15f : -0.15f),
+           tuning.wheelRadius,
            0.26f,
-           spec.axle * 2,
-           spec.track * 2 + 0.26f,
+           tuning.axle * 2,
+           tuning.track * 2 + 0.26f,
            night ? look.paint * kNightTint : look.paint,
            night ? look.trim * kNightTint : look.trim,
            look.spoiler,
@@ -489,27 +489,27 @@ const CarShape& ShapeOf(const CarSpec& spec, bool night) {
 }
 
 // A car on four wheel colliders with CarControlScript1, which the player can get into.
-void BuildCar(Engine& engine, SceneObject& parent, const CarSpec& spec, bool night) {
-  SceneObject& car = engine.CreateObject(spec.name, &parent);
+void BuildCar(Engine& engine, SceneObject& parent, const CarTuning& tuning, bool night) {
+  SceneObject& car = engine.CreateObject(tuning.name, &parent);
   car.set_layer(host::kCarLayer);
-  car.SetPosition(spec.at);
-  car.SetEulerAngles({0, spec.heading, 0});
+  car.SetPosition(tuning.at);
+  car.SetEulerAngles({0, tuning.heading, 0});
   host::RigidBody& body = car.Add<host::RigidBody>();
-  body.mass = spec.mass;
+  body.mass = tuning.mass;
   host::BoxCollider& hull = car.Add<host::BoxCollider>();
-  hull.center = {0, 0.12f + spec.hull.y / 2, 0};
-  hull.size = spec.hull;
+  hull.center = {0, 0.12f + tuning.hull.y / 2, 0};
+  hull.size = tuning.hull;
 
   CarControlScript1& script = car.Add<CarControlScript1>();
   script.centerOfMass = {0, -0.25f, 0.1f};
-  script.maxTorque = spec.maxTorque;
-  script.topSpeed = spec.topSpeed;
-  script.maxReverseSpeed = spec.maxReverseSpeed;
-  script.maxBrakeTorque = spec.maxBrakeTorque;
+  script.maxTorque = tuning.maxTorque;
+  script.topSpeed = tuning.topSpeed;
+  script.maxReverseSpeed = tuning.maxReverseSpeed;
+  script.maxBrakeTorque = tuning.maxBrakeTorque;
   script.lowSpeedSteerAngle = 30;
   script.highSpeedSteerAngle = 6;
   script.lowestSteerAtSpeed = 40;
-  script.gearRatio = spec.gearRatio;
+  script.gearRatio = tuning.gearRatio;
 
   struct WheelSlot {
     const char* name;
@@ -524,11 +524,11 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarSpec& spec, bool nig
       {"WheelRR", 1, -1, &CarControlScript1::WheelRR, &CarControlScript1::WheelRRTrans},
   }};
   for (const WheelSlot& slot : slots) {
-    const Vec3 at{slot.x * spec.track, 0, slot.z * spec.axle};
+    const Vec3 at{slot.x * tuning.track, 0, slot.z * tuning.axle};
     SceneObject& w = engine.CreateObject(slot.name, &car);
     w.SetLocalPosition(at);
     host::WheelCollider& wheel = w.Add<host::WheelCollider>();
-    wheel.radius = spec.wheelRadius;
+    wheel.radius = tuning.wheelRadius;
     script.*slot.collider = wheel;
     SceneObject& mesh = engine.CreateObject(std::string(slot.name) + " mesh", &car);
     mesh.SetLocalPosition(at);
@@ -537,20 +537,20 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarSpec& spec, bool nig
 
   SceneObject& engine_object = engine.CreateObject("Engine", &car);
   host::AudioSource& sound = engine_object.Add<host::AudioSource>();
-  sound.clip = {std::string(spec.name) + " engine", 0};
+  sound.clip = {std::string(tuning.name) + " engine", 0};
   sound.loop = true;
   script.audio = sound;
 
   host::vehicle::Vehicle& vehicle = car.Add<host::vehicle::Vehicle>();
   vehicle.controls.emplace_back(script);
   vehicle.engineSound = sound;
-  vehicle.exitPoint = {-(spec.hull.x / 2 + 0.9f), 0, 0.3f};
-  vehicle.cockpitPoint = {-0.35f, 0.12f + spec.hull.y + 0.45f, 0.1f};
-  vehicle.chasePoint = {0, spec.hull.y + 1.9f, -(spec.hull.z / 2 + 4.5f)};
+  vehicle.exitPoint = {-(tuning.hull.x / 2 + 0.9f), 0, 0.3f};
+  vehicle.cockpitPoint = {-0.35f, 0.12f + tuning.hull.y + 0.45f, 0.1f};
+  vehicle.chasePoint = {0, tuning.hull.y + 1.9f, -(tuning.hull.z / 2 + 4.5f)};
 
   // The model's ground line sits where the wheels rest on their springs.
-  CarModel model = BuildCarModel(engine, car, ShapeOf(spec, night));
-  model.body->SetLocalPosition({0, -(spec.wheelRadius + 0.15f), 0});
+  CarModel model = BuildCarModel(engine, car, ShapeOf(tuning, night));
+  model.body->SetLocalPosition({0, -(tuning.wheelRadius + 0.15f), 0});
 }
 
 host::vehicle::SceneController& BuildPlayer(Engine& engine, const Layout& layout) {
@@ -645,7 +645,7 @@ void BuildFreeRoam(Engine& engine, const Layout& layout) {
   SceneObject* sun = nullptr;
   BuildLights(engine, layout, sun);
   SceneObject& cars = engine.CreateObject("Cars");
-  for (const CarSpec& spec : layout.cars) BuildCar(engine, cars, spec, layout.night);
+  for (const CarTuning& tuning : layout.cars) BuildCar(engine, cars, tuning, layout.night);
   host::vehicle::SceneController& controls = BuildPlayer(engine, layout);
 
   SceneObject& canvas = engine.CreateObject("Canvas");

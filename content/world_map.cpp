@@ -176,7 +176,7 @@ std::vector<RoadPlan> RoadSpecs() {
   const float w = kWaterfrontLevel, c = kCityLevel, a = kAirportLevel, m = kMountainLevel,
               r = kArenaLevel;
   const Vec3 ws = world::kWaterfront.position;
-  std::vector<RoadPlan> specs = {
+  std::vector<RoadPlan> plans = {
       // The waterfront: the promenade along the quay and the streets behind it, as one loop
       // from the start, and the promenade on to the drag-race barrier.
       {"Waterfront loop",
@@ -215,8 +215,8 @@ std::vector<RoadPlan> RoadSpecs() {
         P(400, 1000), P(510, 980, r), P(614, 908, r)}},
   };
   // The race arena: the circuit and the count-up course's infield loop.
-  specs.push_back({"Arena circuit", 16, true, 30, ArenaRectangle(250, 200, 250)});
-  specs.push_back({"Arena infield", 14, true, 20, ArenaRectangle(120, 80, 120)});
+  plans.push_back({"Arena circuit", 16, true, 30, ArenaRectangle(250, 200, 250)});
+  plans.push_back({"Arena infield", 14, true, 20, ArenaRectangle(120, 80, 120)});
   // The city: a grid of streets 100 units apart.
   const float xs[] = {-507, -407, -307, -207, -107};
   const float zs[] = {-451, -351, -251, -151, -51, 49};
@@ -225,10 +225,10 @@ std::vector<RoadPlan> RoadSpecs() {
                                        "Avenue 3", "Avenue 4", "Avenue 5"};
   int k = 0;
   for (float z : zs)
-    specs.push_back({kStreetNames[k++], 14, false, 0, {P(xs[0], z, c), P(xs[4], z, c)}});
+    plans.push_back({kStreetNames[k++], 14, false, 0, {P(xs[0], z, c), P(xs[4], z, c)}});
   for (float x : xs)
-    specs.push_back({kStreetNames[k++], 14, false, 0, {P(x, zs[0], c), P(x, zs[5], c)}});
-  return specs;
+    plans.push_back({kStreetNames[k++], 14, false, 0, {P(x, zs[0], c), P(x, zs[5], c)}});
+  return plans;
 }
 
 std::vector<Pad> Pads() {
