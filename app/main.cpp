@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
   if (options->data_dir.empty()) {
     temporary = app::UseTemporaryStore(engine);
     if (!temporary) return 1;
-  } else {
-    app::UseStore(engine, options->data_dir);
+  } else if (!app::UseStore(engine, options->data_dir)) {
+    return 2;
   }
   // No ad traffic leaves the machine: the game's ads come from the simulated network.
   engine.Install(std::make_unique<host::Ads>())

@@ -155,7 +155,7 @@ int PlayInWindow(const Options& options) {
   std::filesystem::path folder = options.data_dir;
   if (folder.empty()) folder = host::DefaultDataFolder("drive");
   // An empty folder (no HOME) leaves the path relative: the store says so and keeps to memory.
-  UseStore(engine, folder);
+  if (!UseStore(engine, folder)) return 2;
 
   host::Input& input = engine.Get<host::Input>();
   input.keyAxisSpeed = kKeyAxisSpeed;

@@ -1,5 +1,7 @@
 #include "host_sqlite/sqlite_preferences.h"
 
+#include "host_sqlite/folder_lock.h"
+
 #include <fcntl.h>  // AT_FDCWD
 #include <sqlite3.h>
 #include <sys/statvfs.h>
@@ -152,6 +154,17 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   return fs::path(path.string() + std::string(suffix));
 }
 
+// The store's file or one of its journals when one of them is something other than a file (a
+// FIFO would hang the first read for good), with what it is; nothing when all are usable.
+std::optional<std::pair<fs::path, std::string>> OddFile(const fs::path& file) {
+  if (std::string kind = NotAStoreFile(file); !kind.empty()) return std::pair{file, kind};
+  for (const char* suffix : kJournalSuffixes) {
+    fs::path journal = WithSuffix(file, suffix);
+    if (std::string kind = NotAStoreFile(journal); !kind.empty()) return std::pair{journal, kind};
+  }
+  return std::nullopt;
+}
+
 // SQLite takes some short files that aren't databases (one byte, say) for empty ones and would
 // write over them, so look at the header first. Not while the journal holds pages: then the
 // file's own first page may be half-written by a checkpoint that a power cut interrupted, and
@@ -276,6 +289,11 @@ struct SqlitePreferences::Database {
   // Opens `file` for writing, checks it and reads every value into `values`.
   Verdict Open(const fs::path& file, std::chrono::milliseconds timeout,
                std::map<std::string, Value>& values) {
+    if (auto odd = OddFile(file)) {
+      code = SQLITE_CANTOPEN;
+      why = Quoted(odd->first) + " is " + odd->second;
+      return Verdict::kUnusable;
+    }
     if (HasForeignHeader(file)) return Damaged("not an SQLite file");
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -476,6 +494,12 @@ void SqlitePreferences::Open() {
   if (!file_.is_absolute()) {
     log_.Error("Preferences: " + Quoted(file_) + " is not an absolute path" +
                std::string(kInMemory));
+    return;
+  }
+  // Not even looked into: reading a FIFO waits for a writer that never comes.
+  if (auto odd = OddFile(file_)) {
+    log_.Error("Preferences: " + Quoted(odd->first) + " is " + odd->second +
+               ", not a preferences file" + std::string(kInMemory));
     return;
   }
   // Every way out below that leaves the file closed has told the player and tries again.
