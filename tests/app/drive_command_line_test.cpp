@@ -317,6 +317,17 @@ TEST(DriveCommandLineTest, OneGameAtATimeOnADataFolder) {
   EXPECT_EQ(RunDrive(work, {"--autoplay", "garage"}, out, err), 0);
 }
 
+// Coins bought and earned in two games on one folder: the second starts in the open world.
+TEST(DriveCommandLineTest, AGameThatStartsInTheOpenWorldKeepsTheStoredCoins) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path out = root.path() / "out", err = root.path() / "err";
+  ASSERT_EQ(RunDrive(root.path(), GarageIn("s"), out, err), 0);
+  ASSERT_EQ(RunDrive(root.path(), {"--autoplay", "mission", "--data-dir", "s"}, out, err), 0);
+  host::Log log;
+  host::SqlitePreferences store(root.path() / "s" / "preferences.sqlite3", log);
+  EXPECT_EQ(store.GetInt("save"), 80000 + 5000);
+}
+
 TEST(DriveCommandLineTest, AStorePathThatIsNoFileIsRefusedWithoutReadingIt) {
   struct OddCase {
     const char* what;
