@@ -76,12 +76,12 @@ int Screenshot(const app::Options& options) {
   try {
     host::RgbImage image = renderer.ReadBackScreen();
     host::WritePng(options.screenshot, image);
-    std::cout << "drive: wrote " << options.screenshot << " (" << image.width() << "x"
+    std::cout << "drive: wrote " << app::Printable(options.screenshot, app::kLongestPath) << " (" << image.width() << "x"
               << image.height() << ", scene " << scene << ", " << options.frames << " frames, "
               << renderer.stats().drawCalls << " draw calls, " << renderer.stats().triangles
               << " triangles)" << std::endl;
   } catch (const std::exception& e) {
-    std::cerr << "drive: " << e.what() << std::endl;
+    std::cerr << "drive: " << app::Printable(e.what(), app::kLongestPath) << std::endl;
     status = 2;
   }
   engine.SetPreferences(nullptr);  // closes the store before its folder goes

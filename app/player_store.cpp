@@ -39,7 +39,7 @@ class HeldStore final : public host::PreferenceStore {
 // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "'" + s + "'".
 std::string Quoted(const std::filesystem::path& path) {
   std::string quoted = "'";
-  quoted += Printable(path.native());
+  quoted += Printable(path.native(), kLongestPath);
   quoted += '\'';
   return quoted;
 }
