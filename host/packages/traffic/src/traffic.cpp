@@ -88,8 +88,8 @@ void TrafficCar::onCollision(const Contact& contact) {
   if (player) ++player_contacts_;
   // Two traffic cars both hear of their touch: one of them tells.
   const bool both_traffic = contact.other.Get<TrafficCar>() != nullptr;
-  if (system_ != nullptr && (!both_traffic || &contact.other < &object()))
-    system_->NoteContact(player);
+  if (TrafficSystem* system = system_.get(); system && (!both_traffic || &contact.other < &object()))
+    system->NoteContact(player);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,7 +161,7 @@ TrafficCar* TrafficSystem::Spawn(int kind, int lane, float along) {
   car.path_[2] = ChooseNext(car.path_[1]);
   car.along_ = along;
   car.player_tag_ = playerTag;
-  car.system_ = this;
+  car.system_ = *this;
   cars_.emplace_back(car);
   ++stats_.joined;
   return &car;

@@ -84,7 +84,7 @@ class TrafficCar : public Behaviour {
   bool dead_end_ = false;
   std::string player_tag_;
   int car_contacts_ = 0, player_contacts_ = 0;
-  TrafficSystem* system_ = nullptr;  // its parent's, which outlives it
+  Ref<TrafficSystem> system_{"system"};  // the one that spawned it; may be destroyed first
 };
 
 // Keeps traffic around the player: cars copied from `kinds` drive the road graph's lanes on
