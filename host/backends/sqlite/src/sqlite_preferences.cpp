@@ -103,6 +103,11 @@ std::string WhyNotWritable(const fs::path& file, const std::string& sqlite_why) 
   return sqlite_why;
 }
 
+// A write refused for lack of room, in SQLite's word or the system's.
+bool OutOfRoom(int code, int system_errno) {
+  return (code & 0xff) == SQLITE_FULL || system_errno == ENOSPC || system_errno == EDQUOT;
+}
+
 bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 // A path as an SQLite URI ("file:" and the path with every byte outside a safe set escaped).
@@ -671,13 +676,26 @@ void SqlitePreferences::ReportUnsaved(const std::string& key, const std::string&
 }
 
 bool SqlitePreferences::Flush(std::string& why, int& code) {
+  if (FlushOnce(why, code)) return true;
+  if (!OutOfRoom(code, room_errno_)) return false;
+  // The journal grows with every commit and is folded back into the file only now and then:
+  // on a full disk, folding it back and emptying it is what makes the room for this commit.
+  if (sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+      SQLITE_OK)
+    return false;
+  return FlushOnce(why, code);
+}
+
+bool SqlitePreferences::FlushOnce(std::string& why, int& code) {
+  room_errno_ = 0;
   sqlite3* db = db_->db;
   sqlite3_stmt* put = db_->put;
   auto failed = [&] {
     code = sqlite3_extended_errcode(db);
     why = Joined(sqlite3_errmsg(db));
-    if (int err = sqlite3_system_errno(db); err != 0 && CannotWrite(code))
-      why += ": " + std::generic_category().message(err);
+    room_errno_ = sqlite3_system_errno(db);
+    if (room_errno_ != 0 && CannotWrite(code))
+      why += ": " + std::generic_category().message(room_errno_);
   };
   auto fail = [&] {
     failed();
