@@ -136,6 +136,11 @@ int PlayInWindow(const Options& options) {
   services.physics = std::make_unique<host::BulletPhysics>();
   host::Engine engine(std::move(services));
   PrintLog(engine.log());
+  // The folder is this game's before a window opens: a second game says so and opens none.
+  std::filesystem::path folder = options.data_dir;
+  if (folder.empty()) folder = host::DefaultDataFolder("drive");
+  // An empty folder (no HOME) leaves the path relative: the store says so and keeps to memory.
+  if (!UseStore(engine, folder)) return 2;
   host::Renderer& renderer = engine.Get<host::Renderer>();
   renderer.screen.SetCurrent(options.width, options.height, options.fullscreen);
   std::string error;
@@ -151,11 +156,6 @@ int PlayInWindow(const Options& options) {
     return 2;
   }
   host::UseOpenAl(engine);
-
-  std::filesystem::path folder = options.data_dir;
-  if (folder.empty()) folder = host::DefaultDataFolder("drive");
-  // An empty folder (no HOME) leaves the path relative: the store says so and keeps to memory.
-  if (!UseStore(engine, folder)) return 2;
 
   host::Input& input = engine.Get<host::Input>();
   input.keyAxisSpeed = kKeyAxisSpeed;

@@ -6,7 +6,6 @@
 Skips (exit 77) only where Xvfb cannot start. Every outside program runs with a timeout."""
 import os
 import re
-import select
 import sqlite3
 import subprocess
 import sys
@@ -35,12 +34,13 @@ def start_xvfb():
         print(f"SKIP: Xvfb cannot start here ({e}); install it with scripts/setup")
         sys.exit(SKIP)
     os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], 15)
-    number = os.read(read_end, 32).decode().strip() if ready else ""
+    # Xvfb writes its display once it takes clients, or closes the pipe when it dies: wait for
+    # that, however long a loaded machine takes (CTest's timeout bounds the test).
+    number = os.read(read_end, 32).decode().strip()
     os.close(read_end)
     if not number:
         xvfb.kill()
-        print("SKIP: Xvfb started but offered no display within 15 s")
+        print("SKIP: Xvfb started but offered no display")
         sys.exit(SKIP)
     return xvfb, ":" + number
 
@@ -69,6 +69,10 @@ def wave_samples(path):
             return [int.from_bytes(body[i:i + 2], "little", signed=True) for i in range(0, len(body) - 1, 2)]
         at += 8 + size + (size & 1)
     return []
+
+
+class NoWindow(Exception):
+    """A game showed no window to drive."""
 
 
 class Game:
@@ -171,7 +175,14 @@ def main():
         # The garage at 30 frames a second: pacing, clicks, closing.
         game = Game(env, folder, "garage", "--size", "1280x720", "--data-dir", data, "--frame-rate", "30", "--fps")
         games.append(game)
-        check(game.find_window() is not None, "the game opened a window named drive")
+        if not check(game.find_window() is not None, "the game opened a window named drive"):
+            raise NoWindow()
+        # A second game on the same folder, window or autoplay, is turned away before it reads.
+        for second in ([], ["--autoplay", "garage"]):
+            other = subprocess.run([DRIVE, "--data-dir", data] + second, env=env, timeout=60,
+                                   capture_output=True, text=True)
+            check(other.returncode == 2 and other.stderr == f"drive: '{data}' is in use by another running game\n",
+                  f"a second game {second} on the folder says it is in use: {other.returncode} {other.stderr!r}")
         geometry = game.tool("xdotool", "getwindowgeometry", game.window).stdout
         check("1280x720" in geometry, "the window is 1280 x 720: " + geometry.strip().replace("\n", "; "))
         lines = game.wait_for(r"drive: \d+ frames in [\d.]+ s .*scene 0", 15)
@@ -207,7 +218,8 @@ def main():
         # The drag race hears its engine; R goes back to the garage.
         game = Game(env, folder, "drag", "--scene", "1", "--data-dir", data, "--fps")
         games.append(game)
-        check(game.find_window() is not None, "the drag race opened a window")
+        if not check(game.find_window() is not None, "the drag race opened a window"):
+            raise NoWindow()
         check(bool(game.wait_for(r"frames in .*scene 1", 15)), "the drag race runs")
         game.tool("xdotool", "mousemove", "--window", game.window, "640", "360")
         game.tool("xdotool", "windowfocus", "--sync", game.window)
@@ -223,7 +235,8 @@ def main():
         # Escape in the drag race quits the game by itself.
         game = Game(env, folder, "escape", "--scene", "1", "--data-dir", data)
         games.append(game)
-        check(game.find_window() is not None, "the drag race opened a window again")
+        if not check(game.find_window() is not None, "the drag race opened a window again"):
+            raise NoWindow()
         game.tool("xdotool", "mousemove", "--window", game.window, "640", "360")
         game.tool("xdotool", "windowfocus", "--sync", game.window)
         time.sleep(1.5)
@@ -232,6 +245,8 @@ def main():
         check(status == 0, f"Escape in the drag race quits with status 0 (got {status})")
     except subprocess.TimeoutExpired as e:
         check(False, f"an outside program took too long: {e.cmd}")
+    except NoWindow:
+        pass  # nothing more to drive; the logs below say why
     finally:
         for game in games:
             game.end()
