@@ -51,6 +51,11 @@ std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std
             ec.message() + ")";
     return std::nullopt;
   }
+  // No system opens a path this long, and every line that named it would run on for pages.
+  if (folder.native().size() >= kLongestPath) {
+    error = "--data-dir '" + Printable(data_dir, kLongestPath) + "' is too long to be a folder";
+    return std::nullopt;
+  }
   // A folder that can't be looked at (no permission on a parent, say) is left to the store.
   auto status = std::filesystem::status(folder, ec);
   if (!ec && status.type() != std::filesystem::file_type::directory) {

@@ -120,4 +120,11 @@ TEST(Options, PrintableCutsWithAMarkAndNeverInsideACharacter) {
   EXPECT_EQ(app::Printable(path, app::kLongestPath), path);
 }
 
+TEST(Options, ADataFolderTooLongForTheSystemIsABadArgument) {
+  std::string error;
+  EXPECT_FALSE(app::DataFolder("/" + std::string(4999, 'd'), error));
+  EXPECT_EQ(error, "--data-dir '/" + std::string(4095, 'd') +
+                       "... (904 more characters)' is too long to be a folder");
+}
+
 }  // namespace

@@ -162,7 +162,10 @@ def main():
     # Mesa's software driver is unloaded before the leak check at exit, so LeakSanitizer can name
     # neither it nor what it keeps; the game's own code is leak-checked by the autoplay tests.
     asan = os.environ.get("ASAN_OPTIONS", "")
-    env = dict(os.environ, DISPLAY=display, ALSOFT_CONF=conf, ALSOFT_LOGLEVEL="0",
+    # A session of its own, as a desktop gives: without XDG_RUNTIME_DIR the system's libraries
+    # write "error: XDG_RUNTIME_DIR is invalid or not set" into the game's output.
+    runtime = tempfile.mkdtemp(prefix="drive-window-runtime-")
+    env = dict(os.environ, DISPLAY=display, ALSOFT_CONF=conf, ALSOFT_LOGLEVEL="0", XDG_RUNTIME_DIR=runtime,
                ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
     games = []
     try:
