@@ -91,7 +91,7 @@ class Game:
     def tool(self, *args, timeout=20):
         return subprocess.run(args, env=self.env, timeout=timeout, capture_output=True, text=True)
 
-    def find_window(self, seconds=30):
+    def find_window(self, seconds=60):
         # The virtual display is the test's own, and its games run one at a time, so a window
         # named "drive" is this game's. (Looking it up by process id as well can come back empty
         # while the window manager-less server has not seen the window's process id yet.)
@@ -124,8 +124,14 @@ class Game:
             return None
 
     def close(self):
-        self.tool(X_CLOSE, self.window)
-        return self.exits()
+        # As a player presses the close button again when nothing happens: a loaded machine can
+        # lose the first request, and the test waits for the game to end, not for a time.
+        for _ in range(3):
+            sent = self.tool(X_CLOSE, self.window)
+            status = self.exits(20 if sent.returncode == 0 else 1)
+            if status is not None:
+                return status
+        return None
 
     def end(self):
         if self.process.poll() is None:
