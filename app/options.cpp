@@ -128,6 +128,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.fullscreen = true;
     } else if (arg == "--fps") {
       options.report_fps = true;
+    } else if (arg == "--report-screen") {
+      options.report_screen = true;
     } else if (is("--frame-rate")) {
       auto v = value("--frame-rate");
       if (!v) return std::nullopt;
@@ -194,6 +196,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
+      "             [--report-screen]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
@@ -226,6 +229,8 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "  --frame-rate N     keep the game at N frames per second (default: what the game asks\n"
       "                     for, 60, or the display's rate with vertical sync)\n"
       "  --fps              print the frames drawn in each second\n"
+      "  --report-screen    print what the interface shows (its labels and the buttons a\n"
+      "                     pointer can press, with their places) each time it changes\n"
       "  --moment NAME      with --screenshot: play to a moment first (its scene, then its\n"
       "                     play; see below)\n"
       "  --help             show this text\n"

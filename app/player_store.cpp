@@ -1,6 +1,5 @@
 #include "player_store.h"
 
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -46,7 +45,7 @@ std::string Quoted(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool UseStore(host::Engine& engine, const std::filesystem::path& folder) {
+bool UseStore(host::Engine& engine, const std::filesystem::path& folder, std::string& error) {
   std::unique_ptr<host::FolderLock> lock;
   // A relative path (no HOME) is the store's to refuse: it keeps to memory and says so.
   if (folder.is_absolute()) {
@@ -54,8 +53,7 @@ bool UseStore(host::Engine& engine, const std::filesystem::path& folder) {
     std::string why;
     lock = host::FolderLock::Take(folder, kLockFile, outcome, why);
     if (outcome == host::FolderLock::Outcome::kInUse) {
-      std::cerr << "drive: " << Quoted(folder) << " is in use by another running game"
-                << std::endl;
+      error = Quoted(folder) + " is in use by another running game";
       return false;
     }
     // Without a lock file (a read-only or unmakeable folder) nothing can be saved there by
@@ -63,24 +61,11 @@ bool UseStore(host::Engine& engine, const std::filesystem::path& folder) {
   }
   const std::filesystem::path file = folder / kStoreFile;
   if (std::string kind = host::NotAStoreFile(file); !kind.empty()) {
-    std::cerr << "drive: " << Quoted(file) << " is " << kind << ", not a preferences file"
-              << std::endl;
+    error = Quoted(file) + " is " + kind + ", not a preferences file";
     return false;
   }
   engine.SetPreferences(std::make_unique<HeldStore>(std::move(lock), file, engine.log()));
   return true;
-}
-
-std::unique_ptr<host::TemporaryFolder> UseTemporaryStore(host::Engine& engine) {
-  std::unique_ptr<host::TemporaryFolder> folder;
-  try {
-    folder = std::make_unique<host::TemporaryFolder>("drive");
-  } catch (const std::exception& e) {
-    std::cerr << "drive: " << e.what() << std::endl;
-    return nullptr;
-  }
-  if (!UseStore(engine, folder->path())) return nullptr;
-  return folder;
 }
 
 }  // namespace app

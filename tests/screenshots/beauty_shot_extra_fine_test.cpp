@@ -191,7 +191,8 @@ TEST_F(CaptureSequence, AFailedWriteStopsTheCaptureWithOneLineNamingTheFileAndQu
   EXPECT_EQ(shot.framesCaptured(), captured);
   EXPECT_EQ(Errors().size(), 1u);
   // What did reach a final name is whole: a PNG from its signature to its end chunk.
-  EXPECT_EQ(Files("moved away"), Numbered(1, 1));
+  // The one write let through (whichever worker came first) is all that reached the disk.
+  EXPECT_EQ(Files("moved away").size(), 1u);
   for (const std::string& name : Files("moved away")) {
     std::ifstream in(fs::path("moved away") / name, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/engine.h"
+#include "host/render/renderer.h"
 #include "host/vehicle/walker.h"
 
 namespace host::vehicle {
@@ -36,6 +37,9 @@ float SceneController::verticalInput() const {
 void SceneController::onStart() {
   // A scene starts running, whatever the one before left the clock at.
   engine().time().timeScale = 1;
+  // The walking player looks around with the mouse ("Mouse X"); the pointer stays free for the
+  // interface (the window captures it only while the right button is held).
+  engine().Get<Renderer>().cursor.locked = true;
   if (orbitCamera) orbitCamera->SetActiveFlag(false);
   SetView(CameraView::kWalking);
 }
@@ -66,7 +70,7 @@ void SceneController::onFrame() {
   }
   if (input.KeyWentDown(startEngineKey)) ToggleEngine();
   if (input.KeyWentDown(switchCamerasKey)) SwitchCamera();
-  if (input.KeyWentDown(enterExitKey)) LeaveVehicle();
+  if (input.KeyWentDown(enterExitKey) || leaving_) LeaveVehicle();
 }
 
 void SceneController::onAfterFrame() {
@@ -104,7 +108,14 @@ void SceneController::EnterNearest() {
 
 void SceneController::LeaveVehicle() {
   Vehicle* car = vehicle();
-  if (car == nullptr || car->speedKmh() > maxExitSpeed) return;
+  if (car == nullptr) return;
+  if (car->speedKmh() > maxExitSpeed) {
+    // A press is never lost: the car stops under its parking brake, then the driver gets out.
+    if (!leaving_) car->SetEngine(false);
+    leaving_ = true;
+    return;
+  }
+  leaving_ = false;
   car->Leave();
   if (touchScreen) {
     Input& input = engine().Get<Input>();
@@ -125,7 +136,10 @@ void SceneController::LeaveVehicle() {
 }
 
 void SceneController::ToggleEngine() {
-  if (Vehicle* car = vehicle()) car->SetEngine(!car->engineRunning());
+  Vehicle* car = vehicle();
+  if (car == nullptr) return;
+  leaving_ = false;  // starting the engine again means staying in
+  car->SetEngine(!car->engineRunning());
 }
 
 void SceneController::SwitchCamera() {
