@@ -104,7 +104,8 @@ int RunBeautyShots(const Options& options) {
     std::filesystem::create_directories(options.out, error);
     if (!error) std::filesystem::current_path(options.out, error);
     if (error) {
-      std::cerr << "drive: cannot write into '" << options.out << "': " << error.message()
+      std::cerr << "drive: cannot write into '" << Printable(options.out, kLongestPath)
+                << "': " << error.message()
                 << std::endl;
       return 1;
     }
@@ -142,7 +143,8 @@ int RunBeautyShots(const Options& options) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::absolute(shot->_folder, error);
     std::cout << "drive: wrote " << shot->framesCaptured() << " frames of " << shot->_result.width()
-              << "x" << shot->_result.height() << " to " << folder.string() << std::endl;
+              << "x" << shot->_result.height() << " to " << Printable(folder.native(), kLongestPath)
+              << std::endl;
   }
   return status;
 }

@@ -58,7 +58,12 @@ class Game {
   // nullptr, with one line in `error`, where a backend that was asked for cannot start (no
   // window, no OpenGL ES, no temporary folder). A missing font or sound device is not fatal:
   // the log says so and the game goes on.
-  static std::unique_ptr<Game> Assemble(const GameBackends& backends, std::string& error);
+  //
+  // The store comes first: a data folder that another running game holds, or whose store is a
+  // FIFO, a socket or a device, is refused before anything is read or any window opens; then
+  // `store_refused` (when given) is set, and the run ends with status 2.
+  static std::unique_ptr<Game> Assemble(const GameBackends& backends, std::string& error,
+                                        bool* store_refused = nullptr);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

@@ -62,12 +62,12 @@ int Screenshot(const app::Options& options) {
   try {
     host::RgbImage image = renderer.ReadBackScreen();
     host::WritePng(options.screenshot, image);
-    std::cout << "drive: wrote " << options.screenshot << " (" << image.width() << "x"
+    std::cout << "drive: wrote " << app::Printable(options.screenshot, app::kLongestPath) << " (" << image.width() << "x"
               << image.height() << ", scene " << scene << ", " << options.frames << " frames, "
               << renderer.stats().drawCalls << " draw calls, " << renderer.stats().triangles
               << " triangles)" << std::endl;
   } catch (const std::exception& e) {
-    std::cerr << "drive: " << e.what() << std::endl;
+    std::cerr << "drive: " << app::Printable(e.what(), app::kLongestPath) << std::endl;
     status = 2;
   }
   return status;
@@ -83,10 +83,11 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   backends.dataFolder = options.data_dir;
   backends.printFrom = options.log_level;
   std::string error;
-  auto game = app::Game::Assemble(backends, error);
+  bool store_refused = false;
+  auto game = app::Game::Assemble(backends, error, &store_refused);
   if (!game) {
     std::cerr << "drive: " << error << std::endl;
-    return 1;
+    return store_refused ? 2 : 1;
   }
   return autoplay.run(game->engine());
 }

@@ -33,20 +33,33 @@ constexpr double kMaxBeautySeconds = 86400;
 
 }  // namespace
 
-std::string Printable(std::string_view text) { return host::EscapeControlCharacters(text); }
+std::string Printable(std::string_view text, size_t longest) {
+  if (text.size() <= longest) return host::EscapeControlCharacters(text);
+  size_t cut = longest;
+  // Not inside a UTF-8 character: back off over its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return host::EscapeControlCharacters(text.substr(0, cut)) + "... (" +
+         std::to_string(text.size() - cut) + " more characters)";
+}
 
 std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(data_dir, ec);
   if (ec) {
-    error = "cannot find the working folder for --data-dir '" + Printable(data_dir) + "' (" +
+    error = "cannot find the working folder for --data-dir '" + Printable(data_dir, kLongestPath) +
+            "' (" +
             ec.message() + ")";
+    return std::nullopt;
+  }
+  // No system opens a path this long, and every line that named it would run on for pages.
+  if (folder.native().size() >= kLongestPath) {
+    error = "--data-dir '" + Printable(data_dir, kLongestPath) + "' is too long to be a folder";
     return std::nullopt;
   }
   // A folder that can't be looked at (no permission on a parent, say) is left to the store.
   auto status = std::filesystem::status(folder, ec);
   if (!ec && status.type() != std::filesystem::file_type::directory) {
-    error = "--data-dir '" + Printable(data_dir) + "' is a file, not a folder";
+    error = "--data-dir '" + Printable(data_dir, kLongestPath) + "' is a file, not a folder";
     return std::nullopt;
   }
   return folder;
@@ -97,7 +110,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       auto n = Number(*v, 0, 99);
       if (!n) {
-        error = "--scene needs a scene number, not '" + *v + "'";
+        error = "--scene needs a scene number, not '" + Printable(*v) + "'";
         return std::nullopt;
       }
       options.scene = *n;
@@ -107,7 +120,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       auto n = Number(*v, 1, 1000000);
       if (!n) {
-        error = "--frames needs a count of at least 1, not '" + *v + "'";
+        error = "--frames needs a count of at least 1, not '" + Printable(*v) + "'";
         return std::nullopt;
       }
       options.frames = *n;
@@ -123,7 +136,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       auto n = Number(*v, 1, 1000);
       if (!n) {
         error = "--frame-rate needs frames per second, 1 to 1000, not '";
-        error += *v;
+        error += Printable(*v);
         error += "'";
         return std::nullopt;
       }
@@ -160,7 +173,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       if (!w || !h) {
         error = "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxSide) +
-                ", not '" + *v + "'";
+                ", not '" + Printable(*v) + "'";
         return std::nullopt;
       }
       options.width = *w;
@@ -172,7 +185,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       auto seconds = Seconds(*v, kMaxBeautySeconds);
       if (!seconds || *seconds * 60 < 1) {
         error = "--beauty-shots needs SECONDS of at least one frame (1/60) and at most " +
-                std::to_string(static_cast<int>(kMaxBeautySeconds)) + ", not '" + *v + "'";
+                std::to_string(static_cast<int>(kMaxBeautySeconds)) + ", not '" + Printable(*v) +
+                "'";
         return std::nullopt;
       }
       options.beauty_seconds = *seconds;

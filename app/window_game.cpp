@@ -97,9 +97,13 @@ int PlayInWindow(const Options& options) {
   // and keeps to memory.
   if (backends.dataFolder.empty()) backends.dataFolder = host::DefaultDataFolder("drive");
   std::string error;
-  auto game = Game::Assemble(backends, error);
+  bool store_refused = false;
+  auto game = Game::Assemble(backends, error, &store_refused);
   if (!game) {
-    NoWindow(error);
+    if (store_refused)
+      std::cerr << "drive: " << error << std::endl;
+    else
+      NoWindow(error);
     return 2;
   }
   host::Engine& engine = game->engine();
