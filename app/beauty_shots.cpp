@@ -15,11 +15,7 @@
 #include "host/physics.h"
 #include "host/render/camera.h"
 #include "host/render/renderer.h"
-#include "host/temporary_folder.h"
-#include "host_gles/gles_backend.h"
-#include "host_kinematic/kinematic_physics.h"
-#include "host_sqlite/sqlite_preferences.h"
-#include "player_store.h"
+#include "game.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 
 namespace app {
@@ -60,15 +56,6 @@ class Autopilot : public host::Behaviour {
   size_t next_ = 1;
 };
 
-void PrintLog(host::Log& log) {
-  log.AddSink([](host::LogLevel level, std::string_view line) {
-    if (level == host::LogLevel::kError)
-      std::cerr << "error: " << line << std::endl;
-    else
-      std::cout << line << std::endl;
-  });
-}
-
 }  // namespace
 
 void PrepareCaptureRenderer(host::Engine& engine) {
@@ -76,9 +63,7 @@ void PrepareCaptureRenderer(host::Engine& engine) {
   // Nobody sees the screen: keep what the cameras draw there small.
   renderer.screen.SetResolution(320, 200, false);
   // A beauty shot is worth smoother edges than a frame at speed, as a screenshot is.
-  const std::vector<std::string> levels = renderer.quality.names();
-  auto high = std::find(levels.begin(), levels.end(), "High");
-  if (high != levels.end()) renderer.quality.SetLevel(static_cast<int>(high - levels.begin()));
+  UseQualityLevel(renderer, "High");
 }
 
 bool StartOpenWorldAutopilot(host::Engine& engine) {
@@ -96,16 +81,20 @@ bool StartOpenWorldAutopilot(host::Engine& engine) {
 }
 
 int RunBeautyShots(const Options& options) {
-  host::EngineServices services;
-  services.physics = std::make_unique<host::KinematicPhysics>();
-  host::Engine engine(std::move(services));
-  PrintLog(engine.log());
-  if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
-  content::RegisterScenes(engine);
+  GameBackends backends;
+  backends.display = GameBackends::Display::kOffscreen;
+  backends.physics = GameBackends::Physics::kKinematic;
+  // Like an autoplay, a capture must not touch the player's coins or cars: no data folder.
+  std::string failure;
+  auto game = Game::Assemble(backends, failure);
+  if (!game) {
+    std::cerr << "drive: " << failure << std::endl;
+    return 2;
+  }
+  host::Engine& engine = game->engine();
   const int scene = options.scene_given ? options.scene : content::kOpenWorldScene;
   if (!engine.HasScene(scene)) {
-    std::cerr << "drive: there is no scene " << scene << " (0 garage, 1 drag race, 4 open world)"
-              << std::endl;
+    std::cerr << "drive: " << NoSuchScene(scene) << std::endl;
     return 2;
   }
   // The sequence goes under --out, which the capture takes as the working folder.
@@ -119,16 +108,12 @@ int RunBeautyShots(const Options& options) {
       return 1;
     }
   }
-  // Like an autoplay, a capture must not touch the player's coins or cars.
-  std::unique_ptr<host::TemporaryFolder> temporary = app::UseTemporaryStore(engine);
-  if (!temporary) return 2;
   PrepareCaptureRenderer(engine);
 
   engine.LoadScene(scene);
   host::Camera* camera = engine.FindFirst<host::Camera>();
   if (camera == nullptr) {
     std::cerr << "drive: scene " << scene << " has no camera to capture" << std::endl;
-    engine.SetPreferences(nullptr);
     return 2;
   }
   if (scene == content::kOpenWorldScene) StartOpenWorldAutopilot(engine);
@@ -158,7 +143,6 @@ int RunBeautyShots(const Options& options) {
     std::cout << "drive: wrote " << shot->framesCaptured() << " frames of " << shot->_result.width()
               << "x" << shot->_result.height() << " to " << folder.string() << std::endl;
   }
-  engine.SetPreferences(nullptr);  // closes the store before its folder goes
   return status;
 }
 

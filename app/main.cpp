@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "beauty_shots.h"
-#include "console_log.h"
 #include "content/autoplay.h"
-#include "content/scene_list.h"
 #include "content/screen_moments.h"
-#include "host/ads.h"
+#include "game.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
 #include "host/render/renderer.h"
-#include "host/temporary_folder.h"
-#include "host_ads/simulated_ad_network.h"
-#include "host_bullet/bullet_physics.h"
-#include "host_freetype/freetype_fonts.h"
-#include "host_gles/gles_backend.h"
-#include "host_kinematic/kinematic_physics.h"
-#include "host_sqlite/sqlite_preferences.h"
 #include "options.h"
-#include "player_store.h"
 #include "window_game.h"
 
 namespace {
@@ -32,16 +22,6 @@ namespace {
 // Draws a scene off-screen for a number of frames of exactly 1/60 s and writes the last one as
 // a PNG. The picture is written whole or not at all.
 int Screenshot(const app::Options& options) {
-  host::EngineServices services;
-  services.physics = std::make_unique<host::KinematicPhysics>();
-  host::Engine engine(std::move(services));
-  app::PrintLog(engine.log());
-  if (!host::UseGlesOffscreen(engine)) return 2;  // the renderer has said what failed
-  host::UseFreeTypeFonts(engine);                 // without fonts the labels stay blank; it says so
-  // The ads a player sees come from the simulated network, as in an autoplay.
-  engine.Install(std::make_unique<host::Ads>())
-      .Install(std::make_unique<host::SimulatedAdNetwork>());
-  content::RegisterScenes(engine);
   const content::ScreenMoment* moment = nullptr;
   for (const auto& m : content::ScreenMoments())
     if (m.name == options.moment) moment = &m;
@@ -50,21 +30,26 @@ int Screenshot(const app::Options& options) {
               << std::endl;
     return 2;
   }
-  const int scene = moment ? moment->scene : options.scene;
-  if (!engine.HasScene(scene)) {
-    std::cerr << "drive: there is no scene " << scene << " (0 garage, 1 drag race, 4 open world)"
-              << std::endl;
+  app::GameBackends backends;
+  backends.display = app::GameBackends::Display::kOffscreen;
+  backends.physics = app::GameBackends::Physics::kKinematic;
+  // Like an autoplay, a screenshot must not touch the player's coins or cars: no data folder.
+  std::string error;
+  auto game = app::Game::Assemble(backends, error);
+  if (!game) {
+    std::cerr << "drive: " << error << std::endl;
     return 2;
   }
-  // Like an autoplay, a screenshot must not touch the player's coins or cars.
-  std::unique_ptr<host::TemporaryFolder> temporary = app::UseTemporaryStore(engine);
-  if (!temporary) return 2;
+  host::Engine& engine = game->engine();
+  const int scene = moment ? moment->scene : options.scene;
+  if (!engine.HasScene(scene)) {
+    std::cerr << "drive: " << app::NoSuchScene(scene) << std::endl;
+    return 2;
+  }
   host::Renderer& renderer = engine.Get<host::Renderer>();
   renderer.screen.SetResolution(options.width, options.height, false);
   // A still is worth smoother edges than a frame at speed: the "High" level.
-  const std::vector<std::string> levels = renderer.quality.names();
-  auto high = std::find(levels.begin(), levels.end(), "High");
-  if (high != levels.end()) renderer.quality.SetLevel(static_cast<int>(high - levels.begin()));
+  app::UseQualityLevel(renderer, "High");
   engine.time().captureFrameRate = 60;
   engine.LoadScene(scene);
   for (int i = 0; i < options.frames; ++i) engine.Step(1.0f / 60.0f);
@@ -84,8 +69,24 @@ int Screenshot(const app::Options& options) {
     std::cerr << "drive: " << e.what() << std::endl;
     status = 2;
   }
-  engine.SetPreferences(nullptr);  // closes the store before its folder goes
   return status;
+}
+
+// A headless run of one part of the game that plays itself.
+int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
+  app::GameBackends backends;
+  backends.physics = autoplay.simulated_physics ? app::GameBackends::Physics::kBullet
+                                                : app::GameBackends::Physics::kKinematic;
+  // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
+  // spend or pay the player's coins.
+  backends.dataFolder = options.data_dir;
+  std::string error;
+  auto game = app::Game::Assemble(backends, error);
+  if (!game) {
+    std::cerr << "drive: " << error << std::endl;
+    return 1;
+  }
+  return autoplay.run(game->engine());
 }
 
 }  // namespace
@@ -132,28 +133,5 @@ int main(int argc, char** argv) {
               << "' (see --help)" << std::endl;
     return 2;
   }
-
-  host::EngineServices services;
-  if (autoplay->simulated_physics)
-    services.physics = std::make_unique<host::BulletPhysics>();
-  else
-    services.physics = std::make_unique<host::KinematicPhysics>();
-  host::Engine engine(std::move(services));
-  app::PrintLog(engine.log());
-  // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
-  // spend or pay the player's coins.
-  std::unique_ptr<host::TemporaryFolder> temporary;
-  if (options->data_dir.empty()) {
-    temporary = app::UseTemporaryStore(engine);
-    if (!temporary) return 1;
-  } else {
-    app::UseStore(engine, options->data_dir);
-  }
-  // No ad traffic leaves the machine: the game's ads come from the simulated network.
-  engine.Install(std::make_unique<host::Ads>())
-      .Install(std::make_unique<host::SimulatedAdNetwork>());
-  content::RegisterScenes(engine);
-  int status = autoplay->run(engine);
-  engine.SetPreferences(nullptr);  // closes the store before its folder goes
-  return status;
+  return Autoplay(*options, *autoplay);
 }

@@ -9,18 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "console_log.h"
-#include "content/scene_list.h"
+#include "game.h"
 #include "host/engine.h"
 #include "host/input.h"
 #include "host/pointer.h"
 #include "host/render/renderer.h"
-#include "host_bullet/bullet_physics.h"
-#include "host_gles/gles_backend.h"
-#include "host_openal/openal_audio.h"
 #include "host_sdl_input/sdl_devices.h"
 #include "host_sqlite/data_folder.h"
-#include "player_store.h"
 
 namespace app {
 namespace {
@@ -30,56 +25,18 @@ using Clock = std::chrono::steady_clock;
 // A frame after a stall (a window dragged, a slow disk) counts at most this long, so physics
 // catches up a little instead of spiralling.
 constexpr float kLongestFrame = 0.1f;
-// The keys move the steering and throttle axes this far a second.
-constexpr float kKeyAxisSpeed = 3;
 
-// Pointers in screen pixels go to the host's pointer feed where it hit-tests them; a host
-// without hit-testing writes the press and the release on the log instead, so that a click can
-// still be seen to arrive.
+// The window's pointers, in screen pixels, go to the host's pointer feed, which hit-tests them
+// against the interface.
 class WindowPointers : public host::ScreenPointerSink {
  public:
-  explicit WindowPointers(host::Engine& engine) : engine_(engine) {}
-  void PressAt(float x, float y, int pointer) override {
-    Press(engine_.Get<host::Pointers>(), x, y, pointer);
-  }
-  void ReleaseAt(float x, float y, int pointer) override {
-    Release(engine_.Get<host::Pointers>(), x, y, pointer);
-  }
-  void MoveTo(float x, float y, int pointer) override {
-    Move(engine_.Get<host::Pointers>(), x, y, pointer);
-  }
+  explicit WindowPointers(host::Pointers& pointers) : pointers_(pointers) {}
+  void PressAt(float x, float y, int pointer) override { pointers_.PressAt(x, y, pointer); }
+  void ReleaseAt(float x, float y, int pointer) override { pointers_.ReleaseAt(x, y, pointer); }
+  void MoveTo(float x, float y, int pointer) override { pointers_.MoveTo(x, y, pointer); }
 
  private:
-  template <class P>
-  void Press(P& pointers, float x, float y, int pointer) {
-    if constexpr (requires { pointers.PressAt(x, y, pointer); })
-      pointers.PressAt(x, y, pointer);
-    else
-      Note("pressed", x, y, pointer);
-  }
-  template <class P>
-  void Release(P& pointers, float x, float y, int pointer) {
-    if constexpr (requires { pointers.ReleaseAt(x, y, pointer); })
-      pointers.ReleaseAt(x, y, pointer);
-    else
-      Note("released", x, y, pointer);
-  }
-  template <class P>
-  void Move(P& pointers, float x, float y, int pointer) {
-    if constexpr (requires { pointers.MoveTo(x, y, pointer); }) pointers.MoveTo(x, y, pointer);
-  }
-  void Note(const char* what, float x, float y, int pointer) {
-    std::string line = "pointer ";
-    line += std::to_string(pointer);
-    line += ' ';
-    line += what;
-    line += " at ";
-    line += std::to_string(static_cast<int>(x));
-    line += ", ";
-    line += std::to_string(static_cast<int>(y));
-    engine_.log().Info(line);
-  }
-  host::Engine& engine_;
+  host::Pointers& pointers_;
 };
 
 // The listener sits on the camera that draws the screen first.
@@ -112,12 +69,6 @@ double FramePeriod(const Options& options, host::Engine& engine, host::Renderer&
   return 1.0 / (target > 0 ? target : refresh);
 }
 
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 void NoWindow(const std::string& why) {
   std::cerr << "drive: " << why
             << "; play headless with --autoplay NAME or draw a still with --screenshot FILE "
@@ -128,44 +79,31 @@ void NoWindow(const std::string& why) {
 }  // namespace
 
 int PlayInWindow(const Options& options) {
-  if (!HasDisplay()) {
-    NoWindow("there is no display to open a window on (DISPLAY is not set)");
-    return 2;
-  }
-  host::EngineServices services;
-  services.physics = std::make_unique<host::BulletPhysics>();
-  host::Engine engine(std::move(services));
-  PrintLog(engine.log());
-  host::Renderer& renderer = engine.Get<host::Renderer>();
-  renderer.screen.SetCurrent(options.width, options.height, options.fullscreen);
+  GameBackends backends;
+  backends.display = GameBackends::Display::kWindow;
+  backends.width = options.width;
+  backends.height = options.height;
+  backends.fullscreen = options.fullscreen;
+  backends.sound = GameBackends::Sound::kDevice;
+  backends.dataFolder = options.data_dir;
+  // The player's own folder; an empty one (no HOME) leaves the path relative: the store says so
+  // and keeps to memory.
+  if (backends.dataFolder.empty()) backends.dataFolder = host::DefaultDataFolder("drive");
   std::string error;
-  auto window = host::MakeGlesWindowBackend(renderer.screen, "drive", error);
-  if (!window) {
-    NoWindow("cannot open a window: " + error);
+  auto game = Game::Assemble(backends, error);
+  if (!game) {
+    NoWindow(error);
     return 2;
   }
-  renderer.SetBackend(std::move(window));
-  host::SdlDevices devices;
-  if (!devices.Open(error)) {
-    NoWindow("cannot read the window's devices: " + error);
-    return 2;
-  }
-  host::UseOpenAl(engine);
-
-  std::filesystem::path folder = options.data_dir;
-  if (folder.empty()) folder = host::DefaultDataFolder("drive");
-  // An empty folder (no HOME) leaves the path relative: the store says so and keeps to memory.
-  UseStore(engine, folder);
-
-  host::Input& input = engine.Get<host::Input>();
-  input.keyAxisSpeed = kKeyAxisSpeed;
-  WindowPointers pointers(engine);
-  content::RegisterScenes(engine);
+  host::Engine& engine = game->engine();
   if (!engine.HasScene(options.scene)) {
-    std::cerr << "drive: there is no scene " << options.scene
-              << " (0 garage, 1 drag race, 4 open world)" << std::endl;
+    std::cerr << "drive: " << NoSuchScene(options.scene) << std::endl;
     return 2;
   }
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  host::Input& input = engine.Get<host::Input>();
+  WindowPointers pointers(engine.Get<host::Pointers>());
+  host::SdlDevices& devices = *game->devices();
   engine.LoadScene(options.scene);
 
   Clock::time_point last = Clock::now();
@@ -211,8 +149,7 @@ int PlayInWindow(const Options& options) {
     if (deadline < after) deadline = after;
     std::this_thread::sleep_until(deadline);
   }
-  // Every write went to disk as it was made; closing the store ends its last transaction.
-  engine.SetPreferences(nullptr);
+  // Every write went to disk as it was made; the game closes the store as it goes.
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "beauty_shots.h"
+#include "game_for_bench.h"
 #include "content/scene_list.h"
 #include "host/engine.h"
 #include "host/image/atomic_file.h"
@@ -28,8 +29,6 @@
 #include "host/process_state.h"
 #include "host/render/renderer.h"
 #include "host/temporary_folder.h"
-#include "host_gles/gles_backend.h"
-#include "host_kinematic/kinematic_physics.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 #include "screenshots/sequence_folder.h"
 
@@ -60,15 +59,11 @@ class Run {
  public:
   explicit Run(benchmark::State& state) : previous_(std::filesystem::current_path()) {
     host::ResetProcessState();
-    host::EngineServices services;
-    services.physics = std::make_unique<host::KinematicPhysics>();
-    engine_ = std::make_unique<host::Engine>(std::move(services));
-    if (!host::UseGlesOffscreen(*engine_)) {
-      state.SkipWithError("no OpenGL ES off-screen context");
-      return;
-    }
+    game_ = bench::AssembleGame(state, app::GameBackends::Display::kOffscreen,
+                                app::GameBackends::Physics::kKinematic);
+    if (!game_) return;
+    engine_ = &game_->engine();
     std::filesystem::current_path(folder_.path());
-    content::RegisterScenes(*engine_);
     app::PrepareCaptureRenderer(*engine_);
     engine_->LoadScene(content::kOpenWorldScene);
     app::StartOpenWorldAutopilot(*engine_);
@@ -76,7 +71,7 @@ class Run {
     ok_ = camera_ != nullptr;
   }
   ~Run() {
-    engine_.reset();
+    game_.reset();
     std::filesystem::current_path(previous_);
     host::ResetProcessState();
   }
@@ -89,7 +84,8 @@ class Run {
  private:
   host::TemporaryFolder folder_{"beauty-shots-bench"};
   std::filesystem::path previous_;
-  std::unique_ptr<host::Engine> engine_;
+  std::unique_ptr<app::Game> game_;
+  host::Engine* engine_ = nullptr;
   host::Camera* camera_ = nullptr;
   bool ok_ = false;
 };

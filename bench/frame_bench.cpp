@@ -3,11 +3,10 @@
 
 #include <memory>
 
-#include "content/open_world_scene.h"
+#include "game_for_bench.h"
 #include "host/engine.h"
 #include "host/pointer.h"
 #include "host/process_state.h"
-#include "host_bullet/bullet_physics.h"
 #include "host_kinematic/kinematic_physics.h"
 
 namespace {
@@ -34,11 +33,15 @@ void BM_FrameOfEmptyBehaviours(benchmark::State& state) {
 BENCHMARK(BM_FrameOfEmptyBehaviours)->Arg(1)->Arg(1000)->Arg(100000);
 
 void BM_FrameOfMissionScene(benchmark::State& state) {
-  auto engine = NewEngine();
-  engine->RegisterScene(4, "open world", content::BuildOpenWorld);
-  engine->LoadScene(4);
-  engine->Step(1.0f / 60);
-  for (auto _ : state) engine->Step(1.0f / 60);
+  host::ResetProcessState();
+  auto game = bench::AssembleGame(state, app::GameBackends::Display::kNone,
+                                  app::GameBackends::Physics::kKinematic);
+  if (!game) return;
+  host::Engine& engine = game->engine();
+  engine.LoadScene(4);
+  engine.Step(1.0f / 60);
+  for (auto _ : state) engine.Step(1.0f / 60);
+  host::ResetProcessState();
 }
 BENCHMARK(BM_FrameOfMissionScene);
 
@@ -47,10 +50,10 @@ BENCHMARK(BM_FrameOfMissionScene);
 // step (0.02 s).
 void BM_FrameOfOpenWorldOnBullet(benchmark::State& state) {
   host::ResetProcessState();
-  host::EngineServices services;
-  services.physics = std::make_unique<host::BulletPhysics>();
-  host::Engine engine(std::move(services));
-  engine.RegisterScene(4, "open world", content::BuildOpenWorld);
+  auto game = bench::AssembleGame(state, app::GameBackends::Display::kNone,
+                                  app::GameBackends::Physics::kBullet);
+  if (!game) return;
+  host::Engine& engine = game->engine();
   engine.LoadScene(4);
   for (int i = 0; i < 60; ++i) engine.Step(0.02f);  // the start-up turn, the car lands
   host::Pointers& pointers = engine.Get<host::Pointers>();

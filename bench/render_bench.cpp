@@ -5,29 +5,23 @@
 
 #include <memory>
 
-#include "content/scene_list.h"
+#include "game_for_bench.h"
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/render/renderer.h"
-#include "host_gles/gles_backend.h"
-#include "host_kinematic/kinematic_physics.h"
 #include "shared/state.h"
 
 namespace {
 
 void BM_SceneFrame(benchmark::State& state) {
   host::ResetProcessState();
-  host::EngineServices services;
-  services.physics = std::make_unique<host::KinematicPhysics>();
-  host::Engine engine(std::move(services));
-  if (!host::UseGlesOffscreen(engine)) {
-    state.SkipWithError("no OpenGL ES off-screen context");
-    return;
-  }
+  auto game = bench::AssembleGame(state, app::GameBackends::Display::kOffscreen,
+                                  app::GameBackends::Physics::kKinematic);
+  if (!game) return;
+  host::Engine& engine = game->engine();
   host::Renderer& renderer = engine.Get<host::Renderer>();
   renderer.screen.SetResolution(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                                 false);
-  content::RegisterScenes(engine);
   // The open world with its traffic and people, or without (as during a mission).
   shared::traffic_system_on_off::traffic_system_bool = state.range(3) == 0;
   engine.LoadScene(static_cast<int>(state.range(0)));

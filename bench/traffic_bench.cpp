@@ -4,23 +4,22 @@
 
 #include <memory>
 
-#include "content/open_world_scene.h"
+#include "game_for_bench.h"
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/traffic/pedestrians.h"
 #include "host/traffic/traffic.h"
 #include "host/ui.h"
-#include "host_bullet/bullet_physics.h"
 #include "traffic/traffic_system_on_off.h"
 
 namespace {
 
 void BM_FrameOfOpenWorldWithTraffic(benchmark::State& state) {
   host::ResetProcessState();
-  host::EngineServices services;
-  services.physics = std::make_unique<host::BulletPhysics>();
-  host::Engine engine(std::move(services));
-  engine.RegisterScene(4, "open world", content::BuildOpenWorld);
+  auto game = bench::AssembleGame(state, app::GameBackends::Display::kNone,
+                                  app::GameBackends::Physics::kBullet);
+  if (!game) return;
+  host::Engine& engine = game->engine();
   const int cars = static_cast<int>(state.range(0));
   traffic_system_on_off::traffic_system_bool = cars == 0;
   engine.LoadScene(4);

@@ -1,15 +1,41 @@
 #include "sdl_window.h"
 
+#include "host/log.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace host {
 
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
 bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error) {
+  // Only a display a player can see: SDL would otherwise fall back to its off-screen or dummy
+  // drivers and run the game where nobody sees it. SDL_VIDEODRIVER, where set, still decides.
+  const std::string wayland = Variable("WAYLAND_DISPLAY"), x11 = Variable("DISPLAY");
+  std::string drivers;
+  if (!wayland.empty()) drivers = "wayland";
+  if (!x11.empty()) drivers += drivers.empty() ? "x11" : ",x11";
+  if (drivers.empty() && Variable("SDL_VIDEODRIVER").empty()) {
+    error = "there is no display to open a window on (DISPLAY is not set)";
+    return false;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // EGL under X11 as well, so the window's context comes from the same driver as off-screen.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("SDL_Init(video) failed: ") + SDL_GetError();
+    const std::string named = !x11.empty() ? "DISPLAY '" + EscapeControlCharacters(x11) + "'"
+                                           : "WAYLAND_DISPLAY '" + EscapeControlCharacters(wayland) + "'";
+    error = "cannot reach the display " + named + " (" + SDL_GetError() + ")";
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -1,0 +1,113 @@
+#include "game.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "console_log.h"
+#include "content/scene_list.h"
+#include "host/ads.h"
+#include "host/input.h"
+#include "host/render/renderer.h"
+#include "host_ads/simulated_ad_network.h"
+#include "host_bullet/bullet_physics.h"
+#include "host_freetype/freetype_fonts.h"
+#include "host_gles/gles_backend.h"
+#include "host_kinematic/kinematic_physics.h"
+#include "host_openal/openal_audio.h"
+#include "player_store.h"
+
+namespace app {
+namespace {
+
+// The keys move the steering and throttle axes this far a second: full travel in a third of a
+// second, as a thumb on a stick would.
+constexpr float kKeyAxisSpeed = 3;
+
+std::unique_ptr<host::PhysicsBackend> MakePhysics(GameBackends::Physics physics) {
+  if (physics == GameBackends::Physics::kKinematic)
+    return std::make_unique<host::KinematicPhysics>();
+  return std::make_unique<host::BulletPhysics>();
+}
+
+}  // namespace
+
+std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& error) {
+  std::unique_ptr<Game> game(new Game());
+  host::EngineServices services;
+  services.physics = MakePhysics(backends.physics);
+  game->engine_ = std::make_unique<host::Engine>(std::move(services));
+  host::Engine& engine = *game->engine_;
+  if (backends.printLog) PrintLog(engine.log());
+
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  switch (backends.display) {
+    case GameBackends::Display::kNone:
+      break;
+    case GameBackends::Display::kOffscreen: {
+      auto offscreen = host::MakeGlesOffscreenBackend(error);
+      if (!offscreen) {
+        error = "no OpenGL ES off-screen context: " + error;
+        return nullptr;
+      }
+      renderer.SetBackend(std::move(offscreen));
+      break;
+    }
+    case GameBackends::Display::kWindow: {
+      renderer.screen.SetCurrent(backends.width, backends.height, backends.fullscreen);
+      auto window = host::MakeGlesWindowBackend(renderer.screen, "drive", error);
+      if (!window) {
+        error = "cannot open a window: " + error;
+        return nullptr;
+      }
+      renderer.SetBackend(std::move(window));
+      game->devices_ = std::make_unique<host::SdlDevices>();
+      if (!game->devices_->Open(error)) {
+        error = "cannot read the window's devices: " + error;
+        return nullptr;
+      }
+      break;
+    }
+  }
+  // Without fonts the labels stay blank; the fonts' backend says so in the log.
+  host::UseFreeTypeFonts(engine);
+  // No ad traffic leaves the machine: the game's ads come from the simulated network.
+  engine.Install(std::make_unique<host::Ads>())
+      .Install(std::make_unique<host::SimulatedAdNetwork>());
+  if (backends.sound == GameBackends::Sound::kDevice) host::UseOpenAl(engine);
+  engine.Get<host::Input>().keyAxisSpeed = kKeyAxisSpeed;
+
+  if (backends.dataFolder.empty()) {
+    try {
+      game->temporary_ = std::make_unique<host::TemporaryFolder>("drive");
+    } catch (const std::exception& e) {
+      error = e.what();
+      return nullptr;
+    }
+    UseStore(engine, game->temporary_->path());
+  } else {
+    UseStore(engine, backends.dataFolder);
+  }
+  content::RegisterScenes(engine);
+  return game;
+}
+
+std::string NoSuchScene(int scene) {
+  return "there is no scene " + std::to_string(scene) +
+         " (0 garage, 1 drag race, 2 and 3 the free modes, 4 open world)";
+}
+
+void UseQualityLevel(host::Renderer& renderer, const std::string& name) {
+  const std::vector<std::string> levels = renderer.quality.names();
+  auto level = std::find(levels.begin(), levels.end(), name);
+  if (level != levels.end()) renderer.quality.SetLevel(static_cast<int>(level - levels.begin()));
+}
+
+Game::~Game() {
+  // The engine takes its scene and then its store with it (the store's last transaction ends),
+  // before the window's devices close and the temporary folder goes.
+  engine_.reset();
+  devices_.reset();
+}
+
+}  // namespace app

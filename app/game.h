@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/engine.h"
+#include "host/render/renderer.h"
+#include "host/temporary_folder.h"
+#include "host_sdl_input/sdl_devices.h"
+
+namespace app {
+
+// What one way of running the game hands the assembly: how the game is shown, read, heard and
+// kept. Nothing else differs between the window, the autoplays, the screenshots, the captures
+// and the benchmarks; every service a script may ask for is installed whatever these say.
+struct GameBackends {
+  enum class Display {
+    kNone,       // nothing drawn: cameras count frames (headless autoplays, benchmarks of logic)
+    kOffscreen,  // OpenGL ES through EGL, no display needed (screenshots, captures)
+    kWindow,     // OpenGL ES in a window, with the window's keyboard, mouse, touch and pads
+  };
+  Display display = Display::kNone;
+  // The window's size in pixels and whether it fills the screen instead.
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+
+  enum class Physics {
+    kKinematic,  // bodies move by their velocity alone (scripted runs)
+    kBullet,     // bodies fall, roll and collide
+  };
+  Physics physics = Physics::kBullet;
+
+  enum class Sound {
+    kSilent,  // sources keep their state; nothing is heard
+    kDevice,  // OpenAL Soft on the system's output (silent, with one line, where there is none)
+  };
+  Sound sound = Sound::kSilent;
+
+  // The folder of the player's store; empty: a fresh temporary folder that goes with the game,
+  // for runs that must not spend or pay the player's coins.
+  std::filesystem::path dataFolder;
+
+  // The log on the console (information on standard output, errors on standard error).
+  bool printLog = true;
+};
+
+// The game, assembled: an engine with every service installed (store, fonts, the simulated ad
+// network, physics, sound, renderer, input) and every scene registered, nothing loaded yet.
+class Game {
+ public:
+  // nullptr, with one line in `error`, where a backend that was asked for cannot start (no
+  // window, no OpenGL ES, no temporary folder). A missing font or sound device is not fatal:
+  // the log says so and the game goes on.
+  static std::unique_ptr<Game> Assemble(const GameBackends& backends, std::string& error);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  host::Engine& engine() { return *engine_; }
+  // The window's devices; nullptr unless the display is a window.
+  host::SdlDevices* devices() { return devices_.get(); }
+
+ private:
+  Game() = default;
+  std::unique_ptr<host::TemporaryFolder> temporary_;
+  std::unique_ptr<host::Engine> engine_;
+  std::unique_ptr<host::SdlDevices> devices_;
+};
+
+// The line that says a scene index names no scene, listing the scenes there are.
+std::string NoSuchScene(int scene);
+
+// Puts the renderer on the quality level named `name` ("High"), where there is one.
+void UseQualityLevel(host::Renderer& renderer, const std::string& name);
+
+}  // namespace app
