@@ -33,6 +33,7 @@ int Screenshot(const app::Options& options) {
   app::GameBackends backends;
   backends.display = app::GameBackends::Display::kOffscreen;
   backends.physics = app::GameBackends::Physics::kKinematic;
+  backends.RecordSoundTo(options.sound_out);
   // Like an autoplay, a screenshot must not touch the player's coins or cars: no data folder.
   std::string error;
   auto game = app::Game::Assemble(backends, error);
@@ -80,6 +81,7 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
   backends.dataFolder = options.data_dir;
+  backends.RecordSoundTo(options.sound_out);
   std::string error;
   auto game = app::Game::Assemble(backends, error);
   if (!game) {

@@ -39,17 +39,6 @@ class WindowPointers : public host::ScreenPointerSink {
   host::Pointers& pointers_;
 };
 
-// The listener sits on the camera that draws the screen first.
-void PlaceListener(host::Engine& engine, host::Renderer& renderer) {
-  const host::Camera* eye = nullptr;
-  for (const host::Camera* c : renderer.cameras()) {
-    if (!c->enabled || c->target || !c->object().activeInScene()) continue;
-    if (eye == nullptr || c->depth < eye->depth) eye = c;
-  }
-  if (eye != nullptr)
-    engine.audio().SetListener({eye->object().position(), eye->object().rotation()});
-}
-
 int RefreshRate(const host::Screen& screen) {
   for (const host::Resolution& r : screen.resolutions())
     if (r.width == screen.width() && r.height == screen.height() && r.refreshRate > 0)
@@ -85,6 +74,7 @@ int PlayInWindow(const Options& options) {
   backends.height = options.height;
   backends.fullscreen = options.fullscreen;
   backends.sound = GameBackends::Sound::kDevice;
+  backends.RecordSoundTo(options.sound_out);
   backends.dataFolder = options.data_dir;
   // The player's own folder; an empty one (no HOME) leaves the path relative: the store says so
   // and keeps to memory.
@@ -128,9 +118,8 @@ int PlayInWindow(const Options& options) {
     first = false;
     last = now;
     if (options.frame_rate > 0) engine.time().targetFrameRate = options.frame_rate;
+    // The frame hands its sound over at its end, heard from the scene's camera.
     engine.Step(std::min(seconds, kLongestFrame));
-    PlaceListener(engine, renderer);
-    engine.audio().Update();
 
     ++frames_this_second;
     const Clock::time_point after = Clock::now();

@@ -189,7 +189,8 @@ class OpenAlBackend : public AudioBackend {
       state = AL_INITIAL;
     }
     alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(v.source, AL_GAIN, s.volume() * std::clamp(s.volumeScale, 0.0f, 1.0f) * game_volume_);
+    alSourcef(v.source, AL_GAIN, s.volume() * std::clamp(s.volumeScale, 0.0f, 1.0f) *
+                                     (s.interface ? 1.0f : game_volume_));
     alSourcef(v.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
     alSourcef(v.source, AL_MAX_DISTANCE, kMaxDistance);
     ALfloat at[3] = {0, 0, 0};
@@ -432,9 +433,10 @@ bool UseOpenAl(Engine& engine) {
 }
 
 std::unique_ptr<AudioBackend> MakeOpenAlWaveBackend(const std::filesystem::path& file,
-                                                    std::string& error) {
+                                                    std::string& error, Log* log) {
   auto backend = std::make_unique<WaveBackend>();
   if (!backend->Open(file, error)) return nullptr;
+  if (log != nullptr) backend->ReportTo(*log);
   return backend;
 }
 

@@ -23,9 +23,10 @@ bool UseOpenAl(Engine& engine);
 // device), so a run of fixed frame times writes a wave of the run's length, and the window
 // game one of real time. A master limiter keeps every sample under full scale. The file is a
 // complete wave after every frame. Returns nullptr and sets `error` to one line naming the
-// path when it cannot be written.
+// path when it cannot be written. A write that fails later (a full disk) stops the recording
+// with one error line on `log`.
 std::unique_ptr<AudioBackend> MakeOpenAlWaveBackend(const std::filesystem::path& file,
-                                                    std::string& error);
+                                                    std::string& error, Log* log = nullptr);
 
 // Puts the engine's audio into the wave file `file`. Where it cannot be written it writes one
 // error line ("sound output: cannot write '…': …") and returns false; the audio stays as it was.
