@@ -238,10 +238,13 @@ float SceneMix::DragEnginePitch(float revs, int gear) {
 }
 
 float SceneMix::Squeal(float forwardSlip, float sidewaysSlip) {
-  // Rolling and cornering gently stay quiet; a slide or a spin squeals the more it slips.
-  const float side = (std::abs(sidewaysSlip) - 0.22f) / 0.5f;
-  const float spin = (std::abs(forwardSlip) - 0.35f) / 0.6f;
-  return std::clamp(std::max(side, spin), 0.0f, 1.0f);
+  // Rolling, cornering gently and driving or braking at the tyres' grip stay quiet (the wheels
+  // then slip by up to 0.8 of the ground's speed); a slide, a wheel spinning past the ground or
+  // one locked under the brake squeals the more it slips.
+  const float side = (std::abs(sidewaysSlip) - 0.2f) / 0.5f;
+  const float spin = (forwardSlip - 1.0f) / 0.5f;
+  const float lock = (-forwardSlip - 0.9f) / 0.1f;
+  return std::clamp(std::max({side, spin, lock}), 0.0f, 1.0f);
 }
 
 void SceneMix::Bind(host::Engine& engine) {
