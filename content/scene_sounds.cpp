@@ -328,12 +328,14 @@ void SceneMix::MixDragCar(host::Engine&, DragCar& d, float dt) {
 }
 
 void SceneMix::MixOpenWorldEngine(host::Engine& engine, TouchButton2& gas, float dt) {
-  const float axis = engine.Get<host::Input>().Axis("Vertical");
-  const float throttle = std::max({gas.buttonInput, axis, 0.0f});
+  // On the throttle: the accelerate button, the keys, or the brake button driving backwards.
+  const float axis = std::abs(engine.Get<host::Input>().Axis("Vertical"));
+  const bool reversing = shared::TouchButton3::is_down && shared::TouchButton3::hallo2 < 0;
+  const float throttle = std::max({gas.buttonInput, axis, reversing ? 1.0f : 0.0f});
   load_ = Approach(load_, std::clamp(throttle, 0.0f, 1.0f), dt, 0.15f);
   const float speed = shared::Speedometer::gkwh;
   // On load the engine is loud; coasting, a softer idle.
-  const float load = 0.35f + 0.65f * load_;
+  const float load = 0.3f + 0.7f * load_;
   host::AudioSource* layers[] = {gas.audioSource.get(),  gas.audioSource1.get(),
                                  gas.audioSource2.get(), gas.audioSource3.get(),
                                  gas.audioSource4.get(), gas.audioSource5.get(),

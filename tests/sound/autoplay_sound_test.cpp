@@ -143,6 +143,34 @@ TEST_F(DragRaceSound, TheTyresAreQuietUnderTheEngineWhileTheCarRunsStraight) {
   }
 }
 
+// The mean level of the engine's band (30 to 400 Hz, decibels) over `seconds` from `from`.
+double EngineDb(const test::Wave& w, double from, double seconds) {
+  double sum = 0;
+  int n = 0;
+  for (double t = from; t < from + seconds; t += 0.25, ++n) sum += test::BandDb(w, t, 30, 400);
+  return n > 0 ? sum / n : 0;
+}
+
+TEST(OpenWorldEngineSound, IsLouderOnTheThrottleThanBraking) {
+  const Recording run = Autoplay("drive");
+  ASSERT_EQ(run.status, 0) << run.log;
+  // Each phase of the drive is told just before its first whole second ("10 s: 26 km/h").
+  auto start = [&](const std::string& phase) {
+    const size_t at = run.log.find("autoplay: " + phase + "\n");
+    std::smatch m;
+    const std::string after = at == std::string::npos ? "" : run.log.substr(at);
+    return std::regex_search(after, m, std::regex(R"(autoplay: (\d+) s:)"))
+               ? std::stod(m[1]) - 1
+               : -1.0;
+  };
+  const double accelerating = start("accelerate"), braking = start("brake to rest");
+  ASSERT_GE(accelerating, 0) << run.log;
+  ASSERT_GT(braking, accelerating) << run.log;
+  const double on = EngineDb(run.wave, accelerating + 1, 2.5);
+  const double off = EngineDb(run.wave, braking + 0.5, 1);
+  EXPECT_GE(on - off, 5) << on << " dB on the throttle, " << off << " dB braking";
+}
+
 TEST(FreeModeSound, TheEngineIsHeardOnceItStarts) {
   const Recording run = Autoplay("freemode");
   ASSERT_EQ(run.status, 0) << run.log;

@@ -27,6 +27,10 @@ void AudioSystem::SetListenerVolume(float volume) {
   listener_volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSystem::SetInterfaceVolume(float volume) {
+  interface_volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSystem::PlayOneShot(const AudioClip& clip, Vec3 position, float volume, long frame) {
   if (one_shots_.size() >= kMaxWaitingOneShots) one_shots_.erase(one_shots_.begin());
   one_shots_.push_back({clip, position, std::clamp(volume, 0.0f, 1.0f), frame});

@@ -116,6 +116,7 @@ class OpenAlBackend : public AudioBackend {
   // sources, not the interface sounds, so it goes on each source rather than the listener.
   void Mix(AudioSystem& system, std::vector<OneShot> one_shots) {
     game_volume_ = system.listenerVolume();
+    interface_volume_ = system.interfaceVolume();
     alListenerf(AL_GAIN, kHeadroom);
     const AudioListener& l = system.listener();
     ALfloat position[3], orientation[6];
@@ -190,7 +191,7 @@ class OpenAlBackend : public AudioBackend {
     }
     alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
     alSourcef(v.source, AL_GAIN, s.volume() * std::clamp(s.volumeScale, 0.0f, 1.0f) *
-                                     (s.interface ? 1.0f : game_volume_));
+                                     (s.interface ? interface_volume_ : game_volume_));
     alSourcef(v.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
     alSourcef(v.source, AL_MAX_DISTANCE, kMaxDistance);
     ALfloat at[3] = {0, 0, 0};
@@ -234,7 +235,8 @@ class OpenAlBackend : public AudioBackend {
       ALuint source = 0;
       alGenSources(1, &source);
       alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-      alSourcef(source, AL_GAIN, shot.interface ? shot.volume : shot.volume * game_volume_);
+      alSourcef(source, AL_GAIN,
+                shot.volume * (shot.interface ? interface_volume_ : game_volume_));
       alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
       alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
       ALfloat at[3] = {0, 0, 0};
@@ -248,6 +250,7 @@ class OpenAlBackend : public AudioBackend {
 
   ALCcontext* context_ = nullptr;
   float game_volume_ = 1;
+  float interface_volume_ = 1;
   std::unordered_map<const std::vector<float>*, Buffer> buffers_;
   std::unordered_map<uint64_t, Voice> voices_;
   std::vector<Shot> shots_;

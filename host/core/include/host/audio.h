@@ -62,6 +62,12 @@ class AudioSystem {
   float listenerVolume() const { return listener_volume_; }
   void SetListenerVolume(float volume);
 
+  // Volume of the interface sounds (OneShot::interface), which the listener volume does not
+  // touch: the player's own volume setting, so that a player who turns the game down turns
+  // its clicks down too. Clamped to [0, 1].
+  float interfaceVolume() const { return interface_volume_; }
+  void SetInterfaceVolume(float volume);
+
   const AudioListener& listener() const { return listener_; }
   void SetListener(const AudioListener& listener) { listener_ = listener; }
 
@@ -99,6 +105,7 @@ class AudioSystem {
   void PlaceListener();
 
   float listener_volume_ = 1.0f;
+  float interface_volume_ = 1.0f;
   AudioListener listener_;
   std::vector<AudioSource*> sources_;
   std::vector<Ears*> ears_;
