@@ -340,8 +340,16 @@ void SceneMix::MixOpenWorldEngine(host::Engine& engine, TouchButton2& gas, float
                                  gas.audioSource2.get(), gas.audioSource3.get(),
                                  gas.audioSource4.get(), gas.audioSource5.get(),
                                  gas.audioSource6.get()};
+  // The speed band sounding now is the engine's gear: its pitch climbs through the band and
+  // falls back as the next band comes in. The two layers that always play take that pitch too,
+  // so the whole engine shifts, instead of climbing on past every band.
+  float revs = layers[2] != nullptr ? std::abs(layers[2]->pitch()) : 1.0f;
+  if (speed >= 40)
+    for (size_t band = 3; band < std::size(layers); ++band)
+      if (layers[band] != nullptr && layers[band]->volume() > 0) revs = std::abs(layers[band]->pitch());
   for (size_t i = 0; i < std::size(layers); ++i) {
     if (layers[i] == nullptr) continue;
+    if (i < 2) layers[i]->pitchScale = revs / std::max(std::abs(layers[i]->pitch()), 0.05f);
     float level = kGasLayerLevel[i];
     if (i == 1) level *= 0.2f + 0.8f * load_;                                     // intake
     else if (i == 2) level *= std::clamp(1 - speed / 50, 0.15f, 1.0f);            // idle
