@@ -115,6 +115,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.fullscreen = true;
     } else if (arg == "--fps") {
       options.report_fps = true;
+    } else if (arg == "--report-screen") {
+      options.report_screen = true;
     } else if (is("--frame-rate")) {
       auto v = value("--frame-rate");
       if (!v) return std::nullopt;
@@ -188,7 +190,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
-      "             [--sound-out FILE.wav]  (with any of the runs below too)\n"
+      "             [--report-screen] [--sound-out FILE.wav]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
@@ -225,6 +227,8 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "                     the game's own time per frame (any run: window, autoplay,\n"
       "                     screenshot, beauty shots); a FILE that cannot be written ends\n"
       "                     the run before it starts, with one line\n"
+      "  --report-screen    print what the interface shows (its labels and the buttons a\n"
+      "                     pointer can press, with their places) each time it changes\n"
       "  --moment NAME      with --screenshot: play to a moment first (its scene, then its\n"
       "                     play; see below)\n"
       "  --help             show this text\n"

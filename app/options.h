@@ -24,6 +24,8 @@ struct Options {
   int frame_rate = 0;
   // Print the frames of each second.
   bool report_fps = false;
+  // Print what the interface shows each time it changes (the window game).
+  bool report_screen = false;
   // --beauty-shots: record `beauty_seconds` of a scene as an image sequence under `out`.
   double beauty_seconds = 0;  // 0: no sequence
   std::string out;            // empty: the working folder

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "game.h"
+#include "screen_report.h"
 #include "host/engine.h"
 #include "host/input.h"
+#include "host/interface_layout.h"
 #include "host/pointer.h"
 #include "host/render/renderer.h"
 #include "host_sdl_input/sdl_devices.h"
@@ -30,13 +32,16 @@ constexpr float kLongestFrame = 0.1f;
 // against the interface.
 class WindowPointers : public host::ScreenPointerSink {
  public:
-  explicit WindowPointers(host::Pointers& pointers) : pointers_(pointers) {}
+  explicit WindowPointers(host::Engine& engine)
+      : pointers_(engine.Get<host::Pointers>()), interface_(engine.Get<host::Interface>()) {}
   void PressAt(float x, float y, int pointer) override { pointers_.PressAt(x, y, pointer); }
   void ReleaseAt(float x, float y, int pointer) override { pointers_.ReleaseAt(x, y, pointer); }
   void MoveTo(float x, float y, int pointer) override { pointers_.MoveTo(x, y, pointer); }
+  bool CatchesPointer(float x, float y) override { return interface_.HitTest(x, y) != nullptr; }
 
  private:
   host::Pointers& pointers_;
+  host::Interface& interface_;
 };
 
 int RefreshRate(const host::Screen& screen) {
@@ -92,9 +97,10 @@ int PlayInWindow(const Options& options) {
   }
   host::Renderer& renderer = engine.Get<host::Renderer>();
   host::Input& input = engine.Get<host::Input>();
-  WindowPointers pointers(engine.Get<host::Pointers>());
+  WindowPointers pointers(engine);
   host::SdlDevices& devices = *game->devices();
   engine.LoadScene(options.scene);
+  ScreenReport report;
 
   Clock::time_point last = Clock::now();
   Clock::time_point deadline = last;
@@ -102,7 +108,7 @@ int PlayInWindow(const Options& options) {
   int frames_this_second = 0;
   bool first = true;
   while (true) {
-    const host::WindowRequests requests = devices.Poll(input, pointers);
+    const host::WindowRequests requests = devices.Poll(input, pointers, renderer.cursor);
     if (requests.paused) {
       engine.log().Info(*requests.paused ? "drive: paused (the window lost focus or was minimised)"
                                          : "drive: back in the game");
@@ -120,6 +126,7 @@ int PlayInWindow(const Options& options) {
     if (options.frame_rate > 0) engine.time().targetFrameRate = options.frame_rate;
     // The frame hands its sound over at its end, heard from the scene's camera.
     engine.Step(std::min(seconds, kLongestFrame));
+    if (options.report_screen) report.AfterFrame(engine, std::cout);
 
     ++frames_this_second;
     const Clock::time_point after = Clock::now();

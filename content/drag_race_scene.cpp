@@ -349,7 +349,8 @@ void BuildDragRace(host::Engine& engine) {
                              {std::string(kDragCanvasName) + "/" + kGearUpButtonPath,
                               std::string(kDragCanvasName) + "/" + kGearDownButtonPath,
                               std::string(kDragCanvasName) + "/" + kNitroButtonPath},
-                             {std::string(kDragCanvasName) + "/" + kGameOverPanelPath}});
+                             {std::string(kDragCanvasName) + "/" + kGameOverPanelPath},
+                             /*backPauses=*/false});
   GiveSoundsTheirClips(engine);
   layout::LayOutRaceScreen(engine);
 }

@@ -215,9 +215,11 @@ PauseMenuController& BuildPauseMenu(Engine& engine, const PlayScreen& s) {
     *gone[i] = o ? *o : ui::Element(engine, "Unused" + std::to_string(i + 1), leaving);
   }
 
-  auto& back = root.Add<PauseOnBack>();
-  back.pauseButton = pause_button;
-  back.resumeButton = resume;
+  if (s.backPauses) {
+    auto& back = root.Add<PauseOnBack>();
+    back.pauseButton = pause_button;
+    back.resumeButton = resume;
+  }
   return pause;
 }
 

@@ -46,6 +46,9 @@ struct PlayScreen {
   std::array<std::string, 3> hidden;  // hidden while the overlay fades in
   // Hidden when the player leaves for the garage (up to four; the leaving screen is shown).
   std::vector<std::string> hiddenWhenLeaving;
+  // The back request (Escape, a phone's back key) pauses; false where the scene's own script
+  // answers it (the drag race quits on it).
+  bool backPauses = true;
 };
 
 // The pause menu of a playing scene: the pause button, the overlay, the panel with its main,

@@ -609,6 +609,8 @@ void BuildOpenWorld(Engine& engine) {
   chase.lookAtTarget = *rig.Find("CamLookAtTarget");
   chase.positionTarget = *rig.Find("CamPosition");
   chase.sideView = *rig.Find("CamSidePosition");
+  // Space is the keyboard cars' hand brake ("Jump"): the side view has a key of its own.
+  chase.advancedOptions.switchViewKey = host::Key::kV;
   auto& switcher = camera.Add<CarSwitcher>();
   for (const Car& car : cars) switcher.vehicles.emplace_back(*car.root);
   switcher.spawnPoints = spawn_points;

@@ -1,12 +1,15 @@
-// Writes what an X window shows, as the X server holds it, to a PNG: the play-through tests
-// judge the game by these pixels.
-//   x_grab WINDOW_ID FILE.png
+// Writes what an X window shows, as the X server holds it, to a picture: the play-through tests
+// judge the game by these pixels (FILE.ppm, binary RGB, for the tests to read), and a person by
+// a PNG (any other name).
+//   x_grab WINDOW_ID FILE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <string>
 
 #include "host/image/png_encoder.h"
 #include "host/image/rgb_image.h"
@@ -27,7 +30,7 @@ int ShiftOf(unsigned long mask) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: x_grab WINDOW_ID FILE.png\n");
+    std::fprintf(stderr, "usage: x_grab WINDOW_ID FILE\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -58,6 +61,18 @@ int main(int argc, char** argv) {
     }
   XDestroyImage(shot);
   XCloseDisplay(display);
+  const std::string path = argv[2];
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".ppm") {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << image.width() << " " << image.height() << "\n255\n";
+    out.write(reinterpret_cast<const char*>(image.pixels().data()),
+              static_cast<std::streamsize>(image.pixels().size()));
+    if (!out) {
+      std::fprintf(stderr, "x_grab: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
   try {
     host::WritePng(argv[2], image);
   } catch (const std::exception& e) {

@@ -76,6 +76,7 @@ void Engine::CarryOutLoad() {
   std::vector<SceneObject*> all;
   for (SceneObject* root : std::vector<SceneObject*>(roots_)) CollectTree(*root, all);
   RemoveNow(std::move(all), {});
+  RunPhase(FramePhase::kSceneLoad);
   Build(index);
 }
 

@@ -79,8 +79,14 @@ float Input::KeyAxis(Key neg1, Key neg2, Key pos1, Key pos2) const {
   return v;
 }
 
+void Input::Trace(Key key) const {
+  const Component* reader = engine_ != nullptr ? engine_->runningComponent() : nullptr;
+  if (reader != nullptr) readers_[key].insert(reader->typeName());
+}
+
 float Input::Axis(std::string_view name) const {
   float keys = 0;
+  if (traceReaders && name != "Mouse X") AxisHeldAsButton(name);  // traces the axis's keys
   if (name == "Horizontal")
     keys = horizontal_;
   else if (name == "Vertical")

@@ -15,7 +15,7 @@ uint8_t Byte(float channel) {
 class NoneBackend : public RenderBackend {
  public:
   const char* name() const override { return "none"; }
-  void BeginFrame(const QualitySettings& quality, Screen& screen, const PointerCursor&) override {
+  void BeginFrame(const QualitySettings& quality, Screen& screen) override {
     quality_samples_ = quality.antiAliasing() > 1 ? quality.antiAliasing() : 1;
     if (auto r = screen.TakeRequest()) screen.SetCurrent(r->width, r->height, r->fullScreen);
     screen_width_ = screen.width();

@@ -106,6 +106,9 @@ void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
 
 void Renderer::OnPhase(FramePhase phase, Engine&) {
   if (phase == FramePhase::kRender) RenderFrame();
+  // The pointer belongs to the scene that asked for it: a new scene starts with it shown and
+  // free, and hides or locks it again if it wants to.
+  if (phase == FramePhase::kSceneLoad) cursor = PointerCursor{};
 }
 
 void Renderer::RenderFrame() {
@@ -114,7 +117,7 @@ void Renderer::RenderFrame() {
     if (f->object().activeInScene()) f->Follow();
   if (static_dirty_ || StaticSetChanged()) RebuildStatic();
   stats_.staticBatches = static_cast<int>(batches_.size());
-  backend_->BeginFrame(quality, screen, cursor);
+  backend_->BeginFrame(quality, screen);
   order_.clear();
   for (Camera* c : cameras_)
     if (c->enabled && c->object().activeInScene()) order_.push_back(c);
@@ -129,7 +132,7 @@ void Renderer::RenderFrame() {
 
 void Renderer::RenderNow(Camera& camera) {
   if (static_dirty_ || StaticSetChanged()) RebuildStatic();
-  backend_->BeginFrame(quality, screen, cursor);
+  backend_->BeginFrame(quality, screen);
   DrawCamera(camera);
 }
 

@@ -148,13 +148,29 @@ TEST_F(SceneControllerTest, TheEngineKeyStopsTheEngineAgain) {
 
 TEST_F(SceneControllerTest, GettingOutWaitsUntilTheCarIsSlow) {
   Tap(Key::kF);
-  cars[0]->object().Get<host::RigidBody>()->velocity = {0, 0, 5};  // 18 km/h
+  Tap(Key::kE);
+  host::RigidBody& body = *cars[0]->object().Get<host::RigidBody>();
+  body.velocity = {0, 0, 5};  // 18 km/h
   Tap(Key::kF);
   EXPECT_EQ(controller->vehicle(), cars[0]);
   EXPECT_FALSE(player().activeFlag());
-  cars[0]->object().Get<host::RigidBody>()->velocity = {0, 0, 2.5f};  // 9 km/h
+  EXPECT_FALSE(cars[0]->engineRunning()) << "the engine stops so that the parking brake holds";
+  body.velocity = {0, 0, 2.5f};  // 9 km/h
+  Frames(1);
+  EXPECT_EQ(controller->vehicle(), nullptr) << "the one press gets the driver out once slow";
+  EXPECT_TRUE(player().activeInScene());
+}
+
+TEST_F(SceneControllerTest, StartingTheEngineAgainCancelsGettingOut) {
   Tap(Key::kF);
-  EXPECT_EQ(controller->vehicle(), nullptr);
+  host::RigidBody& body = *cars[0]->object().Get<host::RigidBody>();
+  body.velocity = {0, 0, 5};
+  Tap(Key::kF);
+  Tap(Key::kE);
+  body.velocity = {0, 0, 0};
+  Frames(2);
+  EXPECT_EQ(controller->vehicle(), cars[0]);
+  EXPECT_TRUE(cars[0]->engineRunning());
 }
 
 class NearestCarTest : public SceneControllerTest {

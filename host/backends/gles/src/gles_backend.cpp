@@ -23,7 +23,7 @@ class OffscreenBackend : public RenderBackend {
     drawer_.reset();  // its buffers go while the context is still there
   }
   const char* name() const override { return "gles offscreen"; }
-  void BeginFrame(const QualitySettings& quality, Screen& screen, const PointerCursor&) override {
+  void BeginFrame(const QualitySettings& quality, Screen& screen) override {
     if (auto r = screen.TakeRequest()) screen.SetCurrent(r->width, r->height, r->fullScreen);
     if (screen.resolutions().size() != 1 || screen.resolutions()[0].width != screen.width() ||
         screen.resolutions()[0].height != screen.height())
@@ -58,9 +58,8 @@ class WindowBackend : public RenderBackend {
   }
   ~WindowBackend() override { drawer_.reset(); }
   const char* name() const override { return "gles window"; }
-  void BeginFrame(const QualitySettings& quality, Screen& screen,
-                  const PointerCursor& cursor) override {
-    window_.Update(screen, cursor, quality.vSyncCount());
+  void BeginFrame(const QualitySettings& quality, Screen& screen) override {
+    window_.Update(screen, quality.vSyncCount());
     drawer_->BeginFrame(quality, screen.width(), screen.height());
   }
   void Draw(const RenderView& view) override { drawer_->Draw(view); }

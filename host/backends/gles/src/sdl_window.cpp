@@ -80,7 +80,7 @@ SdlWindow::~SdlWindow() {
   // next window would only load again.
 }
 
-void SdlWindow::Update(Screen& screen, const PointerCursor& cursor, int vsync_count) {
+void SdlWindow::Update(Screen& screen, int vsync_count) {
   // Keeps the window answering its system until an input backend reads the events.
   SDL_PumpEvents();
   if (auto r = screen.TakeRequest()) {
@@ -92,8 +92,6 @@ void SdlWindow::Update(Screen& screen, const PointerCursor& cursor, int vsync_co
     // Adaptive sync (-1) is not asked for: the count is frames a refresh.
     SDL_GL_SetSwapInterval(vsync_count);
   }
-  SDL_ShowCursor(cursor.visible ? SDL_ENABLE : SDL_DISABLE);
-  SDL_SetRelativeMouseMode(cursor.locked ? SDL_TRUE : SDL_FALSE);
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   screen.SetCurrent(width_, height_, full);

@@ -14,9 +14,9 @@ class SdlWindow {
   bool Open(const Screen& screen, const char* title, std::string& error);
   ~SdlWindow();
 
-  // Carries out a screen request, applies the cursor and the swap interval, and writes the
-  // window's drawable size back to the screen.
-  void Update(Screen& screen, const PointerCursor& cursor, int vsync_count);
+  // Carries out a screen request, applies the swap interval, and writes the window's drawable
+  // size back to the screen. (The mouse is the window's devices' to show or capture.)
+  void Update(Screen& screen, int vsync_count);
   void Swap();
   int drawableWidth() const { return width_; }
   int drawableHeight() const { return height_; }

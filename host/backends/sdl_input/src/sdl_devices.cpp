@@ -82,6 +82,10 @@ struct SdlDevices::State {
   std::map<SDL_JoystickID, SDL_GameController*> pads;
   std::map<SDL_FingerID, int> fingers;  // a finger's pointer
   bool focus_lost = false, minimised = false, paused = false;
+  bool looking = false;       // the mouse is captured for looking around
+  bool right_held = false;    // the right mouse button is down
+  bool shown = true;          // the cursor is on the screen
+  int look_x = 0, look_y = 0;  // where the pointer was when the look began (window points)
 
   ~State() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
@@ -98,6 +102,33 @@ struct SdlDevices::State {
       ++free;
     fingers[finger] = free;
     return free;
+  }
+
+  // Every button a player sees stays in reach of the mouse: the cursor hides only off the
+  // interface, and the mouse is captured for looking only while the right button is held over
+  // the scene. Coming out of a look, the pointer is where it went in, so a click lands there.
+  void GrantCursor(ScreenPointerSink& pointers, const PointerCursor& cursor) {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    float x = static_cast<float>(wx), y = static_cast<float>(wy);
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (window != nullptr) Scale(SDL_GetWindowID(window), x, y);
+    const bool over = window != nullptr && !looking && pointers.CatchesPointer(x, y);
+    const bool look = cursor.locked && right_held && window != nullptr && !over && !focus_lost;
+    if (look != looking) {
+      looking = look;
+      if (look) {
+        look_x = wx;
+        look_y = wy;
+      }
+      SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
+      if (!look && window != nullptr) SDL_WarpMouseInWindow(window, look_x, look_y);
+    }
+    const bool show = !looking && (cursor.visible || over);
+    if (show != shown) {
+      shown = show;
+      SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
   }
 
   // The sticks and triggers of every controller, summed: any pad can drive.
@@ -132,7 +163,8 @@ bool SdlDevices::Open(std::string& error) {
   return true;
 }
 
-WindowRequests SdlDevices::Poll(Input& input, ScreenPointerSink& pointers) {
+WindowRequests SdlDevices::Poll(Input& input, ScreenPointerSink& pointers,
+                                const PointerCursor& cursor) {
   WindowRequests requests;
   State& s = *state_;
   bool pads_changed = false;
@@ -169,8 +201,10 @@ WindowRequests SdlDevices::Poll(Input& input, ScreenPointerSink& pointers) {
         if (e.key.repeat) break;
         const bool down = e.type == SDL_KEYDOWN;
         if (down && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
           input.RequestBack();
+          s.right_held = false;  // Escape gives the mouse back
+        }
         if (auto key = KeyOf(e.key.keysym.scancode)) {
           if (down)
             input.PressKey(*key);
@@ -182,6 +216,7 @@ WindowRequests SdlDevices::Poll(Input& input, ScreenPointerSink& pointers) {
       case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         input.AddMouseMotion(static_cast<float>(e.motion.xrel) * mouseSensitivity);
+        if (s.looking) break;  // the pointer stays where the look began
         float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
         Scale(e.motion.windowID, x, y);
         pointers.MoveTo(x, y, 0);
@@ -189,7 +224,14 @@ WindowRequests SdlDevices::Poll(Input& input, ScreenPointerSink& pointers) {
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+          s.right_held = e.type == SDL_MOUSEBUTTONDOWN;
+          break;
+        }
+        // A press while looking is no click; a release still lets go of what was held.
+        if (e.button.button != SDL_BUTTON_LEFT || (s.looking && e.type == SDL_MOUSEBUTTONDOWN))
+          break;
         float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
         Scale(e.button.windowID, x, y);
         if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -259,6 +301,7 @@ WindowRequests SdlDevices::Poll(Input& input, ScreenPointerSink& pointers) {
     }
   }
   if (pads_changed) s.FeedAxes(input);
+  s.GrantCursor(pointers, cursor);
   const bool paused = s.focus_lost || s.minimised;
   if (paused != s.paused) {
     s.paused = paused;

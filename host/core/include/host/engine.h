@@ -128,6 +128,8 @@ class Engine {
    private:
     Engine& engine_;
   };
+  // The component whose hook runs now (the innermost one), or nullptr between hooks.
+  const Component* runningComponent() const { return running_; }
   // Calls `invoke` on every active, enabled behaviour of `object` that has the hook `bit`;
   // returns how many it called.
   size_t SendToBehaviours(SceneObject& object, uint32_t bit, const char* hook,
@@ -206,6 +208,7 @@ class Engine {
   // Structural changes wait while a frame or a call into the scene runs.
   bool busy() const { return in_frame_ || call_depth_ > 0; }
   bool settling_ = false;
+  const Component* running_ = nullptr;
   bool quit_requested_ = false;
   double physics_time_debt_ = 0;
 };
@@ -241,6 +244,12 @@ S& Engine::Install(std::unique_ptr<S> service) {
 template <class F>
 void Engine::RunHook(Component& component, const char* hook, F&& call) {
   CallScope scope(*this);
+  struct Running {
+    Engine& engine;
+    const Component* before;
+    ~Running() { engine.running_ = before; }
+  } running{*this, running_};
+  running_ = &component;
   try {
     call();
   } catch (const MissingReference& e) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,11 +76,12 @@ std::string_view KeyName(Key key);
 class Input : public Service {
  public:
   Input() : Service(ServiceOrder::kInput) {}
+  explicit Input(Engine& engine) : Service(ServiceOrder::kInput), engine_(&engine) {}
   // Held during this frame.
-  bool KeyHeld(Key key) const { return Index(key, held_); }
+  bool KeyHeld(Key key) const { return Read(key, held_); }
   // Went down / up since the previous frame.
-  bool KeyWentDown(Key key) const { return Index(key, down_); }
-  bool KeyWentUp(Key key) const { return Index(key, up_); }
+  bool KeyWentDown(Key key) const { return Read(key, down_); }
+  bool KeyWentUp(Key key) const { return Read(key, up_); }
 
   // A named axis in [-1, 1]: "Horizontal" (left/right arrows, A/D), "Vertical" (up/down
   // arrows, W/S), plus any analog value a device or test set for it; "Mouse X" is the pointer's
@@ -94,6 +96,11 @@ class Input : public Service {
   // The player asked to go back this frame: the Escape key went down, or a device fed a back
   // request (a phone's back button).
   bool BackRequested() const { return back_ || KeyWentDown(Key::kEscape); }
+
+  // For tests of a scene's controls: while `traceReaders` is on, which behaviours (by type
+  // name) read each key in their hooks, through the key itself, an axis or a button bound to it.
+  bool traceReaders = false;
+  const std::map<Key, std::set<std::string>>& keyReaders() const { return readers_; }
 
   // Pointer buttons as plain input, wherever the pointer is: 0 is the primary button (the left
   // mouse button, or a finger on a touch screen), 1 the secondary, 2 the middle one.
@@ -126,6 +133,11 @@ class Input : public Service {
   using Keys = std::array<bool, static_cast<size_t>(Key::kCount)>;
   using PointerButtons = std::array<bool, kPointerButtons>;
   static bool Index(Key key, const Keys& keys) { return keys[static_cast<size_t>(key)]; }
+  bool Read(Key key, const Keys& keys) const {
+    if (traceReaders) Trace(key);
+    return Index(key, keys);
+  }
+  void Trace(Key key) const;
   static bool Index(int button, const PointerButtons& buttons) {
     return button >= 0 && button < kPointerButtons && buttons[static_cast<size_t>(button)];
   }
@@ -158,6 +170,8 @@ class Input : public Service {
   PointerButtons pointer_held_{}, pointer_down_{}, pointer_up_{};
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
+  Engine* engine_ = nullptr;
+  mutable std::map<Key, std::set<std::string>> readers_;
 };
 
 }  // namespace host

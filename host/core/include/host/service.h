@@ -10,6 +10,7 @@ enum class FramePhase {
   kAnimation,  // after the frame's routines: tweens and animations
   kRender,     // after onAfterFrame()
   kFrameEnd,   // after end-of-frame routines, before destroyed objects are removed
+  kSceneLoad,  // a scene load: the old scene's objects are gone, the new scene is not built yet
 };
 
 // Inside each phase the services run in this order, whatever order the scripts first asked for

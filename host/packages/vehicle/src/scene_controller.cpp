@@ -66,7 +66,7 @@ void SceneController::onFrame() {
   }
   if (input.KeyWentDown(startEngineKey)) ToggleEngine();
   if (input.KeyWentDown(switchCamerasKey)) SwitchCamera();
-  if (input.KeyWentDown(enterExitKey)) LeaveVehicle();
+  if (input.KeyWentDown(enterExitKey) || leaving_) LeaveVehicle();
 }
 
 void SceneController::onAfterFrame() {
@@ -104,7 +104,14 @@ void SceneController::EnterNearest() {
 
 void SceneController::LeaveVehicle() {
   Vehicle* car = vehicle();
-  if (car == nullptr || car->speedKmh() > maxExitSpeed) return;
+  if (car == nullptr) return;
+  if (car->speedKmh() > maxExitSpeed) {
+    // A press is never lost: the car stops under its parking brake, then the driver gets out.
+    if (!leaving_) car->SetEngine(false);
+    leaving_ = true;
+    return;
+  }
+  leaving_ = false;
   car->Leave();
   if (touchScreen) {
     Input& input = engine().Get<Input>();
@@ -125,7 +132,10 @@ void SceneController::LeaveVehicle() {
 }
 
 void SceneController::ToggleEngine() {
-  if (Vehicle* car = vehicle()) car->SetEngine(!car->engineRunning());
+  Vehicle* car = vehicle();
+  if (car == nullptr) return;
+  leaving_ = false;  // starting the engine again means staying in
+  car->SetEngine(!car->engineRunning());
 }
 
 void SceneController::SwitchCamera() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/input.h"
+#include "host/render/screen.h"
 
 namespace host {
 
@@ -17,6 +18,8 @@ class ScreenPointerSink {
   virtual void PressAt(float x, float y, int pointer) = 0;
   virtual void ReleaseAt(float x, float y, int pointer) = 0;
   virtual void MoveTo(float x, float y, int pointer) = 0;
+  // Whether an interface element that a pointer can press lies under pixel (x, y).
+  virtual bool CatchesPointer(float x, float y) = 0;
 };
 
 // What the window itself asked for since the last poll.
@@ -41,8 +44,10 @@ class SdlDevices {
   // cannot be read at all. Controllers that fail only go missing.
   bool Open(std::string& error);
 
-  // Feeds everything that happened since the last call into `input` and `pointers`.
-  WindowRequests Poll(Input& input, ScreenPointerSink& pointers);
+  // Feeds everything that happened since the last call into `input` and `pointers`, and shows,
+  // hides or captures the mouse as `cursor` asks where that leaves every button in reach (see
+  // PointerCursor).
+  WindowRequests Poll(Input& input, ScreenPointerSink& pointers, const PointerCursor& cursor);
 
   // "Mouse X" per pixel of motion (the pointer moved 10 pixels: 1).
   float mouseSensitivity = 0.1f;

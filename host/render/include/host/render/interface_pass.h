@@ -43,6 +43,12 @@ struct InterfaceDrawList {
   const InterfaceAtlas* atlas = nullptr;
 };
 
+// A label as a frame drew it: its text and where its element lies on the screen.
+struct DrawnLabel {
+  std::string text;
+  PixelRect rect;
+};
+
 // Draws the canvases over the cameras: engine.Get<InterfacePass>(). The renderer runs it after
 // the cameras, on a backend that draws interfaces. Text needs a font backend (SetFonts);
 // without one labels draw nothing.
@@ -64,6 +70,8 @@ class InterfacePass : public Service {
   // What the last frame drew: quads (images, letters) and the backend's draw calls.
   int quads() const { return quads_; }
   int drawCalls() const { return draw_calls_; }
+  // The labels whose letters the last frame drew (not blank, not faded out), in drawing order.
+  const std::vector<DrawnLabel>& labels() const { return labels_; }
 
  private:
   struct Slot {
@@ -110,6 +118,7 @@ class InterfacePass : public Service {
   std::vector<std::string> too_large_;  // pictures reported as not fitting, by name
   int quads_ = 0;
   int draw_calls_ = 0;
+  std::vector<DrawnLabel> labels_;
 };
 
 }  // namespace host

@@ -55,8 +55,7 @@ class RenderBackend {
   virtual const char* name() const = 0;
   // Before a frame's views: the quality settings and the screen as they are now. The backend
   // carries out a screen request and writes the screen's real size back.
-  virtual void BeginFrame(const QualitySettings& /*quality*/, Screen& /*screen*/,
-                          const PointerCursor& /*cursor*/) {}
+  virtual void BeginFrame(const QualitySettings& /*quality*/, Screen& /*screen*/) {}
   virtual void Draw(const RenderView& view) = 0;
   // Whether the backend draws the interface over the cameras; the renderer builds the
   // interface's triangles only for one that does.

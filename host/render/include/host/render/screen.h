@@ -41,10 +41,14 @@ class Screen {
   std::optional<Request> request_;
 };
 
-// The mouse pointer over the game's window.
+// What the scene wants of the mouse pointer over the game's window. The window grants it only
+// where it leaves every button in reach: the pointer shows over any interface element a pointer
+// can press, whatever `visible` says, and `locked` captures the mouse for looking around only
+// while the player holds the right mouse button over the scene (Escape gives it back). A scene
+// load puts both back to shown and free.
 struct PointerCursor {
   bool visible = true;
-  // Held in the window's centre, for looking around with the mouse.
+  // The scene looks around with the mouse ("Mouse X").
   bool locked = false;
 };
 

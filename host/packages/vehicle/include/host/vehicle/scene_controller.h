@@ -44,7 +44,8 @@ class SceneController : public Behaviour {
 
   // How near (units, to the car's origin) the player must stand to get in.
   float enterDistance = 3.5f;
-  // Getting out is allowed up to this speed, km/h.
+  // Getting out is allowed up to this speed, km/h; asked faster, the engine stops and the
+  // driver gets out once the parking brake has slowed the car to it.
   float maxExitSpeed = 10;
   // How quickly the chase camera catches up, per second.
   float chaseStiffness = 6;
@@ -84,6 +85,7 @@ class SceneController : public Behaviour {
   CameraView view_ = CameraView::kWalking;
   bool paused_ = false;
   bool camera_placed_ = false;
+  bool leaving_ = false;  // asked to get out while too fast: waits until the car is slow
 };
 
 }  // namespace host::vehicle
