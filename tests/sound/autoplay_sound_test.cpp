@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -92,10 +92,14 @@ class DragRaceSound : public testing::Test {
     return go.empty() ? 3 : go.front();
   }
   static std::map<int, double> Shifts() {
+    // "shift to gear 2 at speed 29.55 after 2.35 s"
     std::map<int, double> at;
-    const std::regex line(R"(shift to gear (\d) at speed [\d.]+ after ([\d.]+) s)");
-    for (std::sregex_iterator m(race_->log.begin(), race_->log.end(), line), end; m != end; ++m)
-      at[std::stoi((*m)[1])] = Go() + std::stod((*m)[2]);
+    std::istringstream lines(race_->log);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t shift = line.find("shift to gear "), after = line.find(" after ");
+      if (shift == std::string::npos || after == std::string::npos) continue;
+      at[std::stoi(line.substr(shift + 14))] = Go() + std::stod(line.substr(after + 7));
+    }
     return at;
   }
 
@@ -156,12 +160,15 @@ TEST(OpenWorldEngineSound, IsLouderOnTheThrottleThanBraking) {
   ASSERT_EQ(run.status, 0) << run.log;
   // Each phase of the drive is told just before its first whole second ("10 s: 26 km/h").
   auto start = [&](const std::string& phase) {
-    const size_t at = run.log.find("autoplay: " + phase + "\n");
-    std::smatch m;
-    const std::string after = at == std::string::npos ? "" : run.log.substr(at);
-    return std::regex_search(after, m, std::regex(R"(autoplay: (\d+) s:)"))
-               ? std::stod(m[1]) - 1
-               : -1.0;
+    std::istringstream lines(run.log);
+    bool found = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "autoplay: " + phase) found = true;
+      const size_t seconds = line.find(" s: ");
+      if (found && line.rfind("autoplay: ", 0) == 0 && seconds != std::string::npos)
+        return std::stod(line.substr(10, seconds - 10)) - 1;
+    }
+    return -1.0;
   };
   const double accelerating = start("accelerate"), braking = start("brake to rest");
   ASSERT_GE(accelerating, 0) << run.log;
