@@ -178,6 +178,29 @@ TEST(OpenWorldEngineSound, IsLouderOnTheThrottleThanBraking) {
   EXPECT_GE(on - off, 5) << on << " dB on the throttle, " << off << " dB braking";
 }
 
+TEST(PauseSound, ThePauseSilencesTheGameButThePanelsClicksAreHeard) {
+  const Recording run = Autoplay("pause");
+  ASSERT_EQ(run.status, 0) << run.log;
+  // In 10 ms steps: silence, and short sounds with silence before them (a click each).
+  const test::Wave& w = run.wave;
+  double silent = 0, quiet_since = -1, sound_since = -1;
+  int clicks = 0;
+  for (double t = 0; t < w.seconds(); t += 0.01) {
+    const bool heard = test::Peak(w, t, 0.01) > 0.01;
+    if (!heard) {
+      silent += 0.01;
+      if (sound_since >= 0 && t - sound_since <= 0.08) ++clicks;
+      if (sound_since >= 0 || quiet_since < 0) quiet_since = t;
+      sound_since = -1;
+    } else if (sound_since < 0) {
+      sound_since = quiet_since >= 0 && t - quiet_since >= 0.2 ? t : -1e9;
+      quiet_since = -1;
+    }
+  }
+  EXPECT_GE(silent, 3) << "seconds of silence while paused, with the engine running";
+  EXPECT_GE(clicks, 5) << "options, credits, back, resume and the second pause's buttons";
+}
+
 TEST(FreeModeSound, TheEngineIsHeardOnceItStarts) {
   const Recording run = Autoplay("freemode");
   ASSERT_EQ(run.status, 0) << run.log;
