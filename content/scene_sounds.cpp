@@ -33,6 +33,7 @@
 #include "vehicle/touch_button2.h"
 #include "vehicle/wheel_drive.h"
 #include "world/enable_object.h"
+#include "world/testsound.h"
 #include "world/water_collider.h"
 
 namespace content {
@@ -60,6 +61,13 @@ constexpr SoundRow<SoundController> kDragCarSounds[] = {
     {&SoundController::nitroSound, Sound::kNitro},
     {&SoundController::slippageSound, Sound::kTyreSqueal},
     {&SoundController::brakingSound, Sound::kBrake},
+};
+
+// The car-sound test rig by the waterfront: an engine that revs while the pointer is held.
+constexpr SoundRow<testsound> kTestRigSounds[] = {
+    {&testsound::audioSource, Sound::kEngineRumble},
+    {&testsound::audioSource1, Sound::kEngineIntake},
+    {&testsound::audioSource2, Sound::kEngineTop},
 };
 
 constexpr SoundRow<CarControlScript1> kKeyboardCarSounds[] = {
@@ -179,6 +187,7 @@ void GiveSoundsTheirClips(host::Engine& engine) {
   Give(engine, kAccelerateSounds);
   Give(engine, kDragCarSounds);
   Give(engine, kKeyboardCarSounds);
+  Give(engine, kTestRigSounds);
   GiveEars(engine);
   GiveClicks(engine);
   for (Countdown* c : All<Countdown>(engine)) {
