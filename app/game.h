@@ -32,8 +32,8 @@ struct GameBackends {
   Physics physics = Physics::kBullet;
 
   enum class Sound {
-    kSilent,  // sources keep their state; nothing is heard
-    kDevice,  // OpenAL Soft on the system's output (silent, with one line, where there is none)
+    kSilent,    // sources keep their state; nothing is heard
+    kDevice,    // OpenAL Soft on the system's output (silent, with one line, where there is none)
     kWaveFile,  // mixed into the wave file `soundFile` at the game's own time per frame
   };
   Sound sound = Sound::kSilent;

@@ -320,8 +320,7 @@ void SceneMix::MixDragCar(host::Engine&, DragCar& d, float dt) {
   // The tyres spin only as the car leaves the line in first gear.
   if (host::AudioSource* slip = sounds->slippageSound.get()) {
     const bool launching = racing && gearbox->currentTransfer == 1 && speed < kLaunchSpinSpeed;
-    slip->volumeScale =
-        launching ? kLaunchSquealLevel * (1 - speed / kLaunchSpinSpeed) : 0.0f;
+    slip->volumeScale = launching ? kLaunchSquealLevel * (1 - speed / kLaunchSpinSpeed) : 0.0f;
   }
   // A short screech as the brakes bite at the flag, not all the way to a stop.
   if (host::AudioSource* brake = sounds->brakingSound.get()) {
@@ -330,8 +329,8 @@ void SceneMix::MixDragCar(host::Engine&, DragCar& d, float dt) {
       d.braking = 0;
     }
     if (brake->playing()) d.braking += dt;
-    const float fade = d.braking < kBrakeBite ? 1.0f
-                                              : std::exp(-(d.braking - kBrakeBite) / kBrakeFade);
+    const float fade =
+        d.braking < kBrakeBite ? 1.0f : std::exp(-(d.braking - kBrakeBite) / kBrakeFade);
     brake->volumeScale = kBrakeLevel * fade;
   }
 }
@@ -355,14 +354,18 @@ void SceneMix::MixOpenWorldEngine(host::Engine& engine, TouchButton2& gas, float
   float revs = layers[2] != nullptr ? std::abs(layers[2]->pitch()) : 1.0f;
   if (speed >= 40)
     for (size_t band = 3; band < std::size(layers); ++band)
-      if (layers[band] != nullptr && layers[band]->volume() > 0) revs = std::abs(layers[band]->pitch());
+      if (layers[band] != nullptr && layers[band]->volume() > 0)
+        revs = std::abs(layers[band]->pitch());
   for (size_t i = 0; i < std::size(layers); ++i) {
     if (layers[i] == nullptr) continue;
     if (i < 2) layers[i]->pitchScale = revs / std::max(std::abs(layers[i]->pitch()), 0.05f);
     float level = kGasLayerLevel[i];
-    if (i == 1) level *= 0.2f + 0.8f * load_;                                     // intake
-    else if (i == 2) level *= std::clamp(1 - speed / 50, 0.15f, 1.0f);            // idle
-    else level *= load;
+    if (i == 1)
+      level *= 0.2f + 0.8f * load_;  // intake
+    else if (i == 2)
+      level *= std::clamp(1 - speed / 50, 0.15f, 1.0f);  // idle
+    else
+      level *= load;
     layers[i]->volumeScale = level;
   }
 }

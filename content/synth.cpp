@@ -114,7 +114,8 @@ Samples EngineStart() {
     const float f = 55 + 35 * std::exp(-6 * u);
     phase += kTwoPi * f / kRate;
     const float level = std::min(1.0f, u / 0.03f) * std::exp(-2.5f * u);
-    s[i] += 0.7f * level * (std::sin(phase) + 0.4f * std::sin(2 * phase) + 0.2f * std::sin(3 * phase));
+    s[i] +=
+        0.7f * level * (std::sin(phase) + 0.4f * std::sin(2 * phase) + 0.2f * std::sin(3 * phase));
   }
   return s;
 }
@@ -133,9 +134,8 @@ Samples EngineStop() {
 
 // A thump under a burst of crunching noise.
 Samples Crash() {
-  Samples s = FilteredNoise(0.6f, 0.55f, [](float t) {
-    return 1.4f * std::min(1.0f, t / 0.002f) * std::exp(-9 * t);
-  });
+  Samples s = FilteredNoise(
+      0.6f, 0.55f, [](float t) { return 1.4f * std::min(1.0f, t / 0.002f) * std::exp(-9 * t); });
   Samples thump = Tone(0.6f, 70, 10);
   for (size_t i = 0; i < s.size(); ++i) s[i] += 1.2f * thump[i];
   return s;
@@ -226,12 +226,12 @@ Samples Make(Sound sound) {
 }
 
 constexpr std::array<const char*, 28> kNames = {
-    "engine rumble",  "engine intake",  "engine idle",  "engine low",       "engine mid",
-    "engine high",    "engine top",     "drag engine",  "nitro",            "gear change",
-    "tyre squeal",    "brake",          "hand brake",   "click",            "countdown beep",
-    "countdown go",   "coin",           "splash",       "car engine",       "traffic engine",
-    "engine start",   "engine stop",    "crash",        "crate knock",      "gate passed",
-    "mission complete", "game over",    "footstep"};
+    "engine rumble",    "engine intake", "engine idle", "engine low",  "engine mid",
+    "engine high",      "engine top",    "drag engine", "nitro",       "gear change",
+    "tyre squeal",      "brake",         "hand brake",  "click",       "countdown beep",
+    "countdown go",     "coin",          "splash",      "car engine",  "traffic engine",
+    "engine start",     "engine stop",   "crash",       "crate knock", "gate passed",
+    "mission complete", "game over",     "footstep"};
 
 }  // namespace
 

@@ -107,7 +107,8 @@ TEST_F(SettingsTest, TheStoredVolumeIsAppliedUnlessItIsNoNumber) {
     Store().SetFloat(UMGKeys::Volumen, c.stored);
     Apply();
     EXPECT_FLOAT_EQ(engine->audio().listenerVolume(), c.want) << c.stored;
-    EXPECT_FLOAT_EQ(engine->audio().interfaceVolume(), c.want) << "clicks follow the player's volume";
+    EXPECT_FLOAT_EQ(engine->audio().interfaceVolume(), c.want)
+        << "clicks follow the player's volume";
   }
 }
 

@@ -1,12 +1,12 @@
 // What a player hears in the autoplays, measured in the waves `drive --sound-out` records.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "host/temporary_folder.h"
@@ -24,8 +24,8 @@ struct Recording {
 Recording Autoplay(const std::string& name) {
   host::TemporaryFolder folder("drive-sound");
   const std::filesystem::path wave = folder.path() / (name + ".wav");
-  const std::string command = std::string(DRIVE_BINARY) + " --autoplay " + name +
-                              " --sound-out '" + wave.string() + "' 2>&1";
+  const std::string command = std::string(DRIVE_BINARY) + " --autoplay " + name + " --sound-out '" +
+                              wave.string() + "' 2>&1";
   Recording run;
   FILE* out = popen(command.c_str(), "r");
   if (out == nullptr) return run;
@@ -208,8 +208,7 @@ TEST(FreeModeSound, TheEngineIsHeardOnceItStarts) {
   // to the stop before the driver gets out.
   int engine = 0;
   for (double t = 2.5; t < run.wave.seconds() - 2; t += 0.25)
-    if (test::Rms(run.wave, t, 0.25) > 0.01 && test::Dominant(run.wave, t, 30, 400) < 250)
-      ++engine;
+    if (test::Rms(run.wave, t, 0.25) > 0.01 && test::Dominant(run.wave, t, 30, 400) < 250) ++engine;
   EXPECT_GE(engine, 24) << "quarter seconds with the engine heard";
 }
 

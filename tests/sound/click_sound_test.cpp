@@ -25,7 +25,8 @@ TEST(ClickSound, AGarageButtonClicksWithin50MsOfThePress) {
     host::Engine& engine = game->engine();
     engine.LoadScene(content::kGarageScene);
     for (int i = 0; i < 90; ++i) engine.Step(1.0f / 60);  // the arrows have slid in
-    ASSERT_TRUE(content::PressButton(engine, std::string("Canvas/") + content::garage::kRightArrow));
+    ASSERT_TRUE(
+        content::PressButton(engine, std::string("Canvas/") + content::garage::kRightArrow));
     for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60);
   }  // the game closes its wave
   const test::Wave wave = test::ReadWave(file);

@@ -1,11 +1,12 @@
 // The host's audio system as a backend sees it: where the listener is, which one-shots come
 // and how, what a hit sounds like, which sources start by themselves.
+#include "host/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "host/audio.h"
 #include "host/impact_sound.h"
 #include "host/physics.h"
 #include "host/ui.h"
@@ -96,8 +97,8 @@ TEST_F(AudioTest, AHitSoundsByItsStrengthAndNotAgainTooSoon) {
     float speed;
     float volume;
   };
-  for (const Case& c : {Case{1.9f, 0}, Case{2, 0.15f}, Case{10, 0.15f + 0.85f * 0.5f},
-                        Case{18, 1}, Case{60, 1}})
+  for (const Case& c :
+       {Case{1.9f, 0}, Case{2, 0.15f}, Case{10, 0.15f + 0.85f * 0.5f}, Case{18, 1}, Case{60, 1}})
     EXPECT_NEAR(impact.VolumeOf(c.speed), c.volume, 1e-5f) << c.speed << " units/s";
 
   host::SceneObject& car = Object("Car");
@@ -106,11 +107,9 @@ TEST_F(AudioTest, AHitSoundsByItsStrengthAndNotAgainTooSoon) {
   host::SceneObject& wall = Object("Wall");
   auto& collider = wall.Add<host::BoxCollider>();
   Frames(1);
-  auto hit = [&](float speed) {
-    sound.onCollision(host::Contact{wall, collider, {speed, 0, 0}});
-  };
+  auto hit = [&](float speed) { sound.onCollision(host::Contact{wall, collider, {speed, 0, 0}}); };
   hit(18);
-  hit(18);  // the same scrape, a step later
+  hit(18);     // the same scrape, a step later
   Frames(30);  // half a second
   hit(6);
   hit(1);  // a touch

@@ -35,9 +35,8 @@ class LoopbackTest : public test::HostTest {
 TEST_F(LoopbackTest, EveryFrameWritesItsOwnTimeAndTheLimiterHoldsEverythingAtOnce) {
   Record();
   using content::Sound;
-  for (Sound s : {Sound::kEngineRumble, Sound::kEngineIntake, Sound::kEngineIdle,
-                  Sound::kEngineLow, Sound::kDragEngine, Sound::kTyreSqueal, Sound::kNitro,
-                  Sound::kBrake})
+  for (Sound s : {Sound::kEngineRumble, Sound::kEngineIntake, Sound::kEngineIdle, Sound::kEngineLow,
+                  Sound::kDragEngine, Sound::kTyreSqueal, Sound::kNitro, Sound::kBrake})
     Loop("Layer", s);
   Frames(45);
   for (Sound s : {Sound::kCrash, Sound::kSplash, Sound::kCoin})
@@ -72,8 +71,8 @@ TEST_F(LoopbackTest, APathThatCannotBeWrittenIsOneLineAndTheSoundStaysAsItWas) {
   const std::filesystem::path nowhere = folder.path() / "missing" / "out.wav";
   EXPECT_FALSE(host::UseOpenAlWaveFile(*engine, nowhere));
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0], "sound output: cannot write '" + nowhere.string() +
-                             "': No such file or directory");
+  EXPECT_EQ(Errors()[0],
+            "sound output: cannot write '" + nowhere.string() + "': No such file or directory");
   EXPECT_STREQ(engine->audio().backend().name(), "silent");
   std::string error;
   EXPECT_EQ(host::MakeOpenAlWaveBackend(folder.path(), error), nullptr) << "a folder";

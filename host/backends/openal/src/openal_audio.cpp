@@ -190,8 +190,9 @@ class OpenAlBackend : public AudioBackend {
       state = AL_INITIAL;
     }
     alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(v.source, AL_GAIN, s.volume() * std::clamp(s.volumeScale, 0.0f, 1.0f) *
-                                     (s.interface ? interface_volume_ : game_volume_));
+    alSourcef(v.source, AL_GAIN,
+              s.volume() * std::clamp(s.volumeScale, 0.0f, 1.0f) *
+                  (s.interface ? interface_volume_ : game_volume_));
     alSourcef(v.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
     alSourcef(v.source, AL_MAX_DISTANCE, kMaxDistance);
     ALfloat at[3] = {0, 0, 0};
@@ -235,8 +236,7 @@ class OpenAlBackend : public AudioBackend {
       ALuint source = 0;
       alGenSources(1, &source);
       alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-      alSourcef(source, AL_GAIN,
-                shot.volume * (shot.interface ? interface_volume_ : game_volume_));
+      alSourcef(source, AL_GAIN, shot.volume * (shot.interface ? interface_volume_ : game_volume_));
       alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
       alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
       ALfloat at[3] = {0, 0, 0};
@@ -264,7 +264,8 @@ class Limiter {
  public:
   static constexpr float kCeiling = 0.89f;  // -1 dB of full scale
 
-  explicit Limiter(int rate) : release_(1.0f - std::exp(-1.0f / (0.1f * static_cast<float>(rate)))) {}
+  explicit Limiter(int rate)
+      : release_(1.0f - std::exp(-1.0f / (0.1f * static_cast<float>(rate)))) {}
 
   void Process(float* frames, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -373,11 +374,16 @@ class WaveBackend : public OpenAlBackend {
       return false;
     }
     // The limiter is ours, after the mix: OpenAL Soft's would let a peak reach full scale.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            kRate,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     return MakeContext(attributes, error);
   }
