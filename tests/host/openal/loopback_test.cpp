@@ -54,7 +54,10 @@ TEST_F(LoopbackTest, EveryFrameWritesItsOwnTimeAndTheLimiterHoldsEverythingAtOnc
 TEST_F(LoopbackTest, AListenerVolumeOfZeroSilencesTheGameButNotItsInterfaceSounds) {
   Record();
   Loop("Engine", content::Sound::kDragEngine);
-  Frames(30);
+  Frames(25);
+  // A splash that rings on past the silencing goes quiet with the game.
+  engine->audio().PlayOneShot(content::Clip(content::Sound::kSplash), {});
+  Frames(5);
   engine->audio().SetListenerVolume(0);
   Frames(30);
   engine->audio().PlayInterfaceSound(content::Clip(content::Sound::kClick));
@@ -62,6 +65,7 @@ TEST_F(LoopbackTest, AListenerVolumeOfZeroSilencesTheGameButNotItsInterfaceSound
   const test::Wave wave = Close();
   ASSERT_EQ(wave.samples.size(), 44100u * 3 / 2);
   EXPECT_NEAR(test::Dominant(wave, 0.1), 160, 3) << "the engine, before";
+  EXPECT_GT(test::Peak(wave, 0.42, 0.06), test::Peak(wave, 0.1, 0.2)) << "the splash";
   // OpenAL Soft fades a gain change over a few milliseconds.
   EXPECT_EQ(test::Peak(wave, 0.55, 0.44), 0.0f) << "the game silenced";
   EXPECT_GT(test::Peak(wave, 1.0, 0.05), 0.05f) << "the click heard at once";

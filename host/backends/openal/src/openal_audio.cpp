@@ -152,6 +152,11 @@ class OpenAlBackend : public AudioBackend {
   };
   struct Shot {
     ALuint source;
+    float volume;
+    bool interface;
+    float Gain(float game, float interface_volume) const {
+      return volume * (interface ? interface_volume : game);
+    }
   };
 
   // The buffer of a clip, made on first use; 0 for a clip without samples.
@@ -219,10 +224,14 @@ class OpenAlBackend : public AudioBackend {
   }
 
   void UpdateShots(std::vector<OneShot> one_shots) {
-    std::erase_if(shots_, [](const Shot& s) {
+    std::erase_if(shots_, [this](const Shot& s) {
       ALint state = AL_STOPPED;
       alGetSourcei(s.source, AL_SOURCE_STATE, &state);
-      if (state == AL_PLAYING) return false;
+      if (state == AL_PLAYING) {
+        // A crash still ringing as the game pauses goes quiet with it.
+        alSourcef(s.source, AL_GAIN, s.Gain(game_volume_, interface_volume_));
+        return false;
+      }
       alDeleteSources(1, &s.source);
       return true;
     });
@@ -236,7 +245,8 @@ class OpenAlBackend : public AudioBackend {
       ALuint source = 0;
       alGenSources(1, &source);
       alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-      alSourcef(source, AL_GAIN, shot.volume * (shot.interface ? interface_volume_ : game_volume_));
+      const Shot made{source, shot.volume, shot.interface};
+      alSourcef(source, AL_GAIN, made.Gain(game_volume_, interface_volume_));
       alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
       alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
       ALfloat at[3] = {0, 0, 0};
@@ -244,7 +254,7 @@ class OpenAlBackend : public AudioBackend {
       alSourcei(source, AL_SOURCE_RELATIVE, shot.interface ? AL_TRUE : AL_FALSE);
       alSourcefv(source, AL_POSITION, at);
       alSourcePlay(source);
-      shots_.push_back({source});
+      shots_.push_back(made);
     }
   }
 
