@@ -83,6 +83,8 @@ constexpr float kGearLevel = 0.8f;
 constexpr float kLaunchSquealLevel = 0.35f;
 constexpr float kBrakeLevel = 0.35f;
 constexpr float kKeyboardEngineLevel = 0.55f;
+// Seconds into the engine start clip where the engine catches.
+constexpr float kEngineCatches = 0.55f;
 constexpr float kSquealLevel = 0.4f;
 constexpr float kTrafficEngineVolume = 0.45f;
 // The drag car's wheels spin at the launch until this speed.
@@ -267,7 +269,8 @@ void SceneMix::Bind(host::Engine& engine) {
   gas_.clear();
   for (TouchButton2* gas : All<TouchButton2>(engine)) gas_.emplace_back(*gas);
   keyboard_cars_.clear();
-  for (CarControlScript1* car : All<CarControlScript1>(engine)) keyboard_cars_.emplace_back(*car);
+  for (CarControlScript1* car : All<CarControlScript1>(engine))
+    keyboard_cars_.push_back({host::Ref<CarControlScript1>(*car)});
   std::vector<host::ObjectRef> cars;
   GiveTyres<WheelDrive>(engine, cars);
   GiveTyres<CarControlScript1>(engine, cars);
@@ -292,8 +295,7 @@ void SceneMix::OnPhase(host::FramePhase phase, host::Engine& engine) {
   for (DragCar& d : drag_) MixDragCar(engine, d, dt);
   for (const host::Ref<TouchButton2>& gas : gas_)
     if (TouchButton2* g = gas.get()) MixOpenWorldEngine(engine, *g, dt);
-  for (const host::Ref<CarControlScript1>& car : keyboard_cars_)
-    if (CarControlScript1* c = car.get()) MixKeyboardCar(engine, *c, dt);
+  for (KeyboardCar& car : keyboard_cars_) MixKeyboardCar(engine, car, dt);
   for (Tyres& t : tyres_) MixTyres(t, dt);
   MixTraffic(engine);
   MixCoins(engine);
@@ -370,12 +372,21 @@ void SceneMix::MixOpenWorldEngine(host::Engine& engine, TouchButton2& gas, float
   }
 }
 
-void SceneMix::MixKeyboardCar(host::Engine& engine, CarControlScript1& car, float dt) {
-  host::AudioSource* sound = car.audio.get();
-  if (sound == nullptr || !car.isRunning()) return;
-  const float throttle = std::abs(engine.Get<host::Input>().Axis("Vertical"));
+void SceneMix::MixKeyboardCar(host::Engine& engine, KeyboardCar& k, float dt) {
+  CarControlScript1* car = k.car.get();
+  host::AudioSource* sound = car != nullptr ? car->audio.get() : nullptr;
+  if (sound == nullptr) return;
+  if (sound->starts() != k.starts) {
+    k.starts = sound->starts();
+    k.running = 0;
+  }
+  k.running += dt;
+  // The engine catches as the starter's whirr ends (the start clip), then idles.
+  const float caught = std::clamp((k.running - kEngineCatches) / 0.1f, 0.0f, 1.0f);
+  const float throttle =
+      car->isRunning() ? std::abs(engine.Get<host::Input>().Axis("Vertical")) : 0.0f;
   keyboard_load_ = Approach(keyboard_load_, std::clamp(throttle, 0.0f, 1.0f), dt, 0.15f);
-  sound->volumeScale = kKeyboardEngineLevel * (0.4f + 0.6f * keyboard_load_);
+  sound->volumeScale = kKeyboardEngineLevel * caught * (0.4f + 0.6f * keyboard_load_);
 }
 
 void SceneMix::MixTyres(Tyres& t, float dt) {

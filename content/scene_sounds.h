@@ -50,6 +50,11 @@ class SceneMix : public host::Service {
     uint32_t brakeStarts = 0;
     float braking = 0;  // seconds the brake has sounded
   };
+  struct KeyboardCar {
+    host::Ref<CarControlScript1> car;
+    uint32_t starts = 0;
+    float running = 0;  // seconds since its engine sound started
+  };
   struct Tyres {
     host::ObjectRef car;
     std::vector<host::Ref<host::WheelCollider>> wheels;
@@ -58,14 +63,14 @@ class SceneMix : public host::Service {
   };
   void MixDragCar(host::Engine& engine, DragCar& d, float dt);
   void MixOpenWorldEngine(host::Engine& engine, TouchButton2& gas, float dt);
-  void MixKeyboardCar(host::Engine& engine, CarControlScript1& car, float dt);
+  void MixKeyboardCar(host::Engine& engine, KeyboardCar& car, float dt);
   void MixTyres(Tyres& t, float dt);
   void MixTraffic(host::Engine& engine);
   void MixCoins(host::Engine& engine);
 
   std::vector<DragCar> drag_;
   std::vector<host::Ref<TouchButton2>> gas_;
-  std::vector<host::Ref<CarControlScript1>> keyboard_cars_;
+  std::vector<KeyboardCar> keyboard_cars_;
   std::vector<Tyres> tyres_;
   float load_ = 0;
   float keyboard_load_ = 0;
