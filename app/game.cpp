@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <random>
 #include <vector>
 
 #include "console_log.h"
@@ -72,8 +73,10 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
   // Without fonts the labels stay blank; the fonts' backend says so in the log.
   host::UseFreeTypeFonts(engine);
   // No ad traffic leaves the machine: the game's ads come from the simulated network.
+  host::SimulatedAdNetwork::Settings ads;
+  if (backends.freshAdLuck) ads.seed = std::random_device{}();
   engine.Install(std::make_unique<host::Ads>())
-      .Install(std::make_unique<host::SimulatedAdNetwork>());
+      .Install(std::make_unique<host::SimulatedAdNetwork>(ads));
   if (backends.sound == GameBackends::Sound::kDevice) host::UseOpenAl(engine);
   if (backends.sound == GameBackends::Sound::kWaveFile) {
     auto wave = host::MakeOpenAlWaveBackend(backends.soundFile, error, &engine.log());

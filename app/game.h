@@ -51,6 +51,10 @@ struct GameBackends {
 
   // The log on the console (information on standard output, errors on standard error).
   bool printLog = true;
+
+  // The simulated ad network's luck (which loads find an ad, how long they take) differs from
+  // run to run, as a real network's does, rather than repeating for reproducible runs.
+  bool freshAdLuck = false;
 };
 
 // The game, assembled: an engine with every service installed (store, fonts, the simulated ad

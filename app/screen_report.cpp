@@ -38,13 +38,6 @@ std::string Place(const host::PixelRect& r) {
   return place;
 }
 
-std::string PathOf(const host::SceneObject& object) {
-  std::string path = object.name();
-  for (const host::SceneObject* p = object.parent(); p != nullptr; p = p->parent())
-    path = p->name() + "/" + path;
-  return path;
-}
-
 bool OnScreen(const host::PixelRect& r, const host::Interface& ui) {
   return r.right > 0 && r.bottom > 0 && r.left < static_cast<float>(ui.screenWidth) &&
          r.top < static_cast<float>(ui.screenHeight);
@@ -60,13 +53,16 @@ bool Within(const host::SceneObject* hit, const host::SceneObject& button) {
 
 void ScreenReport::AfterFrame(host::Engine& engine, std::ostream& out) {
   const Clock::time_point now = Clock::now();
+  host::InterfacePass& pass = engine.Get<host::InterfacePass>();
+  pass.recordLabels = true;  // from the next frame on
   if (now - written_ < kShortestGap) return;
   std::string line = "{\"scene\": " + std::to_string(engine.activeSceneIndex()) + ", \"labels\": [";
   const char* comma = "";
   const host::Interface& ui = engine.Get<host::Interface>();
-  for (const host::DrawnLabel& label : engine.Get<host::InterfacePass>().labels()) {
+  for (const host::DrawnLabel& label : pass.labels()) {
     if (!OnScreen(label.rect, ui)) continue;
-    line += comma + ("{\"text\": " + Json(label.text) + ", " + Place(label.rect) + "}");
+    line += comma + ("{\"text\": " + Json(label.text) + ", \"path\": " + Json(label.path) + ", " +
+                     Place(label.rect) + "}");
     comma = ", ";
   }
   line += "], \"buttons\": [";
@@ -77,7 +73,7 @@ void ScreenReport::AfterFrame(host::Engine& engine, std::ostream& out) {
     if (button == nullptr || !button->interactable || e.alpha <= 0) return;
     const auto rect = ui.ScreenRectOf(*e.object);
     if (!rect || !OnScreen(*rect, ui) || !Within(ui.HitTest(rect->centreX(), rect->centreY()), *e.object)) return;
-    line += comma + ("{\"path\": " + Json(PathOf(*e.object)) + ", " + Place(*rect) + "}");
+    line += comma + ("{\"path\": " + Json(e.object->path()) + ", " + Place(*rect) + "}");
     comma = ", ";
   });
   line += "]}";

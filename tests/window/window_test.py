@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""The game in a window under a virtual X server, driven by real input events.
+"""Play-throughs of the game in a window under a virtual X server, driven by real X input.
 
-    window_test.py DRIVE X_CLOSE
+    window_test.py DRIVE X_CLOSE X_GRAB
 
-Skips (exit 77) only where Xvfb cannot start. Every outside program runs with a timeout."""
+The game runs as `drive` runs for a player; the test moves the mouse and presses keys through
+xdotool, and judges the game by what the window shows: the pixels the X server holds for the
+window (x_grab) and the texts and buttons the interface drew (--report-screen). Skips (exit 77)
+only where Xvfb cannot start. Every outside program runs with a timeout."""
+import json
 import os
 import re
 import select
@@ -14,7 +18,7 @@ import tempfile
 import time
 
 SKIP = 77
-DRIVE, X_CLOSE = sys.argv[1], sys.argv[2]
+DRIVE, X_CLOSE, X_GRAB = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
 
 
@@ -57,6 +61,13 @@ def store_rows(path):
         db.close()
 
 
+def stored_coins(path):
+    for row in store_rows(path):
+        if "save" in row:
+            return row[-1]
+    return None
+
+
 def wave_samples(path):
     """The 16-bit samples of a RIFF/WAVE file (the extensible kind too)."""
     with open(path, "rb") as f:
@@ -71,17 +82,52 @@ def wave_samples(path):
     return []
 
 
+class Picture:
+    """The window's pixels as the X server holds them."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        magic, width, height, depth, self.pixels = data.split(maxsplit=4)
+        assert magic == b"P6" and depth == b"255"
+        self.width, self.height = int(width), int(height)
+
+    def inked(self, box):
+        """The share of the pixels inside `box` (a label's place) that stand out from the box's
+        commonest colour: letters drawn on a plain ground give some, a blank ground none."""
+        left = max(0, box["x"] - box["w"] // 2)
+        top = max(0, box["y"] - box["h"] // 2)
+        right = min(self.width, box["x"] + box["w"] // 2)
+        bottom = min(self.height, box["y"] + box["h"] // 2)
+        colours = {}
+        for y in range(top, bottom):
+            row = self.pixels[3 * (y * self.width + left):3 * (y * self.width + right)]
+            for i in range(0, len(row), 3):
+                key = (row[i] // 16, row[i + 1] // 16, row[i + 2] // 16)
+                colours[key] = colours.get(key, 0) + 1
+        total = sum(colours.values())
+        if total == 0:
+            return 0
+        ground = max(colours, key=colours.get)
+        far = sum(n for c, n in colours.items() if sum(abs(a - b) for a, b in zip(c, ground)) >= 6)
+        return far / total
+
+
 class Game:
     def __init__(self, env, folder, name, *args):
         self.env = env
+        self.folder = folder
+        self.name = name
         self.log_path = os.path.join(folder, name + ".log")
         self.log_file = open(self.log_path, "w")
+        self.started = time.monotonic()
         self.process = subprocess.Popen([DRIVE, *args], stdout=self.log_file,
                                         stderr=subprocess.STDOUT, env=env)
         self.window = None
+        self.grabs = 0
 
     def log(self):
-        with open(self.log_path) as f:
+        with open(self.log_path, errors="replace") as f:
             return f.read()
 
     def tool(self, *args, timeout=20):
@@ -89,29 +135,97 @@ class Game:
 
     def find_window(self, seconds=30):
         # The virtual display is the test's own, and its games run one at a time, so a window
-        # named "drive" is this game's. (Looking it up by process id as well can come back empty
-        # while the window manager-less server has not seen the window's process id yet.)
+        # named "drive" is this game's.
         end = time.monotonic() + seconds
         while time.monotonic() < end and self.process.poll() is None:
-            r = self.tool("xdotool", "search", "--onlyvisible", "--name", "^drive$", timeout=seconds)
-            ids = r.stdout.split()
+            ids = self.tool("xdotool", "search", "--onlyvisible", "--name", "^drive$").stdout.split()
             if ids:
                 self.window = ids[-1]
+                # The keys go to the game's window from now on, as a window manager would have it;
+                # without one the focus would follow the pointer.
+                self.tool("xdotool", "windowfocus", "--sync", self.window)
                 return self.window
             time.sleep(0.2)
-        self.window = None
         return None
 
-    def wait_for(self, pattern, seconds=20):
+    # What the interface shows, as the game last reported it.
+    def screens(self):
+        found = []
+        for line in self.log().splitlines():
+            if line.startswith("drive: screen {"):
+                try:
+                    found.append(json.loads(line[len("drive: screen "):]))
+                except ValueError:
+                    pass  # a line cut short while it is being written
+        return found
+
+    def screen(self):
+        all_screens = self.screens()
+        return all_screens[-1] if all_screens else {"scene": -1, "labels": [], "buttons": []}
+
+    def wait_screen(self, test, seconds=20):
+        """The first reported screen from now on that passes `test`, or None."""
+        seen = len(self.screens()) - 1
         end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            found = re.findall(pattern, self.log())
-            if found:
-                return found
-            if self.process.poll() is not None:
+        while time.monotonic() < end and self.process.poll() is None:
+            all_screens = self.screens()
+            for s in all_screens[max(seen, 0):]:
+                if test(s):
+                    return s
+            seen = len(all_screens)
+            time.sleep(0.05)
+        return None
+
+    @staticmethod
+    def label(screen, pattern, path_end=""):
+        """The first label drawn whose text matches `pattern` (and whose element's path ends with
+        `path_end`)."""
+        for label in screen["labels"]:
+            if re.fullmatch(pattern, label["text"]) and label["path"].endswith(path_end):
+                return label
+        return None
+
+    @staticmethod
+    def button(screen, path_end):
+        for button in screen["buttons"]:
+            if button["path"].endswith(path_end):
+                return button
+        return None
+
+    def settled(self, find, seconds=3):
+        """What `find` picks from the screen once it has stopped moving (panels slide in)."""
+        thing = find(self.screen())
+        end = time.monotonic() + seconds
+        while thing is not None and time.monotonic() < end:
+            time.sleep(0.3)
+            now = find(self.screen())
+            if now is None or now == thing:
                 break
-            time.sleep(0.1)
-        return re.findall(pattern, self.log())
+            thing = now
+        return thing
+
+    def click(self, place):
+        """Clicks a button (or any place) as the screen showed it; a button is clicked where it
+        is once it has come to rest."""
+        if "path" in place and "text" not in place:
+            place = self.settled(lambda s: Game.button(s, place["path"])) or place
+        self.tool("xdotool", "mousemove", "--window", self.window, str(place["x"]), str(place["y"]))
+        time.sleep(0.15)  # the pointer is over the button before it goes down, as a hand's is
+        self.tool("xdotool", "click", "1")
+
+    def press(self, key, hold=None):
+        if hold is None:
+            self.tool("xdotool", "key", key)
+        else:
+            self.tool("xdotool", "keydown", key)
+            time.sleep(hold)
+            self.tool("xdotool", "keyup", key)
+
+    def grab(self):
+        self.grabs += 1
+        path = os.path.join(self.folder, f"{self.name}-{self.grabs}.ppm")
+        result = self.tool(X_GRAB, self.window, path)
+        return Picture(path) if result.returncode == 0 else None
 
     def exits(self, seconds=20):
         try:
@@ -127,7 +241,21 @@ class Game:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=10)
-        self.log_file.close()
+        if not self.log_file.closed:
+            self.log_file.close()
+
+
+def shows_text(game, screen, pattern, what, path_end=""):
+    """The interface drew a label matching `pattern`, and the window's pixels show letters there
+    once the label has come to rest (a panel slides in)."""
+    label = Game.label(screen, pattern, path_end) if screen else None
+    if not check(label is not None, f"{what}: a label '{pattern}' is drawn"):
+        return False
+    label = game.settled(lambda s: Game.label(s, pattern, path_end)) or label
+    picture = game.grab()
+    ink = picture.inked(label) if picture else 0
+    return check(ink > 0.03, f"{what}: the window shows the letters of '{label['text']}' "
+                             f"({ink:.0%} of its place inked)")
 
 
 def fps_lines(text, scene):
@@ -139,11 +267,217 @@ def uncapped_rate(env, data):
     game = Game(env, tempfile.mkdtemp(prefix="drive-window-uncapped-"), "uncapped", "--size",
                 "1280x720", "--data-dir", data, "--frame-rate", "1000", "--fps")
     try:
-        game.wait_for(r"(?s)(drive: \d+ frames.*){4}", 20)
+        end = time.monotonic() + 20
+        while time.monotonic() < end and len(fps_lines(game.log(), 0)) < 5:
+            time.sleep(0.2)
         counts = sorted(fps_lines(game.log(), 0)[1:])
         return counts[len(counts) // 2] if counts else 0
     finally:
         game.end()  # only its rate matters: no need to close it as a player would
+
+
+def no_display(env):
+    """A display that names no X server ends the game at once with one line naming it."""
+    started = time.monotonic()
+    result = subprocess.run([DRIVE], env=dict(env, DISPLAY=":987"), capture_output=True, text=True,
+                            timeout=30)
+    took = time.monotonic() - started
+    lines = result.stderr.strip().splitlines()
+    check(result.returncode == 2 and took < 5 and len(lines) == 1 and "':987'" in lines[0],
+          f"an unreachable display: one line naming it and status 2 within 5 s "
+          f"(status {result.returncode}, {took:.1f} s, {lines})")
+
+
+def garage_journey(env, folder, data, store, games):
+    """The garage at 30 frames a second: labels, the video's coins, the open world's buttons, the
+    pause panel and back to a garage that answers the mouse; then TRAFFIC, and closing."""
+    game = Game(env, folder, "garage", "--size", "1280x720", "--data-dir", data, "--frame-rate",
+                "30", "--fps", "--report-screen")
+    games.append(game)
+    if not check(game.find_window() is not None, "the game opened a window named drive"):
+        return
+    geometry = game.tool("xdotool", "getwindowgeometry", game.window).stdout
+    check("1280x720" in geometry, "the window is 1280 x 720: " + geometry.strip().replace("\n", "; "))
+    coins = stored_coins(store)
+    garage = game.wait_screen(lambda s: s["scene"] == 0 and Game.button(s, "/DriveButton")
+                              and Game.label(s, r" *\d+"))
+    shows_text(game, garage, r"   %d" % coins, "the garage's coin balance")
+    shows_text(game, garage, "DRIVE", "the garage's drive button")
+
+    # Pacing: the median second of a target of 30.
+    end = time.monotonic() + 15
+    while time.monotonic() < end and len(fps_lines(game.log(), 0)) < 5:
+        time.sleep(0.2)
+    counts = fps_lines(game.log(), 0)[1:]  # the first second holds the start
+    median = sorted(counts)[len(counts) // 2] if counts else 0
+    floor = 20
+    if counts and median < floor:
+        # A machine that cannot draw the garage 30 times a second (a small one, or a
+        # sanitizer build): the loop must still keep up with what the machine can do.
+        floor = min(floor, int(0.6 * uncapped_rate(env, data)))
+    check(len(counts) >= 2 and floor <= median <= 40,
+          f"a target of 30 runs {floor} to 40 frames a second: {counts}")
+
+    # The video button: its card comes up and, watched to the end, pays 5000 on the next drive.
+    # A load that found no ad is asked again on the next garage visit, so a player who finds the
+    # button idle goes to the drag race and back (R).
+    card = None
+    for visit in range(6):
+        video = game.wait_screen(lambda s: s["scene"] == 0 and Game.button(s, "/VideoButton"), 10)
+        if video is None:
+            break
+        time.sleep(2)  # the video's load takes up to 1.5 s
+        game.click(Game.button(game.screen(), "/VideoButton"))
+        card = game.wait_screen(lambda s: Game.label(s, "WATCH AND EARN 5000 COINS"), 3)
+        if card:
+            break
+        race = Game.button(game.screen(), "/RaceButton")
+        if race is None:
+            break
+        game.click(race)
+        game.wait_screen(lambda s: s["scene"] == 1, 15)
+        game.press("r")
+    if check(card is not None, "the video button brought up the rewarded card"):
+        shows_text(game, card, r"Reward in \d+ s", "the video card's countdown")
+        watched = game.wait_screen(lambda s: Game.label(s, "Reward earned!") and
+                                   Game.button(s, "RewardedVideo/CloseButton"), 30)
+        check(watched is not None and "User rewarded with: 5000 coins" in game.log(),
+              "watched to the end, the video rewarded 5000 coins")
+        if watched:
+            game.click(Game.button(watched, "RewardedVideo/CloseButton"))
+    garage = game.wait_screen(lambda s: s["scene"] == 0 and Game.button(s, "/DriveButton"), 10)
+    check(garage is not None, "the garage is back after the video")
+    if garage is None:
+        return
+    game.click(Game.button(garage, "/DriveButton"))
+    driving = game.wait_screen(lambda s: s["scene"] == 4 and Game.button(s, "/PauseButton"), 20)
+    check(driving is not None, "DRIVE reached the open world's driving screen")
+    if driving is None:
+        return
+    balance = r" *%d" % (coins + 5000)
+    paid = game.wait_screen(lambda s: Game.label(s, balance), 10)
+    shows_text(game, paid, balance, "the balance on the driving screen holds the video's 5000")
+
+    # The pause button by mouse; an interstitial comes up with it when one has loaded, and its
+    # close button (shown after a moment) answers the mouse too.
+    time.sleep(1)
+    game.click(Game.button(game.screen(), "/PauseButton"))
+    game.wait_screen(lambda s: Game.label(s, "PAUSED"), 5)
+    time.sleep(2.5)
+    ad_close = Game.button(game.screen(), "Interstitial/CloseButton")
+    if ad_close is not None:
+        game.click(ad_close)
+        check(game.wait_screen(lambda s: not Game.button(s, "Interstitial/CloseButton"), 5) is not None,
+              "the interstitial's close button answered the mouse")
+    paused = game.wait_screen(lambda s: Game.label(s, "PAUSED") and Game.button(s, "GarageButton"), 5)
+    if not shows_text(game, paused, "PAUSED", "the pause button, clicked, showed the pause panel"):
+        return
+    garage_button = game.wait_screen(lambda s: Game.label(s, "GARAGE") and Game.button(s, "GarageButton"), 5)
+    if not check(garage_button is not None, "the pause panel offers GARAGE to the mouse"):
+        return
+    game.click(Game.button(garage_button, "GarageButton"))
+    garage = game.wait_screen(lambda s: s["scene"] == 0 and Game.button(s, "/ArrowRight"), 20)
+    if not check(garage is not None, "GARAGE went back to the garage"):
+        return
+    name = [l["text"] for l in garage["labels"] if l["y"] < 80 and l["w"] > 300]
+    game.click(Game.button(garage, "/ArrowRight"))
+    browsed = game.wait_screen(lambda s: s["scene"] == 0 and
+                               [l["text"] for l in s["labels"] if l["y"] < 80 and l["w"] > 300] != name, 5)
+    check(browsed is not None, f"the garage answers the mouse after the pause panel (was {name})")
+    game.click(Game.button(game.screen(), "/ArrowLeft"))
+
+    # TRAFFIC: the open world with its traffic, driving, within 2 s of the click.
+    traffic = game.wait_screen(lambda s: s["scene"] == 0 and Game.button(s, "/TrafficButton"), 5)
+    if check(traffic is not None, "the garage offers TRAFFIC"):
+        clicked = time.monotonic()
+        game.click(Game.button(traffic, "/TrafficButton"))
+        driving = game.wait_screen(lambda s: s["scene"] == 4 and Game.button(s, "/PauseButton"), 30)
+        took = time.monotonic() - clicked
+        check(driving is not None and took < 2, f"TRAFFIC reached the driving screen in {took:.1f} s")
+
+    balance = stored_coins(store)
+    status = game.close()
+    check(status == 0, f"closing the window ends the game with status 0 (got {status})")
+    check(stored_coins(store) == balance == coins + 5000,
+          f"the store is intact and holds the balance the game showed ({stored_coins(store)})")
+    wal = store + "-wal"
+    check(not os.path.exists(wal) or os.path.getsize(wal) == 0, "no half-written journal is left")
+    check("error:" not in game.log(), "the garage and the open world wrote no error lines")
+
+
+def drag_journey(env, folder, data, wave_path, games):
+    """The drag race: the countdown's digits, the gear by key, the flag, RESTART by mouse, the
+    engine heard; R goes back to the garage."""
+    game = Game(env, folder, "drag", "--scene", "1", "--data-dir", data, "--report-screen")
+    games.append(game)
+    if not check(game.find_window() is not None, "the drag race opened a window"):
+        return
+    def countdown(s):
+        return Game.label(s, r"\d", "/CountdownText")
+
+    digits = []
+    first = game.wait_screen(countdown, 10)
+    if first:
+        shows_text(game, first, r"\d", "the countdown", "/CountdownText")
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        s = game.screen()
+        digit = countdown(s)["text"] if countdown(s) else None
+        if digit and digits[-1:] != [digit]:
+            digits.append(digit)
+        if s["scene"] == 1 and digits and not digit:
+            break
+        time.sleep(0.05)
+    check(digits == ["3", "2", "1"], f"the countdown showed 3, 2, 1 ({digits})")
+    gear = game.wait_screen(lambda s: not countdown(s) and Game.label(s, "1", "/GearText"), 5)
+    shows_text(game, gear, "1", "the race starts in gear 1", "/GearText")
+    game.press("Up")
+    shifted = game.wait_screen(lambda s: Game.label(s, "2", "/GearText"), 5)
+    check(shifted is not None, "the up arrow shifted to gear 2")
+    for _ in range(4):
+        time.sleep(1.5)
+        game.press("Up")
+    finish = game.wait_screen(lambda s: Game.label(s, "FINISH") and Game.button(s, "/RestartButton"), 60)
+    if check(finish is not None, "the car reached the flag: FINISH and the result panel"):
+        shows_text(game, finish, "FINISH", "the result panel")
+        game.click(Game.button(finish, "/RestartButton"))
+        again = game.wait_screen(lambda s: countdown(s) and countdown(s)["text"] == "3", 10)
+        check(again is not None, "RESTART, clicked, started the countdown again")
+    game.press("r")
+    check(game.wait_screen(lambda s: s["scene"] == 0, 10) is not None, "the R key went back to the garage")
+    check(game.close() == 0, "closing the window ends the game with status 0")
+    samples = wave_samples(wave_path)
+    check(len(samples) > 44100 and max(abs(s) for s in samples) > 300,
+          f"the drag car's engine was heard ({len(samples)} samples, peak "
+          f"{max((abs(s) for s in samples), default=0)})")
+
+    # Escape in the drag race quits the game by itself.
+    game = Game(env, folder, "escape", "--scene", "1", "--data-dir", data, "--report-screen")
+    games.append(game)
+    if check(game.find_window() is not None, "the drag race opened a window again"):
+        game.wait_screen(lambda s: s["scene"] == 1, 10)
+        game.press("Escape")
+        status = game.exits(15)
+        check(status == 0, f"Escape in the drag race quits with status 0 (got {status})")
+
+
+def free_mode_journey(env, folder, data, games):
+    """The harbour: walk to the car, F to get in, the help panel names the keys, F to get out."""
+    game = Game(env, folder, "harbour", "--scene", "2", "--data-dir", data, "--report-screen")
+    games.append(game)
+    if not check(game.find_window() is not None, "the harbour opened a window"):
+        return
+    game.wait_screen(lambda s: s["scene"] == 2 and Game.button(s, "BackToGarage"), 15)
+    game.press("w", hold=1.6)
+    time.sleep(0.3)
+    game.press("f")
+    panel = game.wait_screen(lambda s: Game.label(s, "Enter/Exit Vehicle: F"), 5)
+    for text in ["Enter/Exit Vehicle: F", "Start the vehicle: E", "Hand Brake: Space", "Pause: P"]:
+        shows_text(game, panel, re.escape(text), "the help panel in the car")
+    game.press("f")
+    check(game.wait_screen(lambda s: not Game.label(s, "Enter/Exit Vehicle: F"), 5) is not None,
+          "F got the player out again: the help panel went")
+    check(game.close() == 0, "closing the harbour's window ends the game with status 0")
 
 
 def main():
@@ -162,74 +496,17 @@ def main():
                ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
     games = []
     try:
+        no_display(env)
         # Coins spent and a car bought, so that the store holds something to keep.
         seed = subprocess.run([DRIVE, "--autoplay", "garage", "--data-dir", data], env=env, timeout=120,
                               capture_output=True, text=True)
         check(seed.returncode == 0 and os.path.exists(store), "the garage autoplay filled a store")
-        before = store_rows(store)
-
-        # The garage at 30 frames a second: pacing, clicks, closing.
-        game = Game(env, folder, "garage", "--size", "1280x720", "--data-dir", data, "--frame-rate", "30", "--fps")
-        games.append(game)
-        check(game.find_window() is not None, "the game opened a window named drive")
-        geometry = game.tool("xdotool", "getwindowgeometry", game.window).stdout
-        check("1280x720" in geometry, "the window is 1280 x 720: " + geometry.strip().replace("\n", "; "))
-        lines = game.wait_for(r"drive: \d+ frames in [\d.]+ s .*scene 0", 15)
-        game.wait_for(r"(?s)(drive: \d+ frames.*){4}", 15)
-        counts = fps_lines(game.log(), 0)[1:]  # the first second holds the start
-        # The median second, so that one second lost to a busy machine does not decide.
-        median = sorted(counts)[len(counts) // 2] if counts else 0
-        floor = 20
-        if counts and median < floor:
-            # A machine that cannot draw the garage 30 times a second (a small one, or a
-            # sanitizer build): the loop must still keep up with what the machine can do.
-            floor = min(floor, int(0.6 * uncapped_rate(env, data)))
-        check(len(counts) >= 2 and floor <= median <= 40,
-              f"a target of 30 runs {floor} to 40 frames a second: {counts}")
-        game.tool("xdotool", "mousemove", "--window", game.window, "960", "540", "click", "1")
-        game.tool("xdotool", "mousemove", "--window", game.window, "200", "650", "click", "1")
-        if game.wait_for(r"pointer 0 pressed at", 5):
-            # A host without hit-testing writes where the pointer went.
-            pressed = game.wait_for(r"pointer 0 (?:pressed|released) at (\d+), (\d+)", 5)
-            check(pressed[:4] == [("960", "540")] * 2 + [("200", "650")] * 2,
-                  f"clicks arrive at their pixels: {pressed}")
-        else:
-            time.sleep(1)
-            check(game.process.poll() is None and "error:" not in game.log(),
-                  "clicks went to the interface's hit-testing and the garage runs on")
-        status = game.close()
-        check(status == 0, f"closing the window ends the game with status 0 (got {status})")
-        check(store_rows(store) == before, "the store is intact and unchanged after closing")
-        wal = store + "-wal"
-        check(not os.path.exists(wal) or os.path.getsize(wal) == 0, "no half-written journal is left")
-        check("error:" not in game.log(), "the garage wrote no error lines")
-
-        # The drag race hears its engine; R goes back to the garage.
-        game = Game(env, folder, "drag", "--scene", "1", "--data-dir", data, "--fps")
-        games.append(game)
-        check(game.find_window() is not None, "the drag race opened a window")
-        check(bool(game.wait_for(r"frames in .*scene 1", 15)), "the drag race runs")
-        game.tool("xdotool", "mousemove", "--window", game.window, "640", "360")
-        game.tool("xdotool", "windowfocus", "--sync", game.window)
-        time.sleep(1.5)
-        game.tool("xdotool", "key", "r")
-        check(bool(game.wait_for(r"frames in .*scene 0", 10)), "the R key went back to the garage")
-        check(game.close() == 0, "closing the window ends the game with status 0")
-        samples = wave_samples(wave_path)
-        check(len(samples) > 44100 and max(abs(s) for s in samples) > 300,
-              f"the drag car's engine was heard ({len(samples)} samples, peak "
-              f"{max((abs(s) for s in samples), default=0)})")
-
-        # Escape in the drag race quits the game by itself.
-        game = Game(env, folder, "escape", "--scene", "1", "--data-dir", data)
-        games.append(game)
-        check(game.find_window() is not None, "the drag race opened a window again")
-        game.tool("xdotool", "mousemove", "--window", game.window, "640", "360")
-        game.tool("xdotool", "windowfocus", "--sync", game.window)
-        time.sleep(1.5)
-        game.tool("xdotool", "key", "Escape")
-        status = game.exits(15)
-        check(status == 0, f"Escape in the drag race quits with status 0 (got {status})")
+        for journey in (lambda: garage_journey(env, folder, data, store, games),
+                        lambda: drag_journey(env, folder, data, wave_path, games),
+                        lambda: free_mode_journey(env, folder, data, games)):
+            journey()
+            for game in games:
+                game.end()  # a journey cut short leaves no window behind for the next
     except subprocess.TimeoutExpired as e:
         check(False, f"an outside program took too long: {e.cmd}")
     finally:
@@ -239,7 +516,9 @@ def main():
         xvfb.wait(timeout=10)
     if failures:
         for game in games:
-            print(f"--- {game.log_path}\n{game.log()[-3000:]}")
+            text = "\n".join(l for l in game.log().splitlines() if not l.startswith("drive: screen"))
+            print(f"--- {game.log_path} (without its screen lines)\n{text[-3000:]}")
+        print(f"--- pictures and logs kept in {folder}")
         return 1
     return 0
 

@@ -320,14 +320,14 @@ void InterfacePass::AddText(const InterfaceElement& e, const Text& text) {
   c.a *= e.alpha;
   const int quads_before = quads_;
   draw(c, {0, 0});
-  if (quads_ > quads_before) {
+  if (recordLabels && quads_ > quads_before) {
     PixelRect on_screen{1e9f, 1e9f, -1e9f, -1e9f};
     for (Point2 corner : {e.rect.At({0, 0}), e.rect.At({1, 0}), e.rect.At({0, 1}), e.rect.At({1, 1})}) {
       const Point2 p = e.view.ToPixels(e.toCanvas.Apply(corner));
       on_screen = {std::min(on_screen.left, p.x), std::min(on_screen.top, p.y),
                    std::max(on_screen.right, p.x), std::max(on_screen.bottom, p.y)};
     }
-    labels_.push_back({text.text, on_screen});
+    labels_.push_back({text.text, e.object->path(), on_screen});
   }
 }
 

@@ -38,11 +38,11 @@ TEST_F(GlesWindowTest, DrawsIntoTheWindowAndReadsTheScreenBack) {
 }
 
 TEST_F(GlesWindowTest, NoDisplayMeansOneLineAndTheNoneBackend) {
-  setenv("DISPLAY", ":9999", 1);  // a server that is not there
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  // A server that is not there: no falling back to a driver that draws where nobody sees.
+  setenv("DISPLAY", ":9999", 1);
   EXPECT_FALSE(host::UseGlesWindow(*engine, "drive"));
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_NE(Errors()[0].find("render: no OpenGL ES window: SDL_Init(video) failed"),
+  EXPECT_NE(Errors()[0].find("render: no OpenGL ES window: cannot reach the display DISPLAY ':9999'"),
             std::string::npos)
       << Errors()[0];
   EXPECT_STREQ(renderer().backend().name(), "none");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/engine.h"
+#include "host/render/renderer.h"
 #include "host/vehicle/walker.h"
 
 namespace host::vehicle {
@@ -36,6 +37,9 @@ float SceneController::verticalInput() const {
 void SceneController::onStart() {
   // A scene starts running, whatever the one before left the clock at.
   engine().time().timeScale = 1;
+  // The walking player looks around with the mouse ("Mouse X"); the pointer stays free for the
+  // interface (the window captures it only while the right button is held).
+  engine().Get<Renderer>().cursor.locked = true;
   if (orbitCamera) orbitCamera->SetActiveFlag(false);
   SetView(CameraView::kWalking);
 }

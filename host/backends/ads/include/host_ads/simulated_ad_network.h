@@ -23,7 +23,7 @@ class SimulatedAdNetwork final : public AdNetwork {
     float videoSeconds = 15;         // length of a rewarded video
     float closeDelaySeconds = 1.5f;  // an interstitial's close button appears after this
     std::string rewardType = "coins";
-    double rewardAmount = 10;
+    double rewardAmount = 5000;  // what the garage's video button promises
   };
 
   SimulatedAdNetwork();

@@ -43,9 +43,11 @@ struct InterfaceDrawList {
   const InterfaceAtlas* atlas = nullptr;
 };
 
-// A label as a frame drew it: its text and where its element lies on the screen.
+// A label as a frame drew it: its text, its element's path from the canvas's root object
+// ("Canvas/Garage/Title") and where the element lies on the screen.
 struct DrawnLabel {
   std::string text;
+  std::string path;
   PixelRect rect;
 };
 
@@ -70,7 +72,9 @@ class InterfacePass : public Service {
   // What the last frame drew: quads (images, letters) and the backend's draw calls.
   int quads() const { return quads_; }
   int drawCalls() const { return draw_calls_; }
-  // The labels whose letters the last frame drew (not blank, not faded out), in drawing order.
+  // With `recordLabels` on (tools that tell what the screen shows), the labels whose letters the
+  // last frame drew (not blank, not faded out), in drawing order.
+  bool recordLabels = false;
   const std::vector<DrawnLabel>& labels() const { return labels_; }
 
  private:
