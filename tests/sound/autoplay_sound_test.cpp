@@ -201,15 +201,45 @@ TEST(PauseSound, ThePauseSilencesTheGameButThePanelsClicksAreHeard) {
   EXPECT_GE(clicks, 5) << "options, credits, back, resume and the second pause's buttons";
 }
 
-TEST(FreeModeSound, TheEngineIsHeardOnceItStarts) {
-  const Recording run = Autoplay("freemode");
-  ASSERT_EQ(run.status, 0) << run.log;
+// The harbour free mode, recorded once: walking, the engine started on E, driving, the hand
+// brake's slide, reversing, getting out.
+class FreeModeSound : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { run_ = new Recording(Autoplay("freemode")); }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+  static Recording* run_;
+};
+
+Recording* FreeModeSound::run_ = nullptr;
+
+TEST_F(FreeModeSound, TheEngineIsHeardOnceItStarts) {
+  ASSERT_EQ(run_->status, 0) << run_->log;
+  const test::Wave& w = run_->wave;
   // Walking to the car and getting in take the first two seconds; the engine runs from there
   // to the stop before the driver gets out.
   int engine = 0;
-  for (double t = 2.5; t < run.wave.seconds() - 2; t += 0.25)
-    if (test::Rms(run.wave, t, 0.25) > 0.01 && test::Dominant(run.wave, t, 30, 400) < 250) ++engine;
+  for (double t = 2.5; t < w.seconds() - 2; t += 0.25)
+    if (test::Rms(w, t, 0.25) > 0.01 && test::Dominant(w, t, 30, 400) < 250) ++engine;
   EXPECT_GE(engine, 24) << "quarter seconds with the engine heard";
+}
+
+TEST_F(FreeModeSound, TheTyresSkidOnlyInTheHandBrakesSlide) {
+  ASSERT_EQ(run_->status, 0) << run_->log;
+  const test::Wave& w = run_->wave;
+  int driving = 0, quiet = 0, skid = 0;
+  for (double t = 2.5; t < w.seconds() - 0.5; t += 0.25) {
+    const double engine = test::BandDb(w, t, 30, 400), squeal = test::BandDb(w, t, 1000, 1200);
+    if (engine < 20) continue;  // nothing playing
+    ++driving;
+    if (engine - squeal >= 20) ++quiet;
+    if (engine - squeal <= 6) ++skid;
+  }
+  EXPECT_GE(skid, 2) << "the slide squeals";
+  EXPECT_LE(skid, 16) << "a short skid, not the whole drive";
+  EXPECT_GE(quiet, driving * 7 / 10) << "driving, reversing and standing the tyres are quiet";
 }
 
 }  // namespace
