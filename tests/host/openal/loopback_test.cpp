@@ -71,6 +71,22 @@ TEST_F(LoopbackTest, AListenerVolumeOfZeroSilencesTheGameButNotItsInterfaceSound
   EXPECT_GT(test::Peak(wave, 1.0, 0.05), 0.05f) << "the click heard at once";
 }
 
+TEST_F(LoopbackTest, ASoundFadesWithItsDistanceFromTheListener) {
+  Record();
+  host::AudioSource& car = Loop("Traffic car", content::Sound::kTrafficEngine);
+  car.positional = true;
+  car.object().SetPosition({0, 0, 6});
+  Frames(30);
+  car.object().SetPosition({0, 0, 60});
+  Frames(30);
+  car.object().SetPosition({0, 0, 400});
+  Frames(30);
+  const test::Wave wave = Close();
+  const float near = test::Rms(wave, 0.1, 0.35), far = test::Rms(wave, 0.6, 0.35);
+  EXPECT_NEAR(far / near, 0.1f, 0.03f) << "ten times as far, a tenth as loud";
+  EXPECT_LT(test::Rms(wave, 1.1, 0.35), far / 4) << "out past the streets round the player";
+}
+
 TEST_F(LoopbackTest, APathThatCannotBeWrittenIsOneLineAndTheSoundStaysAsItWas) {
   const std::filesystem::path nowhere = folder.path() / "missing" / "out.wav";
   EXPECT_FALSE(host::UseOpenAlWaveFile(*engine, nowhere));
