@@ -242,10 +242,11 @@ void GiveSoundsTheirClips(host::Engine& engine) {
 // --- the mix ---------------------------------------------------------------------------------
 
 float SceneMix::DragEnginePitch(float revs, int gear) {
-  // From a low idle to the top of each gear; a higher gear revs a little higher, as the
-  // engine pulls harder.
+  // From a low idle to the top of each gear, quicker near the top; a higher gear revs a little
+  // higher, as the engine pulls harder.
   const float r = std::clamp(revs, 0.0f, 1.15f);
-  return (0.3f + 0.7f * r) * (1 + 0.04f * static_cast<float>(std::clamp(gear, 1, 6) - 1));
+  return (0.3f + 0.7f * std::pow(r, 1.3f)) *
+         (1 + 0.04f * static_cast<float>(std::clamp(gear, 1, 6) - 1));
 }
 
 float SceneMix::Squeal(float forwardSlip, float sidewaysSlip) {
