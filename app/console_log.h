@@ -7,9 +7,11 @@
 
 namespace app {
 
-// The game's log on the console: information on standard output, errors on standard error.
-inline void PrintLog(host::Log& log) {
-  log.AddSink([](host::LogLevel level, std::string_view line) {
+// The game's log on the console from level `from` up: errors on standard error, the rest on
+// standard output.
+inline void PrintLog(host::Log& log, host::LogLevel from = host::LogLevel::kInfo) {
+  log.AddSink([from](host::LogLevel level, std::string_view line) {
+    if (level < from) return;
     if (level == host::LogLevel::kError)
       std::cerr << "error: " << line << std::endl;
     else

@@ -39,7 +39,7 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
   services.physics = MakePhysics(backends.physics);
   game->engine_ = std::make_unique<host::Engine>(std::move(services));
   host::Engine& engine = *game->engine_;
-  if (backends.printLog) PrintLog(engine.log());
+  if (backends.printLog) PrintLog(engine.log(), backends.printFrom);
 
   host::Renderer& renderer = engine.Get<host::Renderer>();
   switch (backends.display) {

@@ -49,8 +49,10 @@ struct GameBackends {
   // for runs that must not spend or pay the player's coins.
   std::filesystem::path dataFolder;
 
-  // The log on the console (information on standard output, errors on standard error).
+  // The log on the console from `printFrom` up (errors on standard error, the rest on standard
+  // output).
   bool printLog = true;
+  host::LogLevel printFrom = host::LogLevel::kInfo;
 
   // The simulated ad network's luck (which loads find an ad, how long they take) differs from
   // run to run, as a real network's does, rather than repeating for reproducible runs.

@@ -34,6 +34,7 @@ int Screenshot(const app::Options& options) {
   backends.display = app::GameBackends::Display::kOffscreen;
   backends.physics = app::GameBackends::Physics::kKinematic;
   backends.RecordSoundTo(options.sound_out);
+  backends.printFrom = options.log_level;
   // Like an autoplay, a screenshot must not touch the player's coins or cars: no data folder.
   std::string error;
   auto game = app::Game::Assemble(backends, error);
@@ -82,6 +83,7 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   // spend or pay the player's coins.
   backends.dataFolder = options.data_dir;
   backends.RecordSoundTo(options.sound_out);
+  backends.printFrom = options.log_level;
   std::string error;
   auto game = app::Game::Assemble(backends, error);
   if (!game) {

@@ -136,6 +136,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.sound_out = *v;
+    } else if (is("--log")) {
+      auto v = value("--log");
+      if (!v) return std::nullopt;
+      if (*v == "debug") {
+        options.log_level = host::LogLevel::kDebug;
+      } else if (*v == "info") {
+        options.log_level = host::LogLevel::kInfo;
+      } else if (*v == "error") {
+        options.log_level = host::LogLevel::kError;
+      } else {
+        error = "--log needs debug, info or error, not '" + Printable(*v) + "'";
+        return std::nullopt;
+      }
     } else if (is("--moment")) {
       auto v = value("--moment");
       if (!v) return std::nullopt;
@@ -190,7 +203,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
-      "             [--report-screen] [--sound-out FILE.wav]\n"
+      "             [--report-screen] [--log LEVEL] [--sound-out FILE.wav]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
@@ -227,6 +240,8 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "                     the game's own time per frame (any run: window, autoplay,\n"
       "                     screenshot, beauty shots); a FILE that cannot be written ends\n"
       "                     the run before it starts, with one line\n"
+      "  --log LEVEL        what the console shows of the game's log: debug (everything,\n"
+      "                     the scripts' traces too), info (the default) or error\n"
       "  --report-screen    print what the interface shows (its labels and the buttons a\n"
       "                     pointer can press, with their places) each time it changes\n"
       "  --moment NAME      with --screenshot: play to a moment first (its scene, then its\n"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/log.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -26,6 +28,8 @@ struct Options {
   bool report_fps = false;
   // Print what the interface shows each time it changes (the window game).
   bool report_screen = false;
+  // The least pressing lines of the game's log that the console shows.
+  host::LogLevel log_level = host::LogLevel::kInfo;
   // --beauty-shots: record `beauty_seconds` of a scene as an image sequence under `out`.
   double beauty_seconds = 0;  // 0: no sequence
   std::string out;            // empty: the working folder

@@ -81,6 +81,7 @@ int PlayInWindow(const Options& options) {
   backends.sound = GameBackends::Sound::kDevice;
   backends.RecordSoundTo(options.sound_out);
   backends.freshAdLuck = true;
+  backends.printFrom = options.log_level;
   backends.dataFolder = options.data_dir;
   // The player's own folder; an empty one (no HOME) leaves the path relative: the store says so
   // and keeps to memory.

@@ -165,7 +165,7 @@ void MenuManager::CustomizeButton() {
   shared::car_select::carb = 1;
   shared::traffic_system_on_off::traffic_system_bool = true;
   const int index = shared::car_select::j;
-  engine().log().Info(std::to_string(index) + " " + std::to_string(shared::car_select::carb));
+  engine().log().Debug(std::to_string(index) + " " + std::to_string(shared::car_select::carb));
   // The starter car is always owned; the others once bought.
   const bool owned = index == 0 || (index == 1 && shared::car_select::carb1b == 1) ||
                      (index == 2 && shared::car_select::carb2b == 1) ||

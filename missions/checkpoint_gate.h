@@ -43,7 +43,7 @@ class CheckpointGate : public host::Behaviour {
 
   void onFrame() override {
     if constexpr (Self::kLogsLastFlag)
-      engine().log().Info(std::string(true_false_not_global ? "True" : "False") + " true global");
+      engine().log().Debug(std::string(true_false_not_global ? "True" : "False") + " true global");
     using Mission = typename Self::Mission;
     if (!Mission::auf) return;
     // Only the first active gate to see the request consumes it.

@@ -13,7 +13,7 @@ void coin_gameobject::onFrame() {
   km_text->text = shared::ShortDecimalText(zahl) + " KM";
   // One payment per frame; a bigger jump pays on over the next frames.
   if (zahl >= i) {
-    engine().log().Info("hallo");
+    engine().log().Debug("hallo");
     i = i + 1;
     coin_active();
   }

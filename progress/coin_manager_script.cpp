@@ -20,7 +20,7 @@ void Coin_manager_script::coin_manager() {
   coin_spe -= car_select::car_money_cost;
   host::PreferenceStore& store = engine().preferences();
   store.SetInt(progress::kBalanceKey, coin_spe);
-  if (index == 1) engine().log().Info(std::to_string(coin_spe) + "coins");
+  if (index == 1) engine().log().Debug(std::to_string(coin_spe) + "coins");
   coinText->text = shared::CoinLabel(coin_spe);
 
   host::Static<int>* owned[5] = {&car_select::carbb, &car_select::carb1b, &car_select::carb2b,
@@ -29,7 +29,7 @@ void Coin_manager_script::coin_manager() {
   store.SetInt(progress::kCarKeys[index], 1);
   unlock1->SetActiveFlag(false);
   if (index != 0) buy_it_button->SetActiveFlag(false);
-  engine().log().Info("hallo");
+  engine().log().Debug("hallo");
 }
 
 int Coin_manager_script::AddCoins(host::PreferenceStore& store, int coins) {

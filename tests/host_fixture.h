@@ -36,6 +36,8 @@ class HostTest : public ::testing::Test {
   }
   std::vector<std::string> Errors() const { return log->Texts(host::LogLevel::kError); }
   std::vector<std::string> Infos() const { return log->Texts(host::LogLevel::kInfo); }
+  // The scripts' traces (the debug level the console leaves out by default).
+  std::vector<std::string> Debugs() const { return log->Texts(host::LogLevel::kDebug); }
 
   std::unique_ptr<host::Engine> engine;
   std::unique_ptr<host::LogCapture> log;

@@ -10,7 +10,7 @@ void DriftCamera::onFrame() {
     m_ShowingSideView = !m_ShowingSideView;
     UpdateCamera();
     back_licht_steurung = false;
-    engine().log().Info("hallo");
+    engine().log().Debug("hallo");
   }
   if (advancedOptions.updateCameraInUpdate) UpdateCamera();
 }

@@ -3,7 +3,7 @@
 #include "vehicle/wheel_drive.h"
 
 void TouchButton1::WhileHeld() {
-  engine().log().Info("hallohallo1");
+  engine().log().Debug("hallohallo1");
   hallo3 = 50.0f;
   WheelDrive::bool4 = true;
 }

@@ -52,7 +52,7 @@ void TouchButton2::BeforeRamp() {
         source.set_volume(1);
         source.set_pitch(band.entry_pitch);
         entry = false;
-        if (&band == &kBands[0]) engine().log().Info("sensor");
+        if (&band == &kBands[0]) engine().log().Debug("sensor");
       }
       source.set_pitch((s - band.lower) / 100 + band.entry_pitch);
     } else {

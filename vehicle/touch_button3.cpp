@@ -25,5 +25,5 @@ void TouchButton3::WhileReleased() {
   GO1->SetActiveFlag(false);
   GO2->SetActiveFlag(false);
   WheelDrive::bool2 = false;
-  engine().log().Info("WHAT");
+  engine().log().Debug("WHAT");
 }

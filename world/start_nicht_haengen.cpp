@@ -5,7 +5,7 @@
 
 void start_nicht_haengen::onFrame() {
   const float heading = object().eulerAngles().y;
-  engine().log().Info(shared::FloatText(heading));
+  engine().log().Debug(shared::FloatText(heading));
   if (hang_stop) return;
   timeLeft -= engine().time().frameTime;
   if (timeLeft >= 0) {

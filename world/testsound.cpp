@@ -22,7 +22,7 @@ void testsound::Ramp() {
     a.set_pitch(a.pitch() - 2.6f);
     a2.set_pitch(0.5f);
   }
-  engine().log().Info("Pressed primary button." + std::to_string(zahl1));
+  engine().log().Debug("Pressed primary button." + std::to_string(zahl1));
 }
 
 void testsound::onFrame() {

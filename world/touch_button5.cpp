@@ -4,7 +4,7 @@ void TouchButton5::booling() {
   hallo = !hallo;
   GO->SetActiveFlag(hallo);
   GO1->SetActiveFlag(hallo);
-  engine().log().Info(std::string("hallo") + (hallo ? "True" : "False"));
+  engine().log().Debug(std::string("hallo") + (hallo ? "True" : "False"));
 }
 
 void TouchButton5::booling1() {

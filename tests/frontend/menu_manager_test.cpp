@@ -303,7 +303,7 @@ TEST_F(LeaveGarageTest, TheDriveButtonStartsTheOpenWorldOnlyForAnOwnedCar) {
     log->Clear();
     const int before = loads[4];
     drive.CustomizeButton();
-    EXPECT_EQ(Infos(), (std::vector<std::string>{std::to_string(c.j) + " 1"}));
+    EXPECT_EQ(Debugs(), (std::vector<std::string>{std::to_string(c.j) + " 1"}));
     EXPECT_EQ(loads[4] - before, c.loads ? 1 : 0);
     EXPECT_EQ(car_select::carb, 1);
     EXPECT_TRUE(traffic_system_on_off::traffic_system_bool);

@@ -54,7 +54,7 @@ TEST_F(WalletTest, PurchaseWithExactPriceAndOneCoinShort) {
   w.coin_manager();  // one coin short: nothing at all
   EXPECT_EQ(Coin_manager_script::coin_spe, 120000);
   EXPECT_FALSE(engine->preferences().HasKey("car2"));
-  EXPECT_TRUE(Infos().empty());
+  EXPECT_TRUE(log->lines().empty());
   EXPECT_TRUE(w.buy_it_button->activeFlag());
 
   car_select::car_money_cost = 120000;
@@ -64,7 +64,7 @@ TEST_F(WalletTest, PurchaseWithExactPriceAndOneCoinShort) {
   EXPECT_EQ(engine->preferences().GetInt("car2"), 1);
   EXPECT_EQ(car_select::carb1b, 1);
   EXPECT_EQ(Label(w), "   0");
-  EXPECT_EQ(Infos(), (std::vector<std::string>{"0coins", "hallo"}));
+  EXPECT_EQ(Debugs(), (std::vector<std::string>{"0coins", "hallo"}));
   EXPECT_FALSE(w.unlock1->activeFlag());
   EXPECT_FALSE(w.buy_it_button->activeFlag());
 }
@@ -79,7 +79,7 @@ TEST_F(WalletTest, EachIndexWritesItsKeyAndOnlyIndexOneLogsTheBalance) {
     car_select::car_money_cost = 100;
     w.coin_manager();
     EXPECT_EQ(engine->preferences().GetInt(keys[index]), 1) << index;
-    EXPECT_EQ(Infos().size(), index == 1 ? 2u : 1u) << index;
+    EXPECT_EQ(Debugs().size(), index == 1 ? 2u : 1u) << index;
     EXPECT_EQ(w.buy_it_button->activeFlag(), index == 0) << index;
   }
 }

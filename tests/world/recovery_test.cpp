@@ -136,7 +136,7 @@ TEST_F(StartTurnTest, TurnsSixtyDegreesAFrameForTwentyFramesThenShowsTheDrivingS
   EXPECT_FALSE(turn.objecten->activeFlag() || turn.canvas_objecten->activeFlag());
   for (host::ObjectRef* f : shown) EXPECT_TRUE((*f)->activeFlag());
   Frames(3, 0.02f);
-  const std::vector<std::string> lines = Infos();
+  const std::vector<std::string> lines = Debugs();
   ASSERT_EQ(lines.size(), 24u);  // one heading line every frame, also after the turn
   EXPECT_NEAR(std::stof(lines[1]), 60, 1e-3f);
   EXPECT_EQ(lines.back(), shared::FloatText(o.eulerAngles().y));

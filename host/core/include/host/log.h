@@ -7,7 +7,9 @@
 
 namespace host {
 
-enum class LogLevel { kInfo, kError };
+// From the least to the most pressing: kDebug for the scripts' traces written every frame or on
+// every contact, kInfo for what a player may want to read, kError for what went wrong.
+enum class LogLevel { kDebug, kInfo, kError };
 
 // `text` with control characters written as escapes ("\\n", "\\t", "\\r", "\\x1b"), for a
 // path, key or argument quoted in a line: whatever its bytes, it cannot break the line or forge
@@ -20,6 +22,7 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
+  void Debug(std::string_view line) { Write(LogLevel::kDebug, line); }
   void Info(std::string_view line) { Write(LogLevel::kInfo, line); }
   void Error(std::string_view line) { Write(LogLevel::kError, line); }
   void Write(LogLevel level, std::string_view line);
