@@ -164,14 +164,21 @@ class OpenAlBackend : public AudioBackend {
     if (!clip.samples || clip.samples->empty()) return 0;
     auto it = buffers_.find(clip.samples.get());
     if (it != buffers_.end()) return it->second.id;
-    std::vector<int16_t> pcm(clip.samples->size());
-    std::transform(clip.samples->begin(), clip.samples->end(), pcm.begin(), [](float s) {
-      return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
     ALuint id = 0;
     alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
-                 clip.sampleRate);
+    const std::vector<float>& samples = *clip.samples;
+    if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
+      // The clips' own samples, as they are: nothing to convert while a scene starts.
+      alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples.data(),
+                   static_cast<ALsizei>(samples.size() * sizeof(float)), clip.sampleRate);
+    } else {
+      std::vector<int16_t> pcm(samples.size());
+      std::transform(samples.begin(), samples.end(), pcm.begin(), [](float v) {
+        return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+      });
+      alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
+                   clip.sampleRate);
+    }
     buffers_[clip.samples.get()] = {id, clip.samples};
     return id;
   }
