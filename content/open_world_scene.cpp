@@ -139,10 +139,13 @@ Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const Ca
   }
 
   SceneObject& rig = Child(engine, "CamRig", car);
-  Child(engine, "CamLookAtTarget", rig, {0, tuning.body_height, 1.5f});
+  // Aimed low enough that the whole car sits above the bottom row of buttons and the banner.
+  Child(engine, "CamLookAtTarget", rig, {0, tuning.body_height - 0.5f, 1.5f});
   Child(engine, "CamPosition", rig, {0, tuning.body_height + 1.8f, -1.5f * look.wheelBase - 3});
-  SceneObject& side = Child(engine, "CamSidePosition", rig, {5.5f, tuning.body_height, 0.5f});
-  side.SetLocalEulerAngles({5, 270, 0});  // looking back at the car from its right
+  // Looking at the car from its right, far and high enough that it stands over the buttons.
+  SceneObject& side =
+      Child(engine, "CamSidePosition", rig, {8, tuning.body_height + 1.0f, 0.3f});
+  side.SetLocalEulerAngles({15, 270, 0});
 
   // The lamps glow over the body's headlamps.
   const Vec3 lamp = model.body->localPosition() + HeadlampPlace(look, 1);
