@@ -8,6 +8,7 @@
 #include "content/scene_list.h"
 #include "host/engine.h"
 #include "host/process_state.h"
+#include "host/render/camera.h"
 #include "host/render/renderer.h"
 #include "host_gles/gles_backend.h"
 #include "host_kinematic/kinematic_physics.h"
@@ -52,6 +53,37 @@ BENCHMARK(BM_SceneFrame)
     ->Args({0, 3840, 2400, 0})
     ->Args({1, 3840, 2400, 0})
     ->Args({4, 3840, 2400, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor under every scene: a frame of one camera that clears the screen and draws nothing
+// (the host's frame, the backend's passes, finishing on the GPU). Scenes compare as ratios to it,
+// which a busy machine moves less than the times themselves.
+void BM_EmptyFrame(benchmark::State& state) {
+  host::ResetProcessState();
+  host::EngineServices services;
+  services.physics = std::make_unique<host::KinematicPhysics>();
+  host::Engine engine(std::move(services));
+  if (!host::UseGlesOffscreen(engine)) {
+    state.SkipWithError("no OpenGL ES off-screen context");
+    return;
+  }
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  renderer.screen.SetResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                false);
+  engine.CreateObject("Camera").Add<host::Camera>().clearMode = host::ClearMode::kColour;
+  for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);
+  renderer.Finish();
+  for (auto _ : state) {
+    engine.Step(1.0f / 60);
+    renderer.Finish();
+  }
+  host::ResetProcessState();
+}
+BENCHMARK(BM_EmptyFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({3840, 2400})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -16,6 +16,9 @@ namespace {
 // merged draws can still be culled.
 constexpr float kCellSize = 160;
 
+// Texels across the sun's shadow picture (the backend makes it this size).
+constexpr float kShadowTexels = kShadowMapSize;
+
 // The six planes of a view-projection matrix, each (a, b, c, d) with the inside positive.
 struct Frustum {
   float planes[6][4];
@@ -248,37 +251,87 @@ void Renderer::DrawCamera(Camera& camera) {
     view.pointLights.push_back({l.object().position(), l.colour * l.intensity, l.range});
   }
 
+  view.time = static_cast<float>(engine_.time().time);
   uint32_t mask = camera.drawnLayers;
+  auto add = [&](std::vector<DrawItem>& to, const MeshPtr& mesh, const MaterialPtr& material,
+                 const SceneObject* o, const Bounds& bounds) {
+    DrawItem item{&mesh, &material, Mat4::Identity(), {}, Distance(bounds.centre(), view.eye)};
+    if (o) {
+      item.model = Mat4::Compose(o->position(), o->rotation(), o->worldScale());
+      NormalMatrix(o->rotation(), o->worldScale(), item.normalMatrix);
+    } else {
+      std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
+    }
+    to.push_back(item);
+  };
   for (const Batch& b : batches_) {
     if (!(mask & LayerBit(b.layer)) || !frustum.Sees(b.bounds)) {
       ++stats_.culled;
       continue;
     }
-    DrawItem item{&b.mesh, &b.material, Mat4::Identity(), {}};
-    std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
-    view.items.push_back(item);
+    add(view.items, b.mesh, b.material, nullptr, b.bounds);
   }
   for (const MeshRenderer* r : renderers_) {
     if (r->isStatic || !r->shown() || !r->material) continue;
-    if (!(mask & LayerBit(r->layer())) || !frustum.Sees(r->worldBounds())) {
+    Bounds bounds = r->worldBounds();
+    if (!(mask & LayerBit(r->layer())) || !frustum.Sees(bounds)) {
       ++stats_.culled;
       continue;
     }
-    const SceneObject& o = r->object();
-    DrawItem item{
-        &r->mesh, &r->material, Mat4::Compose(o.position(), o.rotation(), o.worldScale()), {}};
-    NormalMatrix(o.rotation(), o.worldScale(), item.normalMatrix);
-    view.items.push_back(item);
+    add(view.items, r->mesh, r->material, &r->object(), bounds);
   }
-  // By material, then mesh: the backend changes state only where a run ends.
-  std::sort(view.items.begin(), view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Opaque by material, then mesh: the backend changes state only where a run ends. The
+  // see-through after them, farthest first, so that each blends over what lies behind it.
+  auto see_through = [](const DrawItem& i) { return (*i.material)->transparent; };
+  auto opaque_end = std::stable_partition(view.items.begin(), view.items.end(),
+                                          [&](const DrawItem& i) { return !see_through(i); });
+  std::sort(view.items.begin(), opaque_end, [](const DrawItem& a, const DrawItem& b) {
     if (a.material->get() != b.material->get()) return a.material->get() < b.material->get();
     return a.mesh->get() < b.mesh->get();
   });
+  std::stable_sort(opaque_end, view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance > b.distance;
+  });
+
+  if (sun && settings.shadows && settings.shadowDistance > 0) {
+    // A square of the ground round a point ahead of the eye, seen along the sun. Its middle
+    // moves in whole texels of the shadow picture, so that edges do not crawl as the camera
+    // moves.
+    const float reach = settings.shadowDistance;
+    Vec3 ahead = eye_object.forward();
+    ahead.y = 0;
+    Vec3 middle = view.eye + (Length(ahead) > 1e-3f ? Normalized(ahead) * (reach * 0.6f) : Vec3{});
+    Mat4 light = Mat4::LightView({}, view.sunDirection);
+    const float texel = 2 * reach / kShadowTexels;
+    float lx = light.m[0] * middle.x + light.m[4] * middle.y + light.m[8] * middle.z;
+    float ly = light.m[1] * middle.x + light.m[5] * middle.y + light.m[9] * middle.z;
+    light.m[12] = -std::round(lx / texel) * texel;
+    light.m[13] = -std::round(ly / texel) * texel;
+    light.m[14] = -(light.m[2] * middle.x + light.m[6] * middle.y + light.m[10] * middle.z);
+    constexpr float kDepth = 400;  // towers and hills far up the beam still throw shadows
+    view.shadowViewProjection = Mat4::Orthographic(reach, reach, -kDepth, kDepth) * light;
+    view.shadows = true;
+    Frustum sun_box(view.shadowViewProjection);
+    auto casts = [&](const MaterialPtr& m) {
+      return m && m->castsShadow && m->lit && !m->transparent;
+    };
+    for (const Batch& b : batches_)
+      if ((mask & LayerBit(b.layer)) && casts(b.material) && sun_box.Sees(b.bounds))
+        add(view.shadowCasters, b.mesh, b.material, nullptr, b.bounds);
+    for (const MeshRenderer* r : renderers_) {
+      if (r->isStatic || !r->shown() || !casts(r->material) || !(mask & LayerBit(r->layer())))
+        continue;
+      Bounds bounds = r->worldBounds();
+      if (sun_box.Sees(bounds)) add(view.shadowCasters, r->mesh, r->material, &r->object(), bounds);
+    }
+    std::sort(view.shadowCasters.begin(), view.shadowCasters.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh->get() < b.mesh->get(); });
+  }
   ++stats_.cameras;
   stats_.drawCalls += static_cast<int>(view.items.size());
   for (const DrawItem& item : view.items)
     stats_.triangles += static_cast<long>((*item.mesh)->triangleCount());
+  stats_.shadowCasters += static_cast<int>(view.shadowCasters.size());
   backend_->Draw(view);
   ++camera.render_count_;
 }

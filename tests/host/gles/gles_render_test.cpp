@@ -89,6 +89,50 @@ TEST_F(GlesRenderTest, ADirectionalLightMakesTheFaceItShinesOnBrighter) {
   EXPECT_GT(lit.sum(), shaded.sum() + 150);
 }
 
+// Half-see-through panes before an opaque wall, made nearest first: drawn farthest first, each
+// blends over what is behind it, so the nearest pane's colour weighs most. Drawn the other way
+// round the far pane would weigh most.
+TEST_F(GlesRenderTest, SeeThroughSurfacesBlendFarthestFirstOverTheOpaqueOnes) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  renderer().settings.fog = false;
+  auto pane = [&](float z, Colour c) {
+    host::MeshRenderer& r = AddBox({0, 0, z}, c, false, {3, 3, 0.05f});
+    auto m = std::make_shared<host::Material>(*r.material);
+    m->transparent = true;
+    r.material = m;
+  };
+  pane(0, Colour{1, 0, 0, 0.5f});
+  pane(1, Colour{0, 1, 0, 0.5f});
+  AddBox({0, 0, 2}, Colour{0, 0, 1}, false, {4, 4, 0.1f});
+  pane(3, Colour{1, 1, 1, 0.5f});  // behind the wall: hidden
+  Pixel p = At(Draw(camera), 32, 24);
+  EXPECT_NEAR(p.r, 128, 4);
+  EXPECT_NEAR(p.g, 64, 4);
+  EXPECT_NEAR(p.b, 64, 4);
+}
+
+// A tall box on a lit floor, seen from straight above, the sun shining along +x and down: the
+// floor is darker on the box's +x side than on its -x side, where it is as bright as far away.
+TEST_F(GlesRenderTest, ABoxThrowsItsShadowOnTheGroundAwayFromTheSun) {
+  host::Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
+  renderer().settings.fog = false;
+  AddBox({0, -0.1f, 0}, Colour{0.8f, 0.8f, 0.8f}, true, {30, 0.2f, 30});
+  AddBox({0, 1, 0}, Colour{0.8f, 0.8f, 0.8f}, true, {1, 2, 1});
+  host::SceneObject& sun = Object("Sun");
+  sun.SetEulerAngles({45, 90, 0});
+  sun.Add<host::Light>();
+  RgbImage image = Draw(camera);
+  // 4.2 pixels a unit on the floor; +x is to the right.
+  Pixel away = At(image, 38, 24), towards = At(image, 26, 24), far = At(image, 6, 40);
+  EXPECT_LT(away.sum() + 100, towards.sum());
+  EXPECT_NEAR(towards.sum(), far.sum(), 6);
+  EXPECT_GT(renderer().stats().shadowCasters, 0);
+  // Without shadows both sides are alike.
+  renderer().settings.shadows = false;
+  image = Draw(camera);
+  EXPECT_NEAR(At(image, 38, 24).sum(), At(image, 26, 24).sum(), 6);
+}
+
 TEST_F(GlesRenderTest, TheTopRowOfTheImageIsTheTopOfThePicture) {
   host::Camera& camera = AddCamera({0, 0, -5});
   AddBox({0, 1.2f, 0}, Colour{1, 0, 0});

@@ -26,6 +26,7 @@ struct RenderStats {
   long triangles = 0;
   int culled = 0;         // draws skipped by bounds or layers
   int staticBatches = 0;  // merged draws of static geometry in the scene
+  int shadowCasters = 0;  // draws into the sun's shadow pictures
 };
 
 // The render service: engine.Get<Renderer>(). It draws every enabled camera in the frame's
