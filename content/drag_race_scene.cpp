@@ -230,6 +230,9 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
 
   host::SceneObject& shell = engine.CreateObject("Body", &car);
   Show(shell, DragBodyMesh(), LitPaint(), false);
+  host::SceneObject& glass = engine.CreateObject("Glass", &shell);
+  glass.SetLocalEulerAngles({0, 90, 0});
+  Show(glass, CarGlassMesh(DragCarShape()), GlassPaint(), false);
   std::vector<host::ObjectRef> wheels;
   for (auto [name, x, z] :
        {std::tuple{"Wheel FL", 1.4f, 0.8f}, std::tuple{"Wheel FR", 1.4f, -0.8f},

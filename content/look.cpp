@@ -10,6 +10,25 @@ const host::MaterialPtr& LitPaint() {
   return m;
 }
 
+const host::MaterialPtr& WaterPaint() {
+  static const host::MaterialPtr m = [] {
+    auto water = std::make_shared<host::Material>();
+    water->transparent = true;
+    water->waves = 0.18f;
+    return water;
+  }();
+  return m;
+}
+
+const host::MaterialPtr& GlassPaint() {
+  static const host::MaterialPtr m = [] {
+    auto glass = std::make_shared<host::Material>();
+    glass->transparent = true;
+    return glass;
+  }();
+  return m;
+}
+
 const host::MaterialPtr& GlowPaint() {
   static const host::MaterialPtr m = [] {
     auto glow = std::make_shared<host::Material>();

@@ -12,6 +12,10 @@ namespace content {
 // so the whole game sorts into very few material runs.
 const host::MaterialPtr& LitPaint();
 const host::MaterialPtr& GlowPaint();  // unlit: lamps, markers, the sky's props
+// See-through: water (its vertices' alpha says how much of the bed shows; waves run over it)
+// and the cars' glass.
+const host::MaterialPtr& WaterPaint();
+const host::MaterialPtr& GlassPaint();
 
 // Puts `mesh` on `object` with `material`; static parts are merged with their neighbours.
 host::MeshRenderer& Show(host::SceneObject& object, host::MeshPtr mesh,
