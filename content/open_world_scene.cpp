@@ -139,8 +139,7 @@ Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const Ca
   }
 
   SceneObject& rig = Child(engine, "CamRig", car);
-  // Aimed low enough that the whole car sits above the bottom row of buttons and the banner.
-  Child(engine, "CamLookAtTarget", rig, {0, tuning.body_height - 0.5f, 1.5f});
+  Child(engine, "CamLookAtTarget", rig, {0, tuning.body_height, 1.5f});
   Child(engine, "CamPosition", rig, {0, tuning.body_height + 1.8f, -1.5f * look.wheelBase - 3});
   // Looking at the car from its right, far and high enough that it stands over the buttons.
   SceneObject& side =

@@ -85,7 +85,7 @@ void main() {
     vSheen = uReflection * 0.12 * grazing * uSkyHorizon;
     if (uWaves > 0.0) {
       // Water mirrors the sky and glints where it faces the sun off the eye.
-      vSheen = uReflection * (0.1 + 0.5 * grazing) * uSkyHorizon;
+      vSheen = uReflection * (0.04 + 0.25 * grazing) * uSkyHorizon;
       vSun += uSunColour * 0.6 * pow(max(dot(reflect(-v, n), -uSunDir), 0.0), 24.0);
     }
   }
