@@ -224,11 +224,23 @@ void AddGround(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
     return Vec3{g.x0 + static_cast<float>(j) * g.spacing, height(i, j),
                 g.z0 + static_cast<float>(i) * g.spacing};
   };
+  // The ground's own slope at a grid point, so that the light rolls smoothly over the fans and
+  // cells rather than showing each facet.
+  auto slope_at = [&](Vec3 p) {
+    const int j = static_cast<int>(std::lround((p.x - g.x0) / g.spacing));
+    const int i = static_cast<int>(std::lround((p.z - g.z0) / g.spacing));
+    auto h = [&](int r, int c) {
+      return height(std::clamp(r, 0, g.rows - 1), std::clamp(c, 0, g.columns - 1));
+    };
+    const float dx = (h(i, j + 1) - h(i, j - 1)) / (2 * g.spacing);
+    const float dz = (h(i + 1, j) - h(i - 1, j)) / (2 * g.spacing);
+    return host::Normalized({-dx, 1, -dz});
+  };
   auto triangle = [&](Vec3 a, Vec3 p, Vec3 q) {
     Vec3 n = host::Normalized(host::Cross(p - a, q - a));
     if (n.y < 0) n = -n;
     b.Paint(land.GroundColour((a + p + q) / 3.0f, 1 - n.y));
-    b.Triangle(a, p, q, n);
+    b.SmoothTriangle(a, p, q, n, slope_at(a), slope_at(p), slope_at(q));
   };
   auto cell = [&](int i, int j) {
     // Split along the diagonal from (i + 1, j) to (i, j + 1), as the collider is.
