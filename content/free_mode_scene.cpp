@@ -550,6 +550,7 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarTuning& tuning, bool
 
   // The model's ground line sits where the wheels rest on their springs.
   CarModel model = BuildCarModel(engine, car, ShapeOf(tuning, night));
+  car.Add<host::TyreMarks>();
   model.body->SetLocalPosition({0, -(tuning.wheelRadius + 0.15f), 0});
 }
 

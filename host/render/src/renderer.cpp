@@ -1,6 +1,7 @@
 #include "host/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -56,6 +57,18 @@ void NormalMatrix(Quat rotation, Vec3 scale, float out[9]) {
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
+// The effects' paints: smoke and spray, flames, marks on the ground.
+const MaterialPtr& EffectPaint(int which) {
+  static const std::array<MaterialPtr, 3> paints = [] {
+    auto soft = std::make_shared<Material>(), glow = std::make_shared<Material>(),
+         marks = std::make_shared<Material>();
+    for (auto& m : {soft, glow, marks}) m->transparent = true;
+    soft->lit = glow->lit = false;
+    return std::array<MaterialPtr, 3>{soft, glow, marks};
+  }();
+  return paints[static_cast<size_t>(which)];
+}
+
 float Brightness(const Light& l) { return (l.colour.r + l.colour.g + l.colour.b) * l.intensity; }
 
 }  // namespace
@@ -93,7 +106,10 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void Renderer::Add(Camera& c) { cameras_.push_back(&c); }
-void Renderer::Remove(Camera& c) { std::erase(cameras_, &c); }
+void Renderer::Remove(Camera& c) {
+  std::erase(cameras_, &c);
+  if (cameras_.empty()) effects.Clear();
+}
 void Renderer::Add(Light& l) { AddSlot(lights_, l); }
 void Renderer::Remove(Light& l) { RemoveSlot(lights_, l); }
 void Renderer::Add(MeshRenderer& r) {
@@ -106,6 +122,10 @@ void Renderer::Remove(MeshRenderer& r) {
 }
 void Renderer::Add(WheelPoseFollower& f) { followers_.push_back(&f); }
 void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
+void Renderer::Add(ParticleEmitter& e) { emitters_.push_back(&e); }
+void Renderer::Remove(ParticleEmitter& e) { std::erase(emitters_, &e); }
+void Renderer::Add(TyreMarks& t) { tyre_marks_.push_back(&t); }
+void Renderer::Remove(TyreMarks& t) { std::erase(tyre_marks_, &t); }
 
 void Renderer::OnPhase(FramePhase phase, Engine&) {
   if (phase == FramePhase::kRender) RenderFrame();
@@ -115,6 +135,11 @@ void Renderer::RenderFrame() {
   stats_ = RenderStats{};
   for (WheelPoseFollower* f : followers_)
     if (f->object().activeInScene()) f->Follow();
+  const float step = engine_.time().frameTime;
+  for (TyreMarks* t : tyre_marks_) t->Update(step);
+  for (ParticleEmitter* e : emitters_) e->Update(step);
+  effects.Step(step);
+  particle_meshes_.clear();
   if (static_dirty_ || StaticSetChanged()) RebuildStatic();
   stats_.staticBatches = static_cast<int>(batches_.size());
   backend_->BeginFrame(quality, screen, cursor);
@@ -280,6 +305,29 @@ void Renderer::DrawCamera(Camera& camera) {
     }
     add(view.items, r->mesh, r->material, &r->object(), bounds);
   }
+  // The effects: particles face this camera; the marks lie on the ground.
+  if (effects.particleCount() > 0) {
+    auto soft = std::make_shared<Mesh>(), glowing = std::make_shared<Mesh>();
+    effects.BuildParticles(view.eye, eye_object.right(), eye_object.up(), *soft, *glowing);
+    for (auto [mesh, paint] : {std::pair{soft, 0}, std::pair{glowing, 1}}) {
+      if (mesh->indices.empty()) continue;
+      particle_meshes_.push_back(mesh);
+      const Bounds bounds = mesh->LocalBounds();
+      if (frustum.Sees(bounds))
+        add(view.items, particle_meshes_.back(), EffectPaint(paint), nullptr, bounds);
+    }
+  }
+  if (effects.markCount() > 0) {
+    if (marks_built_ != effects.marksVersion() || !marks_mesh_) {
+      auto mesh = std::make_shared<Mesh>();
+      effects.BuildMarks(*mesh);
+      marks_mesh_ = mesh;
+      marks_built_ = effects.marksVersion();
+    }
+    const Bounds bounds = marks_mesh_->LocalBounds();
+    if (frustum.Sees(bounds)) add(view.items, marks_mesh_, EffectPaint(2), nullptr, bounds);
+  }
+
   // Opaque by material, then mesh: the backend changes state only where a run ends. The
   // see-through after them, farthest first, so that each blends over what lies behind it.
   auto see_through = [](const DrawItem& i) { return (*i.material)->transparent; };

@@ -1,6 +1,8 @@
 // The OpenGL ES renderer off-screen through EGL: pixels read back from real draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host_gles/gles_backend.h"
 #include "render/render_fixture.h"
 
@@ -27,6 +29,11 @@ class GlesRenderTest : public test::RenderTest {
   void SetUp() override {
     ASSERT_TRUE(host::UseGlesOffscreen(*engine)) << (Errors().empty() ? "" : Errors().front());
     ASSERT_STREQ(renderer().backend().name(), "gles offscreen");
+  }
+  static void AimAtOrigin(host::Camera& camera) {
+    host::Vec3 p = camera.object().position();
+    camera.object().SetEulerAngles(
+        {std::atan2(p.y, std::sqrt(p.x * p.x + p.z * p.z)) * 57.29578f, 0, 0});
   }
   RgbImage Draw(host::Camera& camera) {
     Frames(1);
@@ -131,6 +138,29 @@ TEST_F(GlesRenderTest, ABoxThrowsItsShadowOnTheGroundAwayFromTheSun) {
   renderer().settings.shadows = false;
   image = Draw(camera);
   EXPECT_NEAR(At(image, 38, 24).sum(), At(image, 26, 24).sum(), 6);
+}
+
+// A particle is a soft disc facing the camera: solid in its middle, clear at its rim; a mark
+// lies on the floor where it was laid.
+TEST_F(GlesRenderTest, AParticleIsASoftDiscAndAMarkLiesOnTheFloor) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  renderer().settings.fog = false;
+  host::ParticleLook look;
+  look.startColour = look.endColour = Colour{1, 1, 1, 1};
+  look.startSize = look.endSize = 2;
+  look.life = 10;
+  renderer().effects.Emit(look, {0, 0, 0}, {});
+  renderer().effects.Mark({1.5f, -1, -1}, {1.5f, -1, 1}, {0, 1, 0}, 0.6f, Colour{1, 0, 0, 1});
+  camera.object().SetPosition({0, 3, -5});
+  AimAtOrigin(camera);
+  RgbImage image = Draw(camera);
+  Pixel middle = At(image, 32, 24);
+  EXPECT_GT(middle.r, 200);
+  EXPECT_GT(middle.g, 200);
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) red += At(image, x, y).r > At(image, x, y).g + 60;
+  EXPECT_GT(red, 20);
 }
 
 TEST_F(GlesRenderTest, TheTopRowOfTheImageIsTheTopOfThePicture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -7,6 +8,7 @@
 
 #include "host/image/rgb_image.h"
 #include "host/render/camera.h"
+#include "host/render/effects.h"
 #include "host/render/light.h"
 #include "host/render/mesh_renderer.h"
 #include "host/render/quality_settings.h"
@@ -40,6 +42,8 @@ class Renderer : public Service {
   QualitySettings quality;
   Screen screen;
   PointerCursor cursor;
+  // Particles and ground marks; the scene's last camera going (a scene load) clears them.
+  Effects effects;
 
   // Replaces the backend; nullptr puts the none backend back.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -77,6 +81,10 @@ class Renderer : public Service {
   void StaticChanged() { static_dirty_ = true; }
   void Add(WheelPoseFollower& f);
   void Remove(WheelPoseFollower& f);
+  void Add(ParticleEmitter& e);
+  void Remove(ParticleEmitter& e);
+  void Add(TyreMarks& t);
+  void Remove(TyreMarks& t);
 
  private:
   struct Batch {
@@ -102,6 +110,12 @@ class Renderer : public Service {
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;  // every one; statics are flagged
   std::vector<WheelPoseFollower*> followers_;
+  std::vector<ParticleEmitter*> emitters_;
+  std::vector<TyreMarks*> tyre_marks_;
+  // What the effects look like this frame; the marks are rebuilt only when they change.
+  std::deque<MeshPtr> particle_meshes_;  // a deque: draw items point into it
+  MeshPtr marks_mesh_;
+  uint64_t marks_built_ = ~0ull;
   std::vector<Batch> batches_;
   // What the batches were built from, to notice a static renderer shown, hidden or changed.
   struct StaticState {
