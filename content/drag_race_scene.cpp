@@ -287,7 +287,7 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
     flame.spread = 0.6f;
     flame.inherit = 1;
     flame.look = {{1, 0.78f, 0.3f, 0.95f}, {0.9f, 0.2f, 0.05f, 0}, 0.45f, 0.15f, 0.2f, 0, 0, true};
-    flame.when = [](const host::SceneObject& o) {
+    flame.when = [](host::SceneObject& o) {
       const auto* player = o.FindInParents<CarControllerPlayer>();
       return player != nullptr && player->isNitro;
     };

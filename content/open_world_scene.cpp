@@ -477,18 +477,28 @@ void BuildWater(Engine& engine, SceneObject& world, const WorldMap& map,
     const float bottom = sea.bed - 4, top = sea.surface + kAboveSurface;
     water.SetPosition({(sea.x0 + sea.x1) / 2, (bottom + top) / 2, (sea.z0 + sea.z1) / 2});
     water.Add<host::BoxCollider>().size = {sea.x1 - sea.x0, top - bottom, sea.z1 - sea.z0};
-    // A splash where a car reaches the water.
+    // A splash where a car reaches the water: the water puts the car back on the quay at once,
+    // so the splash waits where the car was last seen over the water and bursts when it goes.
     for (const Car& car : cars) {
-      auto& splash = engine.CreateObject("Splash", car.root).Add<host::ParticleEmitter>();
+      auto& splash = engine.CreateObject("Splash", &water).Add<host::ParticleEmitter>();
       splash.burst = 70;
       splash.velocity = {0, 6, 0};
       splash.spread = 3;
       splash.look = {{0.85f, 0.93f, 1, 0.8f}, {0.9f, 0.95f, 1, 0}, 0.35f, 1.4f, 1.3f, -9.8f, 0.4f,
                      false};
-      splash.when = [sea](const SceneObject& o) {
-        const Vec3 p = o.position();
-        return p.x > sea.x0 && p.x < sea.x1 && p.z > sea.z0 && p.z < sea.z1 &&
-               p.y < sea.surface + 0.3f;
+      splash.when = [sea, top, car = host::ObjectRef(*car.root), over = false,
+                     last = Vec3{}](SceneObject& self) mutable {
+        const SceneObject* c = car.get();
+        if (c == nullptr || !c->activeInScene()) return over = false;
+        const Vec3 p = c->position();
+        const bool now = p.x > sea.x0 && p.x < sea.x1 && p.z > sea.z0 && p.z < sea.z1 &&
+                         p.y < top + 3;
+        // Put back, not driven off: it is far from where it was a frame ago.
+        const bool gone = over && !now && host::Distance(p, last) > 20;
+        if (now) self.SetPosition({p.x, sea.surface + 0.3f, p.z});
+        over = now;
+        last = p;
+        return gone;
       };
     }
     // Two cars are called "Truck": one water script for each, the rest the same.

@@ -26,7 +26,7 @@ TEST_F(EffectsTest, AnEmitterSendsItsRateWhileOnAndItsParticlesDieAtTheEndOfThei
   host::ParticleEmitter& e = AddEmitter();
   e.rate = 30;
   bool on = true;
-  e.when = [&](const host::SceneObject&) { return on; };
+  e.when = [&](host::SceneObject&) { return on; };
   Frames(15);  // a quarter of a second: 7 or 8 particles, none old enough to go
   EXPECT_NEAR(static_cast<int>(effects().particleCount()), 7, 1);
   on = false;

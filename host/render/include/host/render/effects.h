@@ -78,7 +78,8 @@ class Effects {
 };
 
 // Sends out particles from its object: `rate` a second while it runs (and while `when`, if set,
-// says so of its object), or `burst` at once each time `when` turns true. Particles start at the object's
+// says so; it may also move the object to where the particles are to start), or `burst` at
+// once each time `when` turns true. Particles start at the object's
 // position moving along its `velocity` (in the object's space) give or take `spread`.
 class ParticleEmitter : public Component {
  public:
@@ -91,7 +92,7 @@ class ParticleEmitter : public Component {
   // Share of its object's own motion the particles keep: 1 for a flame that stays at the
   // exhaust of a moving car, 0 for smoke left hanging behind it.
   float inherit = 0;
-  std::function<bool(const SceneObject&)> when;
+  std::function<bool(SceneObject&)> when;
 
   // The renderer calls this once a frame, before it draws.
   void Update(float seconds);
