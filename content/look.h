@@ -16,6 +16,12 @@ const host::MaterialPtr& GlowPaint();  // unlit: lamps, markers, the sky's props
 // and the cars' glass.
 const host::MaterialPtr& WaterPaint();
 const host::MaterialPtr& GlassPaint();
+// Unlit and see-through: light laid on the ground (a lamp's pool), brightest where its
+// vertices' alpha is highest.
+const host::MaterialPtr& PoolPaint();
+// A disc of `radius` facing up with `colour` in its middle (its alpha) fading to nothing at
+// the rim.
+host::MeshPtr PoolMesh(float radius, host::Colour colour);
 
 // Puts `mesh` on `object` with `material`; static parts are merged with their neighbours.
 host::MeshRenderer& Show(host::SceneObject& object, host::MeshPtr mesh,

@@ -8,6 +8,7 @@
 #include "host/engine.h"
 #include "host/interface_layout.h"
 #include "host/render/interface_pass.h"
+#include "host/render/stride_swing.h"
 #include "host/render/wheel_pose_follower.h"
 
 namespace host {
@@ -125,6 +126,8 @@ void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
 void Renderer::Add(ParticleEmitter& e) { emitters_.push_back(&e); }
 void Renderer::Remove(ParticleEmitter& e) { std::erase(emitters_, &e); }
 void Renderer::Add(TyreMarks& t) { tyre_marks_.push_back(&t); }
+void Renderer::Add(StrideSwing& s) { swings_.push_back(&s); }
+void Renderer::Remove(StrideSwing& s) { std::erase(swings_, &s); }
 void Renderer::Remove(TyreMarks& t) { std::erase(tyre_marks_, &t); }
 
 void Renderer::OnPhase(FramePhase phase, Engine&) {
@@ -136,6 +139,7 @@ void Renderer::RenderFrame() {
   for (WheelPoseFollower* f : followers_)
     if (f->object().activeInScene()) f->Follow();
   const float step = engine_.time().frameTime;
+  for (StrideSwing* s : swings_) s->Update(step);
   for (TyreMarks* t : tyre_marks_) t->Update(step);
   for (ParticleEmitter* e : emitters_) e->Update(step);
   effects.Step(step);

@@ -19,6 +19,7 @@
 
 namespace host {
 
+class StrideSwing;
 class WheelPoseFollower;
 
 // What the last frame drew, summed over its cameras.
@@ -85,6 +86,8 @@ class Renderer : public Service {
   void Remove(ParticleEmitter& e);
   void Add(TyreMarks& t);
   void Remove(TyreMarks& t);
+  void Add(StrideSwing& s);
+  void Remove(StrideSwing& s);
 
  private:
   struct Batch {
@@ -112,6 +115,7 @@ class Renderer : public Service {
   std::vector<WheelPoseFollower*> followers_;
   std::vector<ParticleEmitter*> emitters_;
   std::vector<TyreMarks*> tyre_marks_;
+  std::vector<StrideSwing*> swings_;
   // What the effects look like this frame; the marks are rebuilt only when they change.
   std::deque<MeshPtr> particle_meshes_;  // a deque: draw items point into it
   MeshPtr marks_mesh_;
