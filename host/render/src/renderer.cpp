@@ -367,6 +367,13 @@ void Renderer::DrawCamera(Camera& camera) {
     auto casts = [&](const MaterialPtr& m) {
       return m && m->castsShadow && m->lit && !m->transparent;
     };
+    // Parts smaller than this (a wheel, a limb) throw too little shadow to pay for their draw:
+    // the body they belong to throws the shadow.
+    constexpr float kSmallest = 1.0f;
+    auto small = [&](const Bounds& b) {
+      const Vec3 e = b.extents() * 2.0f;
+      return std::max({e.x, e.y, e.z}) < kSmallest;
+    };
     for (const Batch& b : batches_)
       if ((mask & LayerBit(b.layer)) && casts(b.material) && sun_box.Sees(b.bounds))
         add(view.shadowCasters, b.mesh, b.material, nullptr, b.bounds);
@@ -374,7 +381,8 @@ void Renderer::DrawCamera(Camera& camera) {
       if (r->isStatic || !r->shown() || !casts(r->material) || !(mask & LayerBit(r->layer())))
         continue;
       Bounds bounds = r->worldBounds();
-      if (sun_box.Sees(bounds)) add(view.shadowCasters, r->mesh, r->material, &r->object(), bounds);
+      if (!small(bounds) && sun_box.Sees(bounds))
+        add(view.shadowCasters, r->mesh, r->material, &r->object(), bounds);
     }
     std::sort(view.shadowCasters.begin(), view.shadowCasters.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.mesh->get() < b.mesh->get(); });
