@@ -34,6 +34,9 @@ void BM_SceneFrame(benchmark::State& state) {
   engine.LoadScene(static_cast<int>(state.range(0)));
   // The first frames upload meshes and merge static geometry; the open world's start-up turn
   // (its intro camera draws over the chase camera) is over after a few seconds.
+  engine.Step(1.0f / 60);
+  // With the sun's shadows or without, to see what they cost.
+  renderer.settings.shadows = state.range(4) != 0;
   for (int i = 0; i < 400; ++i) engine.Step(1.0f / 60);
   renderer.Finish();
   for (auto _ : state) {
@@ -45,14 +48,16 @@ void BM_SceneFrame(benchmark::State& state) {
   host::ResetProcessState();
 }
 BENCHMARK(BM_SceneFrame)
-    ->ArgNames({"scene", "w", "h", "traffic"})
-    ->Args({0, 1280, 720, 0})
-    ->Args({1, 1280, 720, 0})
-    ->Args({4, 1280, 720, 0})
-    ->Args({4, 1280, 720, 1})
-    ->Args({0, 3840, 2400, 0})
-    ->Args({1, 3840, 2400, 0})
-    ->Args({4, 3840, 2400, 1})
+    ->ArgNames({"scene", "w", "h", "traffic", "shadows"})
+    ->Args({0, 1280, 720, 0, 1})
+    ->Args({1, 1280, 720, 0, 1})
+    ->Args({4, 1280, 720, 0, 1})
+    ->Args({4, 1280, 720, 1, 1})
+    ->Args({4, 1280, 720, 0, 0})
+    ->Args({4, 1280, 720, 1, 0})
+    ->Args({0, 3840, 2400, 0, 1})
+    ->Args({1, 3840, 2400, 0, 1})
+    ->Args({4, 3840, 2400, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -10,6 +10,7 @@ namespace content {
 namespace {
 
 using host::Colour;
+using host::Mesh;
 using host::Vec3;
 
 constexpr Colour kGlass = Colour::Bytes(38, 52, 70);
@@ -195,12 +196,21 @@ const CarShape& DragCarShape() {
   return shape;
 }
 
-host::MeshPtr CarBodyMesh(const CarShape& shape) {
-  static std::map<const CarShape*, host::MeshPtr> made;
-  host::MeshPtr& mesh = made[&shape];
+host::MeshPtr CarBodyMesh(const CarShape& shape, bool glass_apart) {
+  static std::map<std::pair<const CarShape*, bool>, host::MeshPtr> made;
+  host::MeshPtr& mesh = made[{&shape, glass_apart}];
   if (!mesh) {
     host::MeshBuilder b;
     Body(b, shape);
+    if (!glass_apart) {
+      host::MeshBuilder glass;
+      Glass(glass, shape);
+      Mesh opaque = glass.Build();
+      for (Colour& c : opaque.colours) c.a = 1;
+      b.Place({});
+      b.Paint(Colour::White());
+      b.Append(opaque);
+    }
     mesh = b.BuildShared();
   }
   return mesh;
@@ -266,11 +276,12 @@ Vec3 WheelPlace(const CarShape& shape, int i) {
 }
 
 CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape,
-                       bool wheels) {
+                       bool wheels, bool see_through_glass) {
   CarModel model{};
   model.body = &engine.CreateObject("Model", &car);
-  Show(*model.body, CarBodyMesh(shape), LitPaint(), false);
-  Show(engine.CreateObject("Glass", model.body), CarGlassMesh(shape), GlassPaint(), false);
+  Show(*model.body, CarBodyMesh(shape, see_through_glass), LitPaint(), false);
+  if (see_through_glass)
+    Show(engine.CreateObject("Glass", model.body), CarGlassMesh(shape), GlassPaint(), false);
   if (!wheels) return model;
   std::vector<host::WheelCollider*> colliders = car.FindAllInSubtree<host::WheelCollider>(true);
   for (int i = 0; i < 4; ++i) {

@@ -38,7 +38,8 @@ const CarShape& DragCarShape();
 
 // The body (one mesh, vertex-coloured), its see-through glass, and a wheel (axle along x, rim face on +x, or on -x with
 // `left`) of `shape`. Meshes are made once per shape and shared.
-host::MeshPtr CarBodyMesh(const CarShape& shape);
+// `glass_apart` false puts the glass in the body, opaque: one draw for a car seen from afar (traffic).
+host::MeshPtr CarBodyMesh(const CarShape& shape, bool glass_apart = true);
 host::MeshPtr CarGlassMesh(const CarShape& shape);
 host::MeshPtr CarWheelMesh(const CarShape& shape, bool left);
 
@@ -60,10 +61,10 @@ struct CarModel {
 };
 
 // Puts a model of `shape` on `car`: a "Model" child with the body (its glass on a "Glass"
-// child) and, with `wheels`, four
+// child, or opaque in the body without `see_through_glass`) and, with `wheels`, four
 // wheel children. Wheels follow the car's wheel colliders when it has four. A car whose wheel
 // drive attaches its own wheel shapes takes the body alone.
 CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape,
-                       bool wheels = true);
+                       bool wheels = true, bool see_through_glass = true);
 
 }  // namespace content

@@ -937,23 +937,25 @@ void DressMarkers(SceneObject& world) {
 }
 
 struct LandMeshes {
-  host::MeshPtr land, fronts, sea;
+  host::MeshPtr ground, land, fronts, sea;
 };
 
 LandMeshes MakeLand(const WorldMap& map) {
   const Land land(map);
   const RoadLookup roads(map.roads);
-  MeshBuilder b;
-  AddGround(b, land, roads);
+  // The ground and the roads on it apart from what stands on them: they throw no shadow.
+  MeshBuilder ground;
+  AddGround(ground, land, roads);
+  for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(ground, map, roads, r);
+  AddStartLine(ground, map, "Arena circuit", world::kRaceArena.position);
   MeshBuilder sea;
   AddSea(sea, land);
-  for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(b, map, roads, r);
-  AddStartLine(b, map, "Arena circuit", world::kRaceArena.position);
+  MeshBuilder b;
   AddTrees(b, land, roads);
   MeshBuilder fronts;
   AddBuildings(fronts, b, map);
   AddRamps(b, map);
-  return {b.BuildShared(), fronts.BuildShared(), sea.BuildShared()};
+  return {ground.BuildShared(), b.BuildShared(), fronts.BuildShared(), sea.BuildShared()};
 }
 
 }  // namespace
@@ -967,6 +969,7 @@ void BuildWorldLook(host::Engine& engine, SceneObject& world, const WorldMap& ma
     made_for = &map;
   }
   Show(engine.CreateObject("Land", &world), land.land, LitPaint(), true);
+  Show(engine.CreateObject("Ground", &world), land.ground, GroundPaint(), true);
   Show(engine.CreateObject("City fronts", &world), land.fronts, FacadePaint(), true);
   Show(engine.CreateObject("Sea surface", &world), land.sea, WaterPaint(), true);
   DressProps(world);
