@@ -14,6 +14,7 @@
 #include "dragrace/car_info.h"
 #include "dragrace/car_physics.h"
 #include "dragrace/countdown.h"
+#include "dragrace/drag_race_clock.h"
 #include "dragrace/game_controller.h"
 #include "dragrace/gearbox.h"
 #include "dragrace/nitrometer.h"
@@ -28,6 +29,7 @@
 #include "host/render/camera.h"
 #include "host/render/mesh_builder.h"
 #include "host/ui.h"
+#include "shared/best_time.h"
 
 namespace content {
 namespace {
@@ -325,6 +327,11 @@ void BuildDragRace(host::Engine& engine) {
   game.gameOverPanel = panel;
   game.resultText = Label(engine, panel, "ResultText", "");
   game.currentScene = kDragRaceScene;
+  // The race's time and the strip's best under the result.
+  auto& times = panel.Add<shared::RunTimePanel>();
+  times.timeText = Label(engine, panel, "RunTime", "");
+  times.newBestText = Label(engine, panel, "NewBest", "");
+  car.Add<DragRaceClock>().controller = controller;
   engine.CreateObject("RestartButton", &panel)
       .Add<host::Button>()
       .AddListener(game, &GameController::Restart);

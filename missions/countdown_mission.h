@@ -65,6 +65,7 @@ class CountdownMission : public MissionRun<Self> {
                  {&Self::camera_etc, kShow},
                  {&Self::count_down, kShow}});
     Base::time_bool = true;
+    Base::run_seconds = 0.0;
     this->SetListenerVolume(1);
     this->PlaceCar();
     if constexpr (Self::kClearsTouchButtons) {
@@ -93,6 +94,7 @@ class CountdownMission : public MissionRun<Self> {
   }
 
   void Completion() {
+    this->KeepRunTime(Self::kBestTime);
     EndScreen(&Self::Complete);
     Base::true_false = false;
     this->SetListenerVolume(0);

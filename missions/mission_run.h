@@ -7,6 +7,7 @@
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/ui.h"
+#include "shared/best_time.h"
 #include "shared/format.h"
 #include "shared/state.h"
 
@@ -51,6 +52,8 @@ class MissionRun : public host::Behaviour {
   static inline host::Static<float> timer1{20.0f};
   // The finish is armed: the next trigger the car enters completes the mission.
   static inline host::Static<bool> true_false{false};
+  // Seconds the run has taken, from the start to the clock's stop at the last gate.
+  static inline host::Static<double> run_seconds{0.0};
 
   // Mission entry when the car hits this mission's marker (exact, case-sensitive name).
   void onCollision(const host::Contact& contact) override {
@@ -63,6 +66,7 @@ class MissionRun : public host::Behaviour {
   }
 
   void onFrame() override {
+    if (self().ClockRunning()) run_seconds += engine().time().frameTime;
     if (time_bool) {
       timer1 -= engine().time().frameTime;
       // The label is written before the test: the time-out frame shows the final value.
@@ -106,7 +110,10 @@ class MissionRun : public host::Behaviour {
     if (shared::traffic_mode_system::traffic_system_bool)
       shared::traffic_system_on_off::traffic_system_bool = false;
   }
+  // A completed run keeps its time against the best under the mission's key.
+  void KeepRunTime(int which) { shared::CompleteTimedRun(engine(), which, run_seconds); }
   // Hooks a controller may leave as they are.
+  bool ClockRunning() const { return time_bool; }
   void CountUpStep() {}
   void StopClocks() { time_bool = false; }
 

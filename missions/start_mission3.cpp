@@ -36,6 +36,8 @@ void start_mission3::BeginRun() {
   text_anzahl1->text = kCounterText;
   timer1 = 20.0f;
   time_bool = true;
+  run_seconds = 0.0;
+  counting_up = false;
   ShowCourse(cylinder1, cylinder1_true);
   ShowDrivingScreen();
 }
@@ -43,6 +45,8 @@ void start_mission3::BeginRun() {
 void start_mission3::StartCountUp() {
   timer1 = 0.0f;
   time_bool1 = true;
+  run_seconds = 0.0;
+  counting_up = true;
   ShowCourse(cylinder2, cylinder2_true);
   ShowDrivingScreen();
 }
@@ -68,6 +72,7 @@ void start_mission3::StopClocks() {
 }
 
 void start_mission3::Completion() {
+  KeepRunTime(counting_up ? shared::kBestTimeTrial : 4);
   Apply({{&start_mission3::cylinder1, kHide},
          {&start_mission3::mission1, kShow},
          {&start_mission3::car1, kHide},
