@@ -10,6 +10,7 @@
 #include "host/ads.h"
 #include "host/input.h"
 #include "host/render/renderer.h"
+#include "host/run_recorder.h"
 #include "host_ads/simulated_ad_network.h"
 #include "host_bullet/bullet_physics.h"
 #include "host_freetype/freetype_fonts.h"
@@ -24,6 +25,8 @@ namespace {
 // The keys move the steering and throttle axes this far a second: full travel in a third of a
 // second, as a thumb on a stick would.
 constexpr float kKeyAxisSpeed = 3;
+// A recorded visit runs at exactly this many frames a second, the game's target.
+constexpr int kRecordedFrameRate = 60;
 
 std::unique_ptr<host::PhysicsBackend> MakePhysics(GameBackends::Physics physics) {
   if (physics == GameBackends::Physics::kKinematic)
@@ -91,6 +94,10 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
   } else {
     UseStore(engine, backends.dataFolder);
   }
+  if (backends.recordRuns)
+    engine.Get<host::RunRecorder>().RecordScenes(
+        {content::kDragRaceScene, content::kOpenWorldScene}, kRecordedFrameRate,
+        backends.dataFolder.empty() ? game->temporary_->path() : backends.dataFolder);
   content::RegisterScenes(engine);
   return game;
 }

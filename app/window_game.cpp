@@ -91,6 +91,7 @@ int PlayInWindow(const Options& options) {
   backends.fullscreen = options.fullscreen;
   backends.sound = GameBackends::Sound::kDevice;
   backends.freshAdLuck = true;
+  backends.recordRuns = true;
   backends.printFrom = options.log_level;
   backends.dataFolder = options.data_dir;
   // The player's own folder; an empty one (no HOME) leaves the path relative: the store says so

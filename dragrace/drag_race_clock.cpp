@@ -7,7 +7,7 @@ void DragRaceClock::onFrame() {
   if (kept) return;
   if (controller->isFinished) {
     kept = true;
-    shared::CompleteTimedRun(engine(), shared::kBestDrag, seconds);
+    shared::CompleteTimedRun(engine(), shared::kBestDrag, seconds, controller->object());
     return;
   }
   if (controller->enabled()) seconds += engine().time().frameTime;

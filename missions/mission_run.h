@@ -111,7 +111,9 @@ class MissionRun : public host::Behaviour {
       shared::traffic_system_on_off::traffic_system_bool = false;
   }
   // A completed run keeps its time against the best under the mission's key.
-  void KeepRunTime(int which) { shared::CompleteTimedRun(engine(), which, run_seconds); }
+  void KeepRunTime(int which) {
+    shared::CompleteTimedRun(engine(), which, run_seconds, *car_auto);
+  }
   // Hooks a controller may leave as they are.
   bool ClockRunning() const { return time_bool; }
   void CountUpStep() {}

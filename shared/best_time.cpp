@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/run_recorder.h"
 #include "shared/format.h"
 
 namespace shared {
@@ -19,7 +20,7 @@ RunResult KeepBestTime(host::PreferenceStore& store, const std::string& key, dou
   return r;
 }
 
-RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds) {
+RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds, host::SceneObject& car) {
   const RunResult r = KeepBestTime(engine.preferences(), kBestTimeKeys[which], seconds);
   LastRun::runMillis = r.runMillis;
   LastRun::bestMillis = r.bestMillis;
@@ -30,6 +31,10 @@ RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds) {
                 r.runMillis / 1000, r.runMillis % 1000, r.bestMillis / 1000, r.bestMillis % 1000,
                 r.newBest ? ", NEW BEST" : "");
   engine.log().Info(line);
+  if (r.newBest)
+    engine.Get<host::RunRecorder>().Keep(
+        kBestTimeKeys[which], std::string(kBestTimeKeys[which]) + " " + std::to_string(r.runMillis) + " ms",
+        car);
   return r;
 }
 

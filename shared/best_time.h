@@ -32,9 +32,10 @@ struct RunResult {
 // nothing. A failed or abandoned run never comes here.
 RunResult KeepBestTime(host::PreferenceStore& store, const std::string& key, double seconds);
 
-// A completed run of best time `which` (an index of kBestTimeKeys): keeps the best, tells the
-// completion panel (LastRun) and writes one log line ("best_drag: 14.283 s, best 14.283 s, NEW BEST").
-RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds);
+// A completed run of best time `which` (an index of kBestTimeKeys) by `car`: keeps the best,
+// tells the completion panel (LastRun), writes one log line ("best_drag: 14.283 s, best
+// 14.283 s, NEW BEST") and, for a new best, keeps the run as it was played beside the store.
+RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds, host::SceneObject& car);
 
 // "23.45 s": a time shown on a panel, to the hundredth.
 std::string RunTimeText(int millis);
