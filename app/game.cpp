@@ -25,8 +25,6 @@ namespace {
 // The keys move the steering and throttle axes this far a second: full travel in a third of a
 // second, as a thumb on a stick would.
 constexpr float kKeyAxisSpeed = 3;
-// A recorded visit runs at exactly this many frames a second, the game's target.
-constexpr int kRecordedFrameRate = 60;
 
 std::unique_ptr<host::PhysicsBackend> MakePhysics(GameBackends::Physics physics) {
   if (physics == GameBackends::Physics::kKinematic)
@@ -96,7 +94,7 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
   }
   if (backends.recordRuns)
     engine.Get<host::RunRecorder>().RecordScenes(
-        {content::kDragRaceScene, content::kOpenWorldScene}, kRecordedFrameRate,
+        {content::kDragRaceScene, content::kOpenWorldScene}, backends.recordedFrameRate,
         backends.dataFolder.empty() ? game->temporary_->path() : backends.dataFolder);
   content::RegisterScenes(engine);
   return game;

@@ -84,6 +84,7 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   backends.dataFolder = options.data_dir;
   backends.printFrom = options.log_level;
   backends.recordRuns = true;
+  backends.recordedFrameRate = autoplay.frame_rate;
   std::string error;
   auto game = app::Game::Assemble(backends, error);
   if (!game) {

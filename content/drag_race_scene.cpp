@@ -6,6 +6,7 @@
 
 #include "content/car_model.h"
 #include "content/front_end.h"
+#include "content/ghost_car_model.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_list.h"
@@ -331,7 +332,10 @@ void BuildDragRace(host::Engine& engine) {
   auto& times = panel.Add<shared::RunTimePanel>();
   times.timeText = Label(engine, panel, "RunTime", "");
   times.newBestText = Label(engine, panel, "NewBest", "");
-  car.Add<DragRaceClock>().controller = controller;
+  auto& clock = car.Add<DragRaceClock>();
+  clock.controller = controller;
+  // The best run's ghost races in the other lane.
+  clock.ghost = BuildGhostCar(engine, DragCarShape(), {0, 0, 2 * kRoadMiddle});
   engine.CreateObject("RestartButton", &panel)
       .Add<host::Button>()
       .AddListener(game, &GameController::Restart);

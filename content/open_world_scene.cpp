@@ -6,6 +6,7 @@
 #include "content/car_model.h"
 #include "content/course_builder.h"
 #include "content/front_end.h"
+#include "content/ghost_car_model.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_sounds.h"
@@ -666,6 +667,10 @@ void BuildOpenWorld(Engine& engine) {
   turn.canvas3_objecten = *s.pause;
   turn.canvas4_objecten = *s.speedometer;
   for (SceneObject* o : {s.controls, s.tacho, s.pause, s.speedometer}) o->SetActiveFlag(false);
+
+  // The best run's ghost, in the chosen car's shape; the missions find it at their start.
+  const int chosen = std::clamp<int>(shared::CarSwitcher::car_richtig_anzahl, 0, 4);
+  BuildGhostCar(engine, PlayerCarShapes()[static_cast<size_t>(chosen)], {});
 
   // The traffic's root follows the traffic switch; the pedestrians have a root of their own.
   SceneObject& traffic = engine.CreateObject("Traffic");

@@ -66,6 +66,7 @@ class CountdownMission : public MissionRun<Self> {
                  {&Self::count_down, kShow}});
     Base::time_bool = true;
     Base::run_seconds = 0.0;
+    this->BeginGhost(Self::kBestTime);
     this->SetListenerVolume(1);
     this->PlaceCar();
     if constexpr (Self::kClearsTouchButtons) {
@@ -101,6 +102,7 @@ class CountdownMission : public MissionRun<Self> {
   }
 
   void FailRun() {
+    this->StopGhost();
     AdManager::GameOverOnInstance();
     Base::Hide(this->text_anzahl);
     Base::time_bool = false;

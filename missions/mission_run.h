@@ -9,6 +9,7 @@
 #include "host/ui.h"
 #include "shared/best_time.h"
 #include "shared/format.h"
+#include "shared/ghost_car.h"
 #include "shared/state.h"
 
 // What every mission controller has: its clock and flags (each controller class its own),
@@ -66,7 +67,10 @@ class MissionRun : public host::Behaviour {
   }
 
   void onFrame() override {
-    if (self().ClockRunning()) run_seconds += engine().time().frameTime;
+    if (self().ClockRunning()) {
+      run_seconds += engine().time().frameTime;
+      if (shared::GhostCar* g = ghost_.get()) g->Step(run_seconds, *car_auto);
+    }
     if (time_bool) {
       timer1 -= engine().time().frameTime;
       // The label is written before the test: the time-out frame shows the final value.
@@ -112,13 +116,26 @@ class MissionRun : public host::Behaviour {
   }
   // A completed run keeps its time against the best under the mission's key.
   void KeepRunTime(int which) {
-    shared::CompleteTimedRun(engine(), which, run_seconds, *car_auto);
+    const shared::RunResult r = shared::CompleteTimedRun(engine(), which, run_seconds, *car_auto);
+    if (shared::GhostCar* g = ghost_.get()) g->Finish(r.newBest);
+  }
+  // The run of best time `which` begins: the ghost of its best drives, where the scene has one.
+  void BeginGhost(int which) {
+    ghost_ = engine().template FindFirst<shared::GhostCar>();
+    if (shared::GhostCar* g = ghost_.get()) g->Begin(shared::kBestTimeKeys[which]);
+  }
+  void StopGhost() {
+    if (shared::GhostCar* g = ghost_.get()) g->Stop();
   }
   // Hooks a controller may leave as they are.
   bool ClockRunning() const { return time_bool; }
   void CountUpStep() {}
-  void StopClocks() { time_bool = false; }
+  void StopClocks() {
+    time_bool = false;
+    StopGhost();
+  }
 
  private:
+  host::Ref<shared::GhostCar> ghost_;
   Self& self() { return static_cast<Self&>(*this); }
 };

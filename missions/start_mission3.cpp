@@ -38,6 +38,7 @@ void start_mission3::BeginRun() {
   time_bool = true;
   run_seconds = 0.0;
   counting_up = false;
+  BeginGhost(4);
   ShowCourse(cylinder1, cylinder1_true);
   ShowDrivingScreen();
 }
@@ -47,6 +48,7 @@ void start_mission3::StartCountUp() {
   time_bool1 = true;
   run_seconds = 0.0;
   counting_up = true;
+  BeginGhost(shared::kBestTimeTrial);
   ShowCourse(cylinder2, cylinder2_true);
   ShowDrivingScreen();
 }
@@ -69,6 +71,7 @@ void start_mission3::CountUpStep() {
 void start_mission3::StopClocks() {
   time_bool = false;
   time_bool1 = false;
+  StopGhost();
 }
 
 void start_mission3::Completion() {
@@ -92,6 +95,7 @@ void start_mission3::Completion() {
 }
 
 void start_mission3::FailRun() {
+  StopGhost();
   AdManager::GameOverOnInstance();
   time_bool = false;
   time_bool1 = false;
