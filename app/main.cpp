@@ -123,7 +123,8 @@ int Replay(const app::Options& options) {
   engine.LoadScene(recording->scene);
   for (std::uint32_t frame = 0; frame < recording->frames; ++frame) {
     recorder.FeedNextFrame();
-    engine.Step(1.0f / static_cast<float>(recording->frameRate));
+    engine.Step(recorder.FrameTime(recording->frameRate > 0 ? 1.0f / recording->frameRate
+                                                           : 1.0f / 60.0f));
   }
   const std::string& replayed = recorder.replayedOutcome();
   std::cout << "drive: replayed " << recording->frames << " frames of scene " << recording->scene

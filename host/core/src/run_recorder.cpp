@@ -1,6 +1,8 @@
 #include "host/run_recorder.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -171,6 +173,11 @@ std::string RunRecording::Encode() const {
   w.Var(names.size());
   for (const std::string& n : names) w.Bytes(n);
   // Each event: frames since the one before, its kind (the top bit: whole pixels), its payload.
+  w.Var(frameTimes.size());
+  for (const auto& [count, units] : frameTimes) {
+    w.Var(count);
+    w.Var(units);
+  }
   w.Var(fed.size());
   std::uint32_t last_frame = 0;
   float last_x = 0, last_y = 0;
@@ -236,6 +243,15 @@ std::optional<RunRecording> RunRecording::Decode(std::string_view bytes, std::st
   rec.outcome = r.Bytes();
   std::vector<std::string> names(r.ok() ? std::min<std::uint64_t>(r.Var(), body.size()) : 0);
   for (std::string& n : names) n = r.Bytes();
+  const std::uint64_t runs = r.ok() ? std::min<std::uint64_t>(r.Var(), body.size()) : 0;
+  std::uint64_t timed = 0;
+  for (std::uint64_t i = 0; i < runs && r.ok(); ++i) {
+    const auto n = static_cast<std::uint32_t>(r.Var());
+    const auto units = static_cast<std::uint32_t>(r.Var());
+    if (n == 0 || units == 0) break;
+    rec.frameTimes.emplace_back(n, units);
+    timed += n;
+  }
   const std::uint64_t count = r.ok() ? r.Var() : 0;
   std::uint32_t frame = 0;
   float last_x = 0, last_y = 0;
@@ -269,7 +285,8 @@ std::optional<RunRecording> RunRecording::Decode(std::string_view bytes, std::st
     }
     rec.fed.emplace_back(frame, std::move(f));
   }
-  if (!r.ok() || rec.fed.size() != count || !r.done() || rec.frameRate <= 0 ||
+  const bool timed_right = rec.frameRate > 0 ? runs == 0 : timed == rec.frames;
+  if (!r.ok() || rec.fed.size() != count || !r.done() || rec.frameRate < 0 || !timed_right ||
       (!rec.fed.empty() && rec.fed.back().first >= rec.frames)) {
     error = "damaged (its contents do not add up)";
     return std::nullopt;
@@ -324,10 +341,8 @@ std::optional<RunRecording> ReadRunRecording(const fs::path& path, std::string& 
 
 RunRecorder::RunRecorder(Engine& engine) : Service(ServiceOrder::kUnordered), engine_(engine) {}
 
-RunRecorder::~RunRecorder() {
-  engine_.Get<Input>().SetFeedListener(nullptr);
-  engine_.Get<Pointers>().SetFeedListener(nullptr);
-}
+// The input services go with the engine as the recorder does; nothing feeds them by then.
+RunRecorder::~RunRecorder() = default;
 
 void RunRecorder::RecordScenes(std::set<int> scenes, int frameRate, fs::path folder) {
   scenes_ = std::move(scenes);
@@ -377,6 +392,17 @@ void RunRecorder::OnPhase(FramePhase phase, Engine& engine) {
     if (!recording_ || folder_.empty()) continue;
     RunRecording run = visit_;
     run.frames = framesPlayed();
+    if (run.frameRate == 0) {
+      // The frames of the run only: a frame time may have been noted for a frame not played.
+      std::uint32_t left = run.frames;
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
+      for (auto [n, units] : run.frameTimes) {
+        if (left == 0) break;
+        times.emplace_back(std::min(n, left), units);
+        left -= times.back().first;
+      }
+      run.frameTimes = std::move(times);
+    }
     run.outcome = outcome;
     std::string error;
     if (!WriteRunRecording(folder_ / (p.name + ".run"), run, error))
@@ -391,7 +417,7 @@ void RunRecorder::Begin(int scene) {
   visit_ = RunRecording();
   visit_.scene = scene;
   visit_.frameRate = frame_rate_;
-  e.time().captureFrameRate = frame_rate_;
+  if (frame_rate_ > 0) e.time().captureFrameRate = frame_rate_;
   const Interface& ui = e.Get<Interface>();
   visit_.screenWidth = ui.screenWidth;
   visit_.screenHeight = ui.screenHeight;
@@ -411,10 +437,34 @@ void RunRecorder::Begin(int scene) {
   e.Get<Pointers>().SetFeedListener(this);
 }
 
+float RunRecorder::FrameTime(float seconds) {
+  constexpr float kUnits = 960;
+  if (replay_ && replay_started_ && replay_->frameRate == 0) {
+    while (replay_time_run_ < replay_->frameTimes.size() &&
+           replay_time_used_ >= replay_->frameTimes[replay_time_run_].first) {
+      ++replay_time_run_;
+      replay_time_used_ = 0;
+    }
+    if (replay_time_run_ >= replay_->frameTimes.size()) return seconds;
+    ++replay_time_used_;
+    return static_cast<float>(replay_->frameTimes[replay_time_run_].second) / kUnits;
+  }
+  if (!recording_ || visit_.frameRate != 0) return seconds;
+  const auto units =
+      static_cast<std::uint32_t>(std::clamp(std::lround(seconds * kUnits), 1L, 65535L));
+  if (!visit_.frameTimes.empty() && visit_.frameTimes.back().second == units)
+    ++visit_.frameTimes.back().first;
+  else
+    visit_.frameTimes.emplace_back(1, units);
+  return static_cast<float>(units) / kUnits;
+}
+
 void RunRecorder::Replay(RunRecording recording) {
   replay_ = std::move(recording);
   replay_started_ = false;
   replay_next_ = 0;
+  replay_time_run_ = 0;
+  replay_time_used_ = 0;
   replayed_outcome_.clear();
 }
 
@@ -432,7 +482,7 @@ void RunRecorder::Restore() {
   t.timeScale = r.timeScale;
   t.physicsStep = r.physicsStep;
   t.maxPhysicsCatchUp = r.maxPhysicsCatchUp;
-  t.captureFrameRate = r.frameRate;
+  t.captureFrameRate = r.frameRate;  // 0: each frame takes its recorded time
   Interface& ui = e.Get<Interface>();
   ui.screenWidth = r.screenWidth;
   ui.screenHeight = r.screenHeight;

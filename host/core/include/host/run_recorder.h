@@ -25,7 +25,10 @@ class SceneObject;
 // the visit again to the last bit, in the same build on the same machine.
 struct RunRecording {
   int scene = -1;
-  int frameRate = 60;  // every frame is exactly 1 / frameRate seconds
+  // Above 0: every frame is exactly 1 / frameRate seconds. 0: each frame took its own time, in
+  // steps of 1/960 s, kept in `frameTimes` as runs of equal frames (count, 960ths).
+  int frameRate = 60;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> frameTimes;
   int screenWidth = 0, screenHeight = 0;
   std::uint64_t seed = 0;
   std::string statics;  // SnapshotProcessState() at the load
@@ -59,8 +62,9 @@ class RunRecorder : public Service, private InputFeedListener {
   explicit RunRecorder(Engine& engine);
   ~RunRecorder() override;
 
-  // Records every visit of `scenes` from now on, at `frameRate` frames a second (typical: 60);
-  // kept runs go to `folder` (the player's data folder).
+  // Records every visit of `scenes` from now on, at `frameRate` frames a second (typical: 60),
+  // or, with 0, at the frame times FrameTime() is handed (a window's); kept runs go to `folder`
+  // (the player's data folder).
   void RecordScenes(std::set<int> scenes, int frameRate, std::filesystem::path folder);
   bool recording() const { return recording_; }
   // Frames played in the visit so far.
@@ -75,6 +79,12 @@ class RunRecorder : public Service, private InputFeedListener {
   bool WriteBeside(const std::string& file, const std::string& bytes);
   // The bytes of `file` in the folder; no value when there is none.
   std::optional<std::string> ReadBeside(const std::string& file) const;
+
+  // The frame time to step the next frame by, for a runner whose frames take their own time
+  // (`seconds`, typically 1/60): while recording, `seconds` to the nearest 960th (at least
+  // one), noted for the replay; while replaying, what the recorded frame took. Otherwise
+  // `seconds` as it is.
+  float FrameTime(float seconds);
 
   // Plays `recording` again: the next load of its scene starts from the recorded state, and
   // FeedNextFrame() before each frame feeds what was fed then.
@@ -107,6 +117,8 @@ class RunRecorder : public Service, private InputFeedListener {
   std::optional<RunRecording> replay_;
   bool replay_started_ = false;
   size_t replay_next_ = 0;
+  size_t replay_time_run_ = 0;   // the run of frameTimes the next frame is in
+  std::uint32_t replay_time_used_ = 0;  // frames of that run played
   std::string replayed_outcome_;
 };
 
