@@ -84,6 +84,7 @@ int RunBeautyShots(const Options& options) {
   GameBackends backends;
   backends.display = GameBackends::Display::kOffscreen;
   backends.physics = GameBackends::Physics::kKinematic;
+  backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   // Like an autoplay, a capture must not touch the player's coins or cars: no data folder.
   std::string failure;
@@ -104,7 +105,8 @@ int RunBeautyShots(const Options& options) {
     std::filesystem::create_directories(options.out, error);
     if (!error) std::filesystem::current_path(options.out, error);
     if (error) {
-      std::cerr << "drive: cannot write into '" << options.out << "': " << error.message()
+      std::cerr << "drive: cannot write into '" << Printable(options.out, kLongestPath)
+                << "': " << error.message()
                 << std::endl;
       return 1;
     }
@@ -142,7 +144,8 @@ int RunBeautyShots(const Options& options) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::absolute(shot->_folder, error);
     std::cout << "drive: wrote " << shot->framesCaptured() << " frames of " << shot->_result.width()
-              << "x" << shot->_result.height() << " to " << folder.string() << std::endl;
+              << "x" << shot->_result.height() << " to " << Printable(folder.native(), kLongestPath)
+              << std::endl;
   }
   return status;
 }

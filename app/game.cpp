@@ -34,13 +34,31 @@ std::unique_ptr<host::PhysicsBackend> MakePhysics(GameBackends::Physics physics)
 
 }  // namespace
 
-std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& error) {
+std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& error,
+                                     bool* store_refused) {
+  if (store_refused != nullptr) *store_refused = false;
   std::unique_ptr<Game> game(new Game());
   host::EngineServices services;
   services.physics = MakePhysics(backends.physics);
   game->engine_ = std::make_unique<host::Engine>(std::move(services));
   host::Engine& engine = *game->engine_;
   if (backends.printLog) PrintLog(engine.log(), backends.printFrom);
+
+  // The folder is this game's before anything is read or shown.
+  std::filesystem::path folder = backends.dataFolder;
+  if (folder.empty()) {
+    try {
+      game->temporary_ = std::make_unique<host::TemporaryFolder>("drive");
+    } catch (const std::exception& e) {
+      error = e.what();
+      return nullptr;
+    }
+    folder = game->temporary_->path();
+  }
+  if (!UseStore(engine, folder, error)) {
+    if (store_refused != nullptr) *store_refused = true;
+    return nullptr;
+  }
 
   host::Renderer& renderer = engine.Get<host::Renderer>();
   switch (backends.display) {
@@ -79,23 +97,19 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
   engine.Install(std::make_unique<host::Ads>())
       .Install(std::make_unique<host::SimulatedAdNetwork>(ads));
   if (backends.sound == GameBackends::Sound::kDevice) host::UseOpenAl(engine);
-  engine.Get<host::Input>().keyAxisSpeed = kKeyAxisSpeed;
-
-  if (backends.dataFolder.empty()) {
-    try {
-      game->temporary_ = std::make_unique<host::TemporaryFolder>("drive");
-    } catch (const std::exception& e) {
-      error = e.what();
+  if (backends.sound == GameBackends::Sound::kWaveFile) {
+    auto wave = host::MakeOpenAlWaveBackend(backends.soundFile, error, &engine.log());
+    if (!wave) {
+      error = "sound output: " + error;
       return nullptr;
     }
-    UseStore(engine, game->temporary_->path());
-  } else {
-    UseStore(engine, backends.dataFolder);
+    engine.audio().SetBackend(std::move(wave));
   }
+  engine.Get<host::Input>().keyAxisSpeed = kKeyAxisSpeed;
   if (backends.recordRuns)
     engine.Get<host::RunRecorder>().RecordScenes(
-        {content::kDragRaceScene, content::kOpenWorldScene}, backends.recordedFrameRate,
-        backends.dataFolder.empty() ? game->temporary_->path() : backends.dataFolder);
+        {content::kDragRaceScene, content::kOpenWorldScene}, backends.recordedFrameRate, folder);
+
   content::RegisterScenes(engine);
   return game;
 }

@@ -32,10 +32,18 @@ struct GameBackends {
   Physics physics = Physics::kBullet;
 
   enum class Sound {
-    kSilent,  // sources keep their state; nothing is heard
-    kDevice,  // OpenAL Soft on the system's output (silent, with one line, where there is none)
+    kSilent,    // sources keep their state; nothing is heard
+    kDevice,    // OpenAL Soft on the system's output (silent, with one line, where there is none)
+    kWaveFile,  // mixed into the wave file `soundFile` at the game's own time per frame
   };
   Sound sound = Sound::kSilent;
+  std::filesystem::path soundFile;
+  // --sound-out FILE: the run is heard in a wave file instead of the `sound` it had.
+  void RecordSoundTo(const std::string& file) {
+    if (file.empty()) return;
+    sound = Sound::kWaveFile;
+    soundFile = file;
+  }
 
   // The folder of the player's store; empty: a fresh temporary folder that goes with the game,
   // for runs that must not spend or pay the player's coins.
@@ -64,7 +72,12 @@ class Game {
   // nullptr, with one line in `error`, where a backend that was asked for cannot start (no
   // window, no OpenGL ES, no temporary folder). A missing font or sound device is not fatal:
   // the log says so and the game goes on.
-  static std::unique_ptr<Game> Assemble(const GameBackends& backends, std::string& error);
+  //
+  // The store comes first: a data folder that another running game holds, or whose store is a
+  // FIFO, a socket or a device, is refused before anything is read or any window opens; then
+  // `store_refused` (when given) is set, and the run ends with status 2.
+  static std::unique_ptr<Game> Assemble(const GameBackends& backends, std::string& error,
+                                        bool* store_refused = nullptr);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

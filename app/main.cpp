@@ -34,6 +34,7 @@ int Screenshot(const app::Options& options) {
   app::GameBackends backends;
   backends.display = app::GameBackends::Display::kOffscreen;
   backends.physics = app::GameBackends::Physics::kKinematic;
+  backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   // Like an autoplay, a screenshot must not touch the player's coins or cars: no data folder.
   std::string error;
@@ -63,12 +64,12 @@ int Screenshot(const app::Options& options) {
   try {
     host::RgbImage image = renderer.ReadBackScreen();
     host::WritePng(options.screenshot, image);
-    std::cout << "drive: wrote " << options.screenshot << " (" << image.width() << "x"
+    std::cout << "drive: wrote " << app::Printable(options.screenshot, app::kLongestPath) << " (" << image.width() << "x"
               << image.height() << ", scene " << scene << ", " << options.frames << " frames, "
               << renderer.stats().drawCalls << " draw calls, " << renderer.stats().triangles
               << " triangles)" << std::endl;
   } catch (const std::exception& e) {
-    std::cerr << "drive: " << e.what() << std::endl;
+    std::cerr << "drive: " << app::Printable(e.what(), app::kLongestPath) << std::endl;
     status = 2;
   }
   return status;
@@ -82,14 +83,16 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
   backends.dataFolder = options.data_dir;
+  backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   backends.recordRuns = true;
   backends.recordedFrameRate = autoplay.frame_rate;
   std::string error;
-  auto game = app::Game::Assemble(backends, error);
+  bool store_refused = false;
+  auto game = app::Game::Assemble(backends, error, &store_refused);
   if (!game) {
     std::cerr << "drive: " << error << std::endl;
-    return 1;
+    return store_refused ? 2 : 1;
   }
   return autoplay.run(game->engine());
 }

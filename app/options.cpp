@@ -33,20 +33,33 @@ constexpr double kMaxBeautySeconds = 86400;
 
 }  // namespace
 
-std::string Printable(std::string_view text) { return host::EscapeControlCharacters(text); }
+std::string Printable(std::string_view text, size_t longest) {
+  if (text.size() <= longest) return host::EscapeControlCharacters(text);
+  size_t cut = longest;
+  // Not inside a UTF-8 character: back off over its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return host::EscapeControlCharacters(text.substr(0, cut)) + "... (" +
+         std::to_string(text.size() - cut) + " more characters)";
+}
 
 std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(data_dir, ec);
   if (ec) {
-    error = "cannot find the working folder for --data-dir '" + Printable(data_dir) + "' (" +
+    error = "cannot find the working folder for --data-dir '" + Printable(data_dir, kLongestPath) +
+            "' (" +
             ec.message() + ")";
+    return std::nullopt;
+  }
+  // No system opens a path this long, and every line that named it would run on for pages.
+  if (folder.native().size() >= kLongestPath) {
+    error = "--data-dir '" + Printable(data_dir, kLongestPath) + "' is too long to be a folder";
     return std::nullopt;
   }
   // A folder that can't be looked at (no permission on a parent, say) is left to the store.
   auto status = std::filesystem::status(folder, ec);
   if (!ec && status.type() != std::filesystem::file_type::directory) {
-    error = "--data-dir '" + Printable(data_dir) + "' is a file, not a folder";
+    error = "--data-dir '" + Printable(data_dir, kLongestPath) + "' is a file, not a folder";
     return std::nullopt;
   }
   return folder;
@@ -105,7 +118,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       auto n = Number(*v, 0, 99);
       if (!n) {
-        error = "--scene needs a scene number, not '" + *v + "'";
+        error = "--scene needs a scene number, not '" + Printable(*v) + "'";
         return std::nullopt;
       }
       options.scene = *n;
@@ -115,7 +128,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       auto n = Number(*v, 1, 1000000);
       if (!n) {
-        error = "--frames needs a count of at least 1, not '" + *v + "'";
+        error = "--frames needs a count of at least 1, not '" + Printable(*v) + "'";
         return std::nullopt;
       }
       options.frames = *n;
@@ -131,11 +144,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       auto n = Number(*v, 1, 1000);
       if (!n) {
         error = "--frame-rate needs frames per second, 1 to 1000, not '";
-        error += *v;
+        error += Printable(*v);
         error += "'";
         return std::nullopt;
       }
       options.frame_rate = *n;
+    } else if (is("--sound-out")) {
+      auto v = value("--sound-out");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--sound-out needs a file name";
+        return std::nullopt;
+      }
+      options.sound_out = *v;
     } else if (is("--log")) {
       auto v = value("--log");
       if (!v) return std::nullopt;
@@ -168,7 +189,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       if (!w || !h) {
         error = "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxSide) +
-                ", not '" + *v + "'";
+                ", not '" + Printable(*v) + "'";
         return std::nullopt;
       }
       options.width = *w;
@@ -180,7 +201,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       auto seconds = Seconds(*v, kMaxBeautySeconds);
       if (!seconds || *seconds * 60 < 1) {
         error = "--beauty-shots needs SECONDS of at least one frame (1/60) and at most " +
-                std::to_string(static_cast<int>(kMaxBeautySeconds)) + ", not '" + *v + "'";
+                std::to_string(static_cast<int>(kMaxBeautySeconds)) + ", not '" + Printable(*v) +
+                "'";
         return std::nullopt;
       }
       options.beauty_seconds = *seconds;
@@ -203,7 +225,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
-      "             [--report-screen] [--log LEVEL]\n"
+      "             [--report-screen] [--log LEVEL] [--sound-out FILE.wav]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --replay FILE\n"
       "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
@@ -240,6 +262,10 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "  --frame-rate N     keep the game at N frames per second (default: what the game asks\n"
       "                     for, 60, or the display's rate with vertical sync)\n"
       "  --fps              print the frames drawn in each second\n"
+      "  --sound-out FILE   mix what a player would hear into FILE, a 16-bit stereo wave, at\n"
+      "                     the game's own time per frame (any run: window, autoplay,\n"
+      "                     screenshot, beauty shots); a FILE that cannot be written ends\n"
+      "                     the run before it starts, with one line\n"
       "  --log LEVEL        what the console shows of the game's log: debug (everything,\n"
       "                     the scripts' traces too), info (the default) or error\n"
       "  --report-screen    print what the interface shows (its labels and the buttons a\n"

@@ -38,6 +38,8 @@ struct Options {
   bool size_given = false;    // --size was on the command line
   // --moment: the moment of play to reach before the picture (its scene replaces `scene`).
   std::string moment;
+  // --sound-out: the wave file the run's sound is mixed into; empty: the run's own output.
+  std::string sound_out;
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that
@@ -50,9 +52,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 // create or to report.
 std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error);
 
+// Values echoed in a line longer than this show their first `kLongestEcho` characters and a
+// mark saying how many more there were.
+inline constexpr size_t kLongestEcho = 200;
+// A path is echoed whole up to the longest the system opens (PATH_MAX): the player must see
+// which one failed.
+inline constexpr size_t kLongestPath = 4096;
+
 // `text` with control characters escaped (\n, \t, \r, \xNN), to echo an argument on one line
-// that no newline inside it can break.
-std::string Printable(std::string_view text);
+// that no newline inside it can break, cut past `longest` characters with a mark. Every value
+// and path that a line of the game's command line echoes goes through here.
+std::string Printable(std::string_view text, size_t longest = kLongestEcho);
 
 // The --help text; `autoplays` lists "name  summary" lines.
 std::string HelpText(const std::vector<std::string>& autoplays);

@@ -45,17 +45,6 @@ class WindowPointers : public host::ScreenPointerSink {
   host::Interface& interface_;
 };
 
-// The listener sits on the camera that draws the screen first.
-void PlaceListener(host::Engine& engine, host::Renderer& renderer) {
-  const host::Camera* eye = nullptr;
-  for (const host::Camera* c : renderer.cameras()) {
-    if (!c->enabled || c->target || !c->object().activeInScene()) continue;
-    if (eye == nullptr || c->depth < eye->depth) eye = c;
-  }
-  if (eye != nullptr)
-    engine.audio().SetListener({eye->object().position(), eye->object().rotation()});
-}
-
 int RefreshRate(const host::Screen& screen) {
   for (const host::Resolution& r : screen.resolutions())
     if (r.width == screen.width() && r.height == screen.height() && r.refreshRate > 0)
@@ -91,6 +80,7 @@ int PlayInWindow(const Options& options) {
   backends.height = options.height;
   backends.fullscreen = options.fullscreen;
   backends.sound = GameBackends::Sound::kDevice;
+  backends.RecordSoundTo(options.sound_out);
   backends.freshAdLuck = true;
   backends.recordRuns = true;
   backends.recordedFrameRate = 0;  // each frame's own time, noted
@@ -100,9 +90,13 @@ int PlayInWindow(const Options& options) {
   // and keeps to memory.
   if (backends.dataFolder.empty()) backends.dataFolder = host::DefaultDataFolder("drive");
   std::string error;
-  auto game = Game::Assemble(backends, error);
+  bool store_refused = false;
+  auto game = Game::Assemble(backends, error, &store_refused);
   if (!game) {
-    NoWindow(error);
+    if (store_refused)
+      std::cerr << "drive: " << error << std::endl;
+    else
+      NoWindow(error);
     return 2;
   }
   host::Engine& engine = game->engine();
@@ -140,10 +134,9 @@ int PlayInWindow(const Options& options) {
     first = false;
     last = now;
     if (options.frame_rate > 0) engine.time().targetFrameRate = options.frame_rate;
-    // A recorded visit notes each frame's time, so that its replay takes the same steps.
+    // The frame hands its sound over at its end, heard from the scene's camera. A recorded
+    // visit notes each frame's time, so that its replay takes the same steps.
     engine.Step(recorder.FrameTime(std::min(seconds, kLongestFrame)));
-    PlaceListener(engine, renderer);
-    engine.audio().Update();
     if (options.report_screen) report.AfterFrame(engine, std::cout);
 
     ++frames_this_second;

@@ -24,7 +24,7 @@ AdManager::~AdManager() {
   // The banner and the interstitials leave with their manager.
   if (bannerView) bannerView->Destroy();
   if (interstitial) interstitial->Destroy();
-  for (auto& old : retired_) old->Destroy();
+  for (auto& old : retired_) old.ad->Destroy();
 }
 
 template <class F>
@@ -67,8 +67,14 @@ void AdManager::onFrame() {
 }
 
 void AdManager::ReleaseRetired() {
-  for (auto& old : retired_) old->Destroy();
-  retired_.clear();
+  // A network that shows no interstitial card shows none of ours, whatever it told us.
+  const bool card_up = engine().Get<host::Ads>().network().screen().card ==
+                       host::AdScreen::Card::kInterstitial;
+  std::erase_if(retired_, [card_up](Retired& old) {
+    if (card_up && *old.showing) return false;
+    old.ad->Destroy();
+    return true;
+  });
 }
 
 void AdManager::onAppQuit() {
@@ -96,10 +102,15 @@ void AdManager::RequestBanner() {
 
 void AdManager::RequestInterstitial() {
   retry_pending_ = false;
-  // The one replaced may be on screen or inside its own event: it goes in the next frame.
-  if (interstitial) retired_.push_back(std::move(interstitial));
+  // The one replaced may be on screen or inside its own event: it goes in a later frame, once
+  // it is off screen.
+  if (interstitial) {
+    retired_.push_back({std::move(interstitial), showing_, std::move(interstitial_closed_)});
+  }
   interstitial =
       engine().Get<host::Ads>().network().CreateInterstitial(ad_build_settings::kInterstitialUnit);
+  showing_ = std::make_shared<bool>(false);
+  interstitial_closed_ = interstitial->closed.Subscribe([showing = showing_] { *showing = false; });
   failed_ = interstitial->failedToLoad.Subscribe(
       Handler("HandleOnAdFailedToLoad", &AdManager::HandleOnAdFailedToLoad));
   opened_ =
@@ -113,6 +124,7 @@ void AdManager::RequestRewardBasedVideo() {
 }
 
 void AdManager::HandleOnAdOpened() {
+  *showing_ = true;
   failures_ = 0;
   RequestInterstitial();
 }

@@ -58,9 +58,18 @@ class AdManager : public host::Behaviour {
   host::AdEvent<const std::string&>::Subscription failed_;
   host::AdEvent<const host::AdReward&>::Subscription rewarded_;
   host::AdEvent<>::Subscription closed_;
-  // Interstitials replaced by a newer one; released in the next frame, never inside their own
-  // event.
-  std::vector<std::unique_ptr<host::InterstitialAd>> retired_;
+  // An interstitial replaced by a newer one. Released in a later frame, never inside its own
+  // event, and never while it is on screen: some networks free an ad that shows under the
+  // player's finger.
+  struct Retired {
+    std::unique_ptr<host::InterstitialAd> ad;
+    std::shared_ptr<bool> showing;  // opened and not closed yet
+    host::AdEvent<>::Subscription closed;
+  };
+  std::vector<Retired> retired_;
+  // Whether the current interstitial is on screen: it opened and has not closed.
+  std::shared_ptr<bool> showing_;
+  host::AdEvent<>::Subscription interstitial_closed_;
   int failures_ = 0;  // failed interstitial loads in a row
   bool retry_pending_ = false;
   long failed_frame_ = 0;  // a retry waits at least for the frame after the failure

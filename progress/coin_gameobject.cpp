@@ -5,6 +5,7 @@
 #include "shared/state.h"
 
 void coin_gameobject::onStart() {
+  Coin_manager_script::ReadBalanceOnce(engine().preferences());
   coinText->text = shared::CoinLabel(Coin_manager_script::coin_spe);
 }
 

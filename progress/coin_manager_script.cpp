@@ -7,8 +7,29 @@
 #include "shared/format.h"
 
 void Coin_manager_script::onStart() {
-  coin_spe = engine().preferences().GetInt(progress::kBalanceKey);
+  ReadBalance(engine().preferences());
   coinText->text = shared::CoinLabel(coin_spe);
+}
+
+void Coin_manager_script::ReadBalance(host::PreferenceStore& store) {
+  const bool first = !balance_read;
+  balance_read = true;
+  // A key of the other kind reads as each fallback in turn.
+  balance_unreadable = store.HasKey(progress::kBalanceKey) &&
+                       store.GetInt(progress::kBalanceKey, 0) != store.GetInt(progress::kBalanceKey, 1);
+  if (!balance_unreadable) {
+    coin_spe = store.GetInt(progress::kBalanceKey);
+  } else if (first) {
+    coin_spe = 0;
+  }
+}
+
+void Coin_manager_script::ReadBalanceOnce(host::PreferenceStore& store) {
+  if (!balance_read) ReadBalance(store);
+}
+
+void Coin_manager_script::SaveBalance(host::PreferenceStore& store) {
+  if (!balance_unreadable) store.SetInt(progress::kBalanceKey, coin_spe);
 }
 
 void Coin_manager_script::coin_manager() {
@@ -19,7 +40,7 @@ void Coin_manager_script::coin_manager() {
   if (coin_spe < car_select::car_money_cost) return;
   coin_spe -= car_select::car_money_cost;
   host::PreferenceStore& store = engine().preferences();
-  store.SetInt(progress::kBalanceKey, coin_spe);
+  SaveBalance(store);
   if (index == 1) engine().log().Debug(std::to_string(coin_spe) + "coins");
   coinText->text = shared::CoinLabel(coin_spe);
 
@@ -33,9 +54,10 @@ void Coin_manager_script::coin_manager() {
 }
 
 int Coin_manager_script::AddCoins(host::PreferenceStore& store, int coins) {
+  ReadBalanceOnce(store);
   long long sum = static_cast<long long>(coin_spe) + coins;
   sum = std::min<long long>(sum, std::numeric_limits<int>::max());
   coin_spe = static_cast<int>(sum);
-  store.SetInt(progress::kBalanceKey, coin_spe);
+  SaveBalance(store);
   return coin_spe;
 }

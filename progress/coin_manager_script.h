@@ -21,6 +21,19 @@ class Coin_manager_script : public host::Behaviour, public shared::Coin_manager_
   // Adds `coins` to the balance, stopping at the largest balance the store can hold rather
   // than wrapping to a negative one, and saves it under "save". Returns the new balance.
   static int AddCoins(host::PreferenceStore& store, int coins);
+
+  // The balance from "save", read by the first of the wallet and the in-world coin counter to
+  // start, so that a game that starts anywhere but the garage adds to the stored coins and not
+  // to 0. A "save" that holds a float is the store's to report; it is never written over.
+  static void ReadBalance(host::PreferenceStore& store);
+  // ReadBalance unless the balance was read already in this process.
+  static void ReadBalanceOnce(host::PreferenceStore& store);
+
+ private:
+  static void SaveBalance(host::PreferenceStore& store);
+  static inline host::Static<bool> balance_read{false};
+  // "save" holds a value the wallet can't read: this run's coins stay in memory.
+  static inline host::Static<bool> balance_unreadable{false};
 };
 
 // Preference keys of the player's progress.

@@ -1,6 +1,8 @@
 #include "screenshots/beauty_shot_extra_fine.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "host/image/image_writer.h"
@@ -46,6 +48,10 @@ void BeautyShotExtraFine::onStart() {
     return;
   }
   _folder = folder.path;
+  // A failed write names the file absolute, wherever the game was started.
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(_folder, error);
+  whole_folder_ = error ? _folder : whole.string();
   try {
     _result = host::RgbImage(TargetResolutionWidth, TargetResolutionHeight);
     writer_ = std::make_unique<host::ImageWriter>(writerOptions);
@@ -87,7 +93,7 @@ host::Routine BeautyShotExtraFine::CaptureAtEndOfFrame() {
       --framesToSkip;
       continue;
     }
-    const std::string file = _folder + generateFilename();
+    const std::string file = whole_folder_ + generateFilename();
     try {
       const int w = _result.width(), h = _result.height();
       captureCam(*camera, w, h);
@@ -117,7 +123,7 @@ host::Routine BeautyShotExtraFine::CaptureAtEndOfFrame() {
 }
 
 void BeautyShotExtraFine::Stop(const std::string& why) {
-  failure_ = why;
-  engine().log().Error("beauty shots stopped: " + why);
+  failure_ = host::EscapeControlCharacters(why);
+  engine().log().Error("beauty shots stopped: " + failure_);
   engine().Quit();
 }

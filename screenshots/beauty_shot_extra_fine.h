@@ -59,6 +59,7 @@ class BeautyShotExtraFine : public host::Behaviour {
   std::unique_ptr<host::ImageWriter> writer_;
   // Taken once and kept while its size fits: a 4K target is too dear to make every frame.
   std::shared_ptr<host::RenderTarget> target_;
+  std::string whole_folder_;  // _folder, absolute
   std::string failure_;
   long frames_captured_ = 0;
 };

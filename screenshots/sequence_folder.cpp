@@ -5,9 +5,12 @@
 
 namespace {
 
+// Whole and absolute: the player must be able to tell where, whatever the working folder.
 std::string Quoted(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::absolute(path, error);
   std::string text("'");
-  text += path;
+  text += error ? path : whole.native();
   text += '\'';
   return text;
 }

@@ -5,7 +5,7 @@
 // Where an image sequence goes, or why it has nowhere to go.
 struct SequenceFolder {
   std::string path;   // "BeautyShots/{scene}/{i}"; empty when `error` is set
-  std::string error;  // one line naming the path that failed
+  std::string error;  // one line naming the path that failed, absolute
 };
 
 // Claims the first free sequence folder `base`/i, trying i = 0, 1, ... up to limit - 1. Each try

@@ -2,8 +2,14 @@
 // on disk, for data folders given every way and arguments that try to break a line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +21,7 @@
 
 #include "host/log.h"
 #include "host/temporary_folder.h"
+#include "host_sqlite/folder_lock.h"
 #include "host_sqlite/sqlite_preferences.h"
 
 namespace {
@@ -232,6 +239,25 @@ TEST(DriveCommandLineTest, EveryMessageIsOneLine) {
         "changes cannot be saved: keeping them in memory and saving them once writing works "
         "again"},
        ""},
+      {"a line break in the picture's path",
+       [](const fs::path& work) { WriteFile(work / "notes", ""); },
+       {"--frames", "1", "--size", "8x8", "--screenshot", "{work}/notes/a\nb.png"},
+       2,
+       {"drive: cannot write '{work}/notes/a\\nb.png': cannot create folder '{work}/notes': Not a "
+        "directory"},
+       ""},
+      {"a line break in the capture's folder",
+       [](const fs::path& work) { WriteFile(work / "notes", ""); },
+       {"--beauty-shots", "0.1", "--size", "8x8", "--out", "{work}/notes/a\nb"},
+       1,
+       {"drive: cannot write into '{work}/notes/a\\nb': Not a directory"},
+       ""},
+      {"a terminal escape in a number",
+       {},
+       {"--frame-rate", "6\x1b]0;owned\x07"},
+       2,
+       {"drive: --frame-rate needs frames per second, 1 to 1000, not '6\\x1b]0;owned\\x07'"},
+       ""},
       {"a damaged store",
        [](const fs::path& work) { MakeDamagedStore(work / "saves"); },
        GarageIn("saves"),
@@ -245,6 +271,142 @@ TEST(DriveCommandLineTest, EveryMessageIsOneLine) {
        }},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// Another game on the same folder, played by a child process that takes the game's lock and
+// then waits to be killed: the test goes on once the child says it holds the lock.
+class OtherGame {
+ public:
+  explicit OtherGame(const fs::path& folder) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      host::FolderLock::Outcome outcome;
+      std::string why;
+      auto lock = host::FolderLock::Take(folder, "preferences.lock", outcome, why);
+      char held = lock ? 'y' : 'n';
+      if (write(ready[1], &held, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char held = 'n';
+    holds_ = read(ready[0], &held, 1) == 1 && held == 'y';
+    close(ready[0]);
+  }
+  ~OtherGame() { Kill(); }
+  bool holds() const { return holds_; }
+  // Dies as a game killed with kill -9 does: nothing of its own runs.
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool holds_ = false;
+};
+
+TEST(DriveCommandLineTest, OneGameAtATimeOnADataFolder) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path work = root.path() / "work";
+  const fs::path saves = work / "saves";
+  fs::create_directories(saves);
+  const fs::path out = root.path() / "out", err = root.path() / "err";
+  OtherGame other(saves);
+  ASSERT_TRUE(other.holds());
+  // Nothing is read or written: no store is even made.
+  EXPECT_EQ(RunDrive(work, GarageIn("saves"), out, err), 2);
+  EXPECT_FALSE(fs::exists(saves / "preferences.sqlite3"));
+  EXPECT_EQ(Lines(err),
+            std::vector<std::string>{"drive: '" + saves.string() +
+                                     "' is in use by another running game"});
+  EXPECT_TRUE(Lines(out).empty());
+  // A game killed with kill -9 leaves no lock behind.
+  other.Kill();
+  EXPECT_EQ(RunDrive(work, GarageIn("saves"), out, err), 0);
+  EXPECT_TRUE(Lines(err).empty()) << Lines(err)[0];
+  host::Log log;
+  host::SqlitePreferences store(saves / "preferences.sqlite3", log);
+  EXPECT_EQ(store.GetInt("save"), 80000);
+  // Autoplays on their own temporary stores never meet each other's lock.
+  OtherGame on_temporary(saves);
+  EXPECT_EQ(RunDrive(work, {"--autoplay", "garage"}, out, err), 0);
+}
+
+// Coins bought and earned in two games on one folder: the second starts in the open world.
+TEST(DriveCommandLineTest, AGameThatStartsInTheOpenWorldKeepsTheStoredCoins) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path out = root.path() / "out", err = root.path() / "err";
+  ASSERT_EQ(RunDrive(root.path(), GarageIn("s"), out, err), 0);
+  ASSERT_EQ(RunDrive(root.path(), {"--autoplay", "mission", "--data-dir", "s"}, out, err), 0);
+  host::Log log;
+  host::SqlitePreferences store(root.path() / "s" / "preferences.sqlite3", log);
+  EXPECT_EQ(store.GetInt("save"), 80000 + 5000);
+}
+
+TEST(DriveCommandLineTest, AStorePathThatIsNoFileIsRefusedWithoutReadingIt) {
+  struct OddCase {
+    const char* what;
+    std::function<bool(const fs::path& store)> make;
+    const char* kind;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { return mkfifo(p.c_str(), 0644) == 0; }, "a FIFO"},
+      {"a socket",
+       [](const fs::path& p) {
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (p.native().size() >= sizeof address.sun_path) return false;
+         std::strcpy(address.sun_path, p.c_str());
+         bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         close(fd);
+         return bound;
+       },
+       "a socket"},
+      {"a link to a device",
+       [](const fs::path& p) {
+         fs::create_symlink("/dev/zero", p);
+         return true;
+       },
+       "a device"},
+  };
+  for (const OddCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::TemporaryFolder root("drive-test");
+    const fs::path saves = root.path() / "s";
+    fs::create_directories(saves);
+    const fs::path store = saves / "preferences.sqlite3";
+    ASSERT_TRUE(c.make(store));
+    // A FIFO that is read waits for a writer for ever: the test would hang here, not fail.
+    EXPECT_EQ(RunDrive(root.path(), GarageIn("s"), root.path() / "out", root.path() / "err"), 2);
+    EXPECT_EQ(Lines(root.path() / "err"),
+              std::vector<std::string>{"drive: '" + store.string() + "' is " + c.kind +
+                                       ", not a preferences file"});
+  }
+}
+
+TEST(DriveCommandLineTest, TheStoreItselfNeverOpensAFifo) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path store = root.path() / "preferences.sqlite3";
+  for (const char* at : {"", "-wal"}) {
+    SCOPED_TRACE(std::string("a FIFO at the store") + at);
+    fs::remove_all(root.path());
+    fs::create_directories(root.path());
+    const fs::path fifo = fs::path(store.string() + at);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    host::Log log;
+    host::LogCapture capture(log);
+    host::SqlitePreferences preferences(store, log);
+    preferences.SetInt("save", 5);
+    EXPECT_EQ(preferences.GetInt("save"), 5);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].text, "Preferences: '" + fifo.string() +
+                                           "' is a FIFO, not a preferences file; keeping "
+                                           "preferences in memory only");
+  }
 }
 
 }  // namespace

@@ -83,4 +83,48 @@ TEST(Options, BadArgumentsGiveOneLineNamingThem) {
   }
 }
 
+// Whatever a value holds, its line stays one printable line of a readable length.
+TEST(Options, EchoedValuesAreEscapedAndCut) {
+  const std::string forged = "5\\nerror: forged\\x1b[2J";
+  struct Case {
+    std::string option;
+    std::string prefix;  // the line up to the echoed value
+  } cases[] = {
+      {"--scene", "--scene needs a scene number, not '"},
+      {"--frames", "--frames needs a count of at least 1, not '"},
+      {"--frame-rate", "--frame-rate needs frames per second, 1 to 1000, not '"},
+      {"--size", "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '"},
+      {"--beauty-shots",
+       "--beauty-shots needs SECONDS of at least one frame (1/60) and at most 86400, not '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({c.option, "5\nerror: forged\x1b[2J"}, error));
+    EXPECT_EQ(error, c.prefix + forged + "'");
+    EXPECT_FALSE(app::ParseOptions({c.option, std::string(100000, '7') + "x"}, error));
+    EXPECT_EQ(error, c.prefix + std::string(200, '7') + "... (99801 more characters)'");
+  }
+}
+
+TEST(Options, PrintableCutsWithAMarkAndNeverInsideACharacter) {
+  EXPECT_EQ(app::Printable(std::string(200, 'a')), std::string(200, 'a'));
+  EXPECT_EQ(app::Printable(std::string(201, 'a')), std::string(200, 'a') + "... (1 more characters)");
+  // "é" is two bytes: a cut between them would leave half a character.
+  EXPECT_EQ(app::Printable(std::string(199, 'a') + "\xc3\xa9" "b"),
+            std::string(199, 'a') + "... (3 more characters)");
+  // Escapes count after the cut: what is kept is whole.
+  EXPECT_EQ(app::Printable(std::string(3, '\n'), 2), "\\n\\n... (1 more characters)");
+  // A path is kept whole up to the longest the system opens.
+  const std::string path = "/" + std::string(3000, 'p');
+  EXPECT_EQ(app::Printable(path, app::kLongestPath), path);
+}
+
+TEST(Options, ADataFolderTooLongForTheSystemIsABadArgument) {
+  std::string error;
+  EXPECT_FALSE(app::DataFolder("/" + std::string(4999, 'd'), error));
+  EXPECT_EQ(error, "--data-dir '/" + std::string(4095, 'd') +
+                       "... (904 more characters)' is too long to be a folder");
+}
+
 }  // namespace

@@ -45,13 +45,33 @@ TEST_F(AdManagerTest, GameOverShowsOnlyALoadedInterstitialAndAtMostOnce) {
   EXPECT_EQ(network->interstitials()[1]->loads, 1);
 }
 
-TEST_F(AdManagerTest, AReplacedInterstitialIsReleasedInTheNextFrameNotInsideItsEvent) {
+TEST_F(AdManagerTest, AReplacedInterstitialIsReleasedOnlyOnceItIsOffScreen) {
   AdManager& ads = StartAdManager();
   network->FinishInterstitialLoad();
   ads.GameOver();
   EXPECT_FALSE(network->interstitials()[0]->destroyed) << "it is on screen, inside its own event";
+  Frames(3);
+  EXPECT_TRUE(network->interstitials()[0]->onScreen);
+  EXPECT_FALSE(network->interstitials()[0]->destroyed) << "the player has not closed it";
+  ASSERT_TRUE(network->CloseInterstitial());
+  EXPECT_FALSE(network->interstitials()[0]->destroyed) << "inside its closed event";
   Frames(1);
   EXPECT_TRUE(network->interstitials()[0]->destroyed);
+  EXPECT_EQ(network->liveInterstitials(), 1);
+}
+
+TEST_F(AdManagerTest, AReplacedInterstitialThatNeverShowedGoesInTheNextFrame) {
+  AdManager& ads = StartAdManager();
+  network->FailInterstitialLoad();
+  Frames(2);  // the retry replaces the one that failed
+  ASSERT_EQ(network->interstitials().size(), 2u);
+  EXPECT_TRUE(network->interstitials()[0]->destroyed);
+  // The newer one shows and is replaced in turn; closed, it goes too.
+  network->FinishInterstitialLoad();
+  ads.GameOver();
+  network->CloseInterstitial();
+  Frames(1);
+  EXPECT_TRUE(network->interstitials()[1]->destroyed);
   EXPECT_EQ(network->liveInterstitials(), 1);
 }
 

@@ -85,7 +85,7 @@ TEST_F(WalletTest, EachIndexWritesItsKeyAndOnlyIndexOneLogsTheBalance) {
 }
 
 TEST_F(WalletTest, AddingCoinsStopsAtTheLargestBalance) {
-  Coin_manager_script::coin_spe = std::numeric_limits<int>::max() - 50;
+  engine->preferences().SetInt("save", std::numeric_limits<int>::max() - 50);
   EXPECT_EQ(Coin_manager_script::AddCoins(engine->preferences(), 100),
             std::numeric_limits<int>::max());
   EXPECT_EQ(engine->preferences().GetInt("save"), std::numeric_limits<int>::max());
@@ -112,6 +112,65 @@ TEST_F(WalletTest, CoinCounterPaysDistanceOnePaymentPerFrameAndTheBonusOnce) {
   EXPECT_EQ(engine->preferences().GetInt("save"), 5300);
   EXPECT_EQ(c.coinText->text, "   5300");
   EXPECT_EQ(log->Count("hallo"), 3);
+}
+
+class StartAnywhereTest : public WalletTest {
+ protected:
+  coin_gameobject& Counter() {
+    auto& c = Object("counter").Add<coin_gameobject>();
+    c.coinText = Object("coins").Add<host::Text>();
+    c.km_text = Object("km").Add<host::Text>();
+    return c;
+  }
+};
+
+// A game started in the open world (or a free mode) pays into the stored balance, not into 0.
+TEST_F(StartAnywhereTest, TheInWorldCounterPaysIntoTheStoredBalance) {
+  engine->preferences().SetInt("save", 123456);
+  auto& c = Counter();
+  Frames(1);
+  EXPECT_EQ(c.coinText->text, "   123456");
+  coin_gameobject::challange1 = true;
+  Frames(1);
+  EXPECT_EQ(engine->preferences().GetInt("save"), 128456);
+  // The garage entered later shows the same coins, and a purchase spends from them.
+  auto& w = Wallet();
+  EXPECT_EQ(Label(w), "   128456");
+  car_select::j = 2;
+  car_select::car_money_cost = 100000;
+  w.coin_manager();
+  EXPECT_EQ(engine->preferences().GetInt("save"), 28456);
+}
+
+TEST_F(StartAnywhereTest, CoinsPaidBeforeAnyCounterStartsAddToTheStoredBalance) {
+  engine->preferences().SetInt("save", 400);
+  EXPECT_EQ(Coin_manager_script::AddCoins(engine->preferences(), 100), 500);
+  EXPECT_EQ(engine->preferences().GetInt("save"), 500);
+}
+
+TEST_F(StartAnywhereTest, ABalanceOfTheOtherKindIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    bool garage_first;
+  } cases[] = {{"open world first", false}, {"garage first", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::ResetProcessState();
+    engine->SetPreferences(std::make_unique<host::MemoryPreferences>());
+    engine->preferences().SetFloat("save", 250000.0f);
+    if (c.garage_first) {
+      auto& w = Wallet();
+      car_select::j = 0;
+      car_select::car_money_cost = 0;
+      w.coin_manager();  // a free car: the balance is "written" unchanged
+    }
+    Counter();
+    coin_gameobject::challange1 = true;
+    Frames(2);
+    EXPECT_EQ(Coin_manager_script::coin_spe, 5000);
+    EXPECT_EQ(engine->preferences().GetFloat("save"), 250000.0f);
+    EXPECT_EQ(engine->preferences().GetInt("save", -1), -1);
+  }
 }
 
 }  // namespace

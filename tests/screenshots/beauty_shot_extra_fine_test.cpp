@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,18 +113,76 @@ TEST_F(CaptureSequence, AFirstStepPastTheFrameCountQuitsAtOnceWithoutAFile) {
   EXPECT_TRUE(Errors().empty());
 }
 
+// Writes that wait at a gate the test opens: the test knows which frames are on disk, and none
+// is half-way, when it changes the disk under the capture.
+class WriteGate {
+ public:
+  // Lets the first `free` writes through at once; the others wait for Open().
+  explicit WriteGate(int free) : free_(free) {}
+  // The writer's workers may outlive the test's body: they share the gate.
+  static std::function<void(const fs::path&, const host::RgbImage&)> Write(
+      std::shared_ptr<WriteGate> gate) {
+    return [gate](const fs::path& path, const host::RgbImage& image) {
+      {
+        std::unique_lock<std::mutex> lock(gate->mutex_);
+        if (gate->started_++ >= gate->free_)
+          gate->opened_.wait(lock, [&] { return gate->open_; });
+      }
+      host::WritePng(path, image);
+      std::lock_guard<std::mutex> lock(gate->mutex_);
+      ++gate->written_;
+      gate->wrote_.notify_all();
+    };
+  }
+  // Waits until `count` writes have finished.
+  bool WaitForWritten(int count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Only a guard against a writer that never writes: the test waits for the event.
+    return wrote_.wait_for(lock, std::chrono::seconds(60), [&] { return written_ >= count; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_, wrote_;
+  int free_;
+  int started_ = 0, written_ = 0;
+  bool open_ = false;
+};
+
 TEST_F(CaptureSequence, AFailedWriteStopsTheCaptureWithOneLineNamingTheFileAndQuits) {
-  BeautyShotExtraFine& shot = Load([](BeautyShotExtraFine& s) { s.writerOptions.workers = 2; });
+  auto gate = std::make_shared<WriteGate>(1);
+  // However the test leaves, no worker is left waiting at the gate for the writer to join.
+  struct OpenOnExit {
+    std::shared_ptr<WriteGate> gate;
+    ~OpenOnExit() { gate->Open(); }
+  } open_on_exit{gate};
+  BeautyShotExtraFine& shot = Load([&gate](BeautyShotExtraFine& s) {
+    s.writerOptions.workers = 2;
+    s.writerOptions.write = WriteGate::Write(gate);
+  });
   Frames(3);
+  ASSERT_TRUE(gate->WaitForWritten(1));
   // The sequence folder goes away and a file takes its name: no later frame can be written.
-  fs::rename("BeautyShots/Scene/0", "moved away");
-  std::ofstream("BeautyShots/Scene/0") << "in the way";
+  // Every step is checked: a step that silently failed would let the capture write on.
+  std::error_code error;
+  fs::rename("BeautyShots/Scene/0", "moved away", error);
+  ASSERT_FALSE(error) << error.message();
+  ASSERT_TRUE(std::ofstream("BeautyShots/Scene/0") << "in the way");
+  ASSERT_TRUE(fs::is_regular_file("BeautyShots/Scene/0"));
+  gate->Open();
   const int frames = RunUntilQuit(600);
   // At most the queue and the workers' frames are in flight when the failure comes.
   EXPECT_LT(frames, 10);
   ASSERT_TRUE(engine->quitRequested());
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0].rfind("beauty shots stopped: cannot write 'BeautyShots/Scene/0/", 0), 0u)
+  // The file is named whole: absolute, wherever the game was started.
+  const std::string folder = (fs::current_path() / "BeautyShots/Scene/0").string();
+  EXPECT_EQ(Errors()[0].rfind("beauty shots stopped: cannot write '" + folder + "/", 0), 0u)
       << Errors()[0];
   EXPECT_EQ("beauty shots stopped: " + shot.failure(), Errors()[0]);
   // Nothing is retried: the frames after the failure are not captured.
@@ -129,8 +191,9 @@ TEST_F(CaptureSequence, AFailedWriteStopsTheCaptureWithOneLineNamingTheFileAndQu
   EXPECT_EQ(shot.framesCaptured(), captured);
   EXPECT_EQ(Errors().size(), 1u);
   // What did reach a final name is whole: a PNG from its signature to its end chunk.
+  // The one write let through (whichever worker came first) is all that reached the disk.
+  EXPECT_EQ(Files("moved away").size(), 1u);
   for (const std::string& name : Files("moved away")) {
-    if (name.front() == '.') continue;  // a temporary file left by the write that failed
     std::ifstream in(fs::path("moved away") / name, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 20u) << name;
@@ -145,8 +208,8 @@ TEST_F(CaptureSequence, AFolderThatCannotBeMadeStopsTheCaptureBeforeAnyFrame) {
   Frames(1);
   EXPECT_TRUE(engine->quitRequested());
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(
-      Errors()[0].rfind("beauty shots stopped: cannot create folder 'BeautyShots/Scene': ", 0), 0u)
+  const std::string base = (fs::current_path() / "BeautyShots/Scene").string();
+  EXPECT_EQ(Errors()[0].rfind("beauty shots stopped: cannot create folder '" + base + "': ", 0), 0u)
       << Errors()[0];
   EXPECT_EQ(shot._folder, "");
   EXPECT_EQ(shot.framesCaptured(), 0);

@@ -37,6 +37,6 @@ mkdir -p "$work/blocked" && touch "$work/blocked/BeautyShots"
 status=$?
 [ "$status" -eq 1 ] || fail "a blocked sequence folder gave status $status"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "a blocked sequence folder said: $(cat "$work/stderr")"
-grep -q "beauty shots stopped: cannot create folder 'BeautyShots/open world'" "$work/stderr" ||
+grep -q "beauty shots stopped: cannot create folder '$work/blocked/BeautyShots/open world'" "$work/stderr" ||
   fail "unexpected error: $(cat "$work/stderr")"
 echo "drive_beauty_shots: 4 passed, 0 failed"

@@ -12,8 +12,8 @@ trap 'rm -rf "$fifo_dir"' EXIT
 # running side by side never race for one.
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fifo_dir/display" >"$fifo_dir/log" 2>&1 &
 server=$!
-for _ in $(seq 100); do
-  [ -s "$fifo_dir/display" ] && break
+# Waits for that event, however long a loaded machine takes: CTest's timeout bounds the wait.
+while [ ! -s "$fifo_dir/display" ]; do
   kill -0 "$server" 2>/dev/null || break
   sleep 0.05
 done

@@ -99,15 +99,27 @@ float Peak(const std::vector<float>& s, size_t at, size_t n) {
 
 class WaveOutputTest : public test::HostTest {
  protected:
-  // Runs frames in real time (the wave output mixes at the speed of a real device).
-  void Play(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+  // Runs frames until the wave output, which mixes on a thread of its own, has written
+  // `seconds` more of sound to `wave`: a loaded machine that starves the mixer makes the wait
+  // longer, never the sound shorter.
+  bool Play(const std::filesystem::path& wave, double seconds) {
+    mixed_ += static_cast<std::uintmax_t>(seconds * kRate);
+    // Mono 16-bit samples after a header of at most this many bytes.
+    constexpr std::uintmax_t kHeader = 128;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
       engine->Step(1.0f / 60.0f);
       engine->audio().Update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      std::error_code error;
+      const std::uintmax_t size = std::filesystem::file_size(wave, error);
+      if (!error && size >= kHeader + 2 * mixed_) return true;
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
+
+ private:
+  std::uintmax_t mixed_ = 0;  // samples the test has asked for so far
 };
 
 TEST_F(WaveOutputTest, EnginePitchTwoDoublesTheToneAndMasterVolumeZeroIsSilence) {
@@ -127,11 +139,11 @@ TEST_F(WaveOutputTest, EnginePitchTwoDoublesTheToneAndMasterVolumeZeroIsSilence)
   source.clip = content::Clip(content::Sound::kDragEngine);
   source.loop = true;
   source.Play();
-  Play(0.8);
+  ASSERT_TRUE(Play(wave, 0.8)) << "the wave output wrote too little in 20 s";
   source.set_pitch(2);
-  Play(0.8);
+  ASSERT_TRUE(Play(wave, 0.8));
   engine->audio().SetListenerVolume(0);
-  Play(0.6);
+  ASSERT_TRUE(Play(wave, 0.6));
   EXPECT_TRUE(source.playing()) << "a looping source plays on";
   engine->audio().SetBackend(nullptr);  // closes the device: the file is complete
 

@@ -1,6 +1,8 @@
 // Traffic cars on Bullet: lane following, gaps, junctions, obstacles and joining out of sight.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "traffic_fixture.h"
 
@@ -16,6 +18,26 @@ class TrafficCarsTest : public test::TrafficTest {
   float OffLane(int lane, Vec3 p) const { return graph->Locate(lane, p).distance; }
   float Gap(const TrafficCar& behind, const TrafficCar& ahead) const {
     return host::Distance(behind.object().position(), ahead.object().position()) - 4.3f;
+  }
+  // Destroys the part that `find` picks on the one car driving and checks that the car says so
+  // once, naming the part, and goes, and that another takes its place.
+  void TakeAPartAway(const char* part, const std::function<host::Component&(TrafficCar&)>& find) {
+    graph->AddLane(test::Straight({0, 0, 0}, {0, 0, 600}), 14, 0);
+    host::traffic::TrafficSystem& t = Start(1);
+    Seconds(0.5f);
+    ASSERT_EQ(t.cars().size(), 1u);
+    TrafficCar* car = t.cars()[0];
+    const std::string path = car->object().path();
+    host::LogCapture log(engine->log());
+    engine->Destroy(find(*car));
+    Seconds(0.5f);
+    const std::vector<std::string> errors = log.Texts(host::LogLevel::kError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], path + "/TrafficCar: its " + part + " was destroyed; taking the car away");
+    EXPECT_EQ(t.stats().removed[static_cast<size_t>(Removal::kBroken)], 1);
+    // Another joins in its place.
+    EXPECT_EQ(t.stats().joined, 2);
+    EXPECT_EQ(t.cars().size(), 1u);
   }
 };
 
@@ -237,6 +259,25 @@ TEST_F(TrafficCarsTest, ACarOnItsRoofIsTakenAwayAndReplaced) {
   EXPECT_NE(t.cars()[0], car);
   EXPECT_GT(t.cars()[0]->object().up().y, 0.9f);
   (void)lane;
+}
+
+TEST_F(TrafficCarsTest, ACarWhoseWheelIsDestroyedSaysSoOnceAndIsTakenAway) {
+  TakeAPartAway("rear left wheel", [](TrafficCar& car) -> host::Component& {
+    auto wheels = car.object().FindAllInSubtree<host::WheelCollider>(true);
+    // The rear pair is the farther back; the left of it.
+    std::sort(wheels.begin(), wheels.end(), [&](auto* a, auto* b) {
+      const Vec3 la = car.object().PointToLocal(a->object().position());
+      const Vec3 lb = car.object().PointToLocal(b->object().position());
+      return std::abs(la.z - lb.z) > 0.1f ? la.z < lb.z : la.x < lb.x;
+    });
+    return *wheels[0];
+  });
+}
+
+TEST_F(TrafficCarsTest, ACarWhoseBodyIsDestroyedSaysSoOnceAndIsTakenAway) {
+  TakeAPartAway("body", [](TrafficCar& car) -> host::Component& {
+    return *car.object().Get<host::RigidBody>();
+  });
 }
 
 }  // namespace

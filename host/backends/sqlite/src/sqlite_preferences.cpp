@@ -1,5 +1,7 @@
 #include "host_sqlite/sqlite_preferences.h"
 
+#include "host_sqlite/folder_lock.h"
+
 #include <fcntl.h>  // AT_FDCWD
 #include <sqlite3.h>
 #include <sys/statvfs.h>
@@ -101,6 +103,11 @@ std::string WhyNotWritable(const fs::path& file, const std::string& sqlite_why) 
   return sqlite_why;
 }
 
+// A write refused for lack of room, in SQLite's word or the system's.
+bool OutOfRoom(int code, int system_errno) {
+  return (code & 0xff) == SQLITE_FULL || system_errno == ENOSPC || system_errno == EDQUOT;
+}
+
 bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 // A path as an SQLite URI ("file:" and the path with every byte outside a safe set escaped).
@@ -150,6 +157,17 @@ class Statement {
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   return fs::path(path.string() + std::string(suffix));
+}
+
+// The store's file or one of its journals when one of them is something other than a file (a
+// FIFO would hang the first read for good), with what it is; nothing when all are usable.
+std::optional<std::pair<fs::path, std::string>> OddFile(const fs::path& file) {
+  if (std::string kind = NotAStoreFile(file); !kind.empty()) return std::pair{file, kind};
+  for (const char* suffix : kJournalSuffixes) {
+    fs::path journal = WithSuffix(file, suffix);
+    if (std::string kind = NotAStoreFile(journal); !kind.empty()) return std::pair{journal, kind};
+  }
+  return std::nullopt;
 }
 
 // SQLite takes some short files that aren't databases (one byte, say) for empty ones and would
@@ -276,6 +294,11 @@ struct SqlitePreferences::Database {
   // Opens `file` for writing, checks it and reads every value into `values`.
   Verdict Open(const fs::path& file, std::chrono::milliseconds timeout,
                std::map<std::string, Value>& values) {
+    if (auto odd = OddFile(file)) {
+      code = SQLITE_CANTOPEN;
+      why = Quoted(odd->first) + " is " + odd->second;
+      return Verdict::kUnusable;
+    }
     if (HasForeignHeader(file)) return Damaged("not an SQLite file");
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -478,6 +501,12 @@ void SqlitePreferences::Open() {
                std::string(kInMemory));
     return;
   }
+  // Not even looked into: reading a FIFO waits for a writer that never comes.
+  if (auto odd = OddFile(file_)) {
+    log_.Error("Preferences: " + Quoted(odd->first) + " is " + odd->second +
+               ", not a preferences file" + std::string(kInMemory));
+    return;
+  }
   // Every way out below that leaves the file closed has told the player and tries again.
   reopen_ = told_unsaved_ = true;
   std::error_code ec;
@@ -647,13 +676,26 @@ void SqlitePreferences::ReportUnsaved(const std::string& key, const std::string&
 }
 
 bool SqlitePreferences::Flush(std::string& why, int& code) {
+  if (FlushOnce(why, code)) return true;
+  if (!OutOfRoom(code, room_errno_)) return false;
+  // The journal grows with every commit and is folded back into the file only now and then:
+  // on a full disk, folding it back and emptying it is what makes the room for this commit.
+  if (sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+      SQLITE_OK)
+    return false;
+  return FlushOnce(why, code);
+}
+
+bool SqlitePreferences::FlushOnce(std::string& why, int& code) {
+  room_errno_ = 0;
   sqlite3* db = db_->db;
   sqlite3_stmt* put = db_->put;
   auto failed = [&] {
     code = sqlite3_extended_errcode(db);
     why = Joined(sqlite3_errmsg(db));
-    if (int err = sqlite3_system_errno(db); err != 0 && CannotWrite(code))
-      why += ": " + std::generic_category().message(err);
+    room_errno_ = sqlite3_system_errno(db);
+    if (room_errno_ != 0 && CannotWrite(code))
+      why += ": " + std::generic_category().message(room_errno_);
   };
   auto fail = [&] {
     failed();

@@ -53,6 +53,7 @@ void TrafficCar::onCreate() { Measure(); }
 
 void TrafficCar::Measure() {
   body_ = object().Get<RigidBody>();
+  has_body_ = body_.get() != nullptr;
   if (auto* hull = object().Get<BoxCollider>()) {
     half_ = hull->size * 0.5f;
     hull_centre_ = hull->center;
@@ -67,8 +68,17 @@ void TrafficCar::Measure() {
     return la.x < lb.x;
   });
   for (size_t i = 0; i < 4; ++i) wheels_[i] = wheels[i];
+  has_wheels_ = true;
   wheel_base_ = std::max(0.5f, local(wheels[0]).z - local(wheels[2]).z);
   wheel_radius_ = wheels[0]->radius;
+}
+
+const char* TrafficCar::LostPart() const {
+  if (has_body_ && !body_) return body_.field();
+  if (has_wheels_)
+    for (const Ref<WheelCollider>& wheel : wheels_)
+      if (!wheel) return wheel.field();
+  return nullptr;
 }
 
 void TrafficCar::onCollision(const Contact& contact) {
@@ -78,8 +88,8 @@ void TrafficCar::onCollision(const Contact& contact) {
   if (player) ++player_contacts_;
   // Two traffic cars both hear of their touch: one of them tells.
   const bool both_traffic = contact.other.Get<TrafficCar>() != nullptr;
-  if (system_ != nullptr && (!both_traffic || &contact.other < &object()))
-    system_->NoteContact(player);
+  if (TrafficSystem* system = system_.get(); system && (!both_traffic || &contact.other < &object()))
+    system->NoteContact(player);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -143,15 +153,15 @@ TrafficCar* TrafficSystem::Spawn(int kind, int lane, float along) {
   const Vec3 d = roads->DirectionAt(lane, along);
   copy.SetEulerAngles({0, std::atan2(d.x, d.z) * kRadToDeg, 0});
   copy.SetPosition(at + Vec3{0, car.rideHeight + 0.1f, 0});
-  if (car.body_) {
-    car.body_->velocity = {};
-    car.body_->angularVelocity = {};
+  if (RigidBody* body = car.body_.get()) {
+    body->velocity = {};
+    body->angularVelocity = {};
   }
   car.path_ = {lane, ChooseNext(lane), -1};
   car.path_[2] = ChooseNext(car.path_[1]);
   car.along_ = along;
   car.player_tag_ = playerTag;
-  car.system_ = this;
+  car.system_ = *this;
   cars_.emplace_back(car);
   ++stats_.joined;
   return &car;
@@ -387,8 +397,8 @@ void TrafficSystem::Arbitrate() {
 
 void TrafficSystem::Drive(TrafficCar& car, float dt) {
   SceneObject& o = car.object();
-  RigidBody* body = car.body_;
-  if (body == nullptr || car.wheels_[0] == nullptr) return;
+  RigidBody* body = car.body_.get();
+  if (body == nullptr || !car.has_wheels_) return;
   const Vec3 forward = o.forward();
   const float v = car.speed_;
   const Lane& here = roads->lane(car.path_[0]);
@@ -513,13 +523,22 @@ void TrafficSystem::onPhysicsStep() {
               cars_.end());
   for (auto& list : on_lane_) list.clear();
   int index = 0;
+  // A car that lost a wheel or its body can't be driven: it says so once and goes.
+  for (TrafficCar* car : cars()) {
+    if (const char* part = car->LostPart()) {
+      engine().log().Error(car->object().path() + "/TrafficCar: its " + part +
+                           " was destroyed; taking the car away");
+      Remove(*car, Removal::kBroken);
+    }
+  }
   for (const Ref<TrafficCar>& ref : cars_) {
     TrafficCar& car = *ref.get();
     car.cast_phase_ = index++ % 2;
-    if (car.body_ == nullptr) car.Measure();
+    if (!car.has_body_) car.Measure();
     const float off = Track(car);
     car.lost_ = off > 5 ? car.lost_ + dt : 0;
-    car.speed_ = car.body_ ? Dot(car.body_->velocity, car.object().forward()) : 0;
+    const RigidBody* body = car.body_.get();
+    car.speed_ = body ? Dot(body->velocity, car.object().forward()) : 0;
     on_lane_[static_cast<size_t>(car.path_[0])].push_back({car.along_, &car});
   }
   for (auto& list : on_lane_)

@@ -28,7 +28,9 @@ namespace host {
 //    after writing works again (see persistent()). A path that is not absolute stays in memory;
 //  - a write that fails (disk full, locked by another program for longer than the busy
 //    timeout, ...) keeps the value in memory and is tried again with the next write, and once
-//    more on close. A disk that refuses writes is reported once, a lock with every write;
+//    more on close. A disk that refuses writes is reported once, a lock with every write. A
+//    write that finds no room folds the journal back into the file (which frees the journal's
+//    room) and tries again at once;
 //  - a value of the other kind than asked for reads as missing, and says so once per key.
 //
 // Several games may share one file: creating it is safe when they start at the same moment,
@@ -68,8 +70,10 @@ class SqlitePreferences final : public PreferenceStore {
   bool Reopen();
   void Write(const std::string& key, Value value);
   // Writes every dirty key in one transaction; on failure returns false and sets `why` and
-  // SQLite's result `code`.
+  // SQLite's result `code`. A commit refused for lack of room is tried once more after the
+  // journal is folded back into the file and emptied.
   bool Flush(std::string& why, int& code);
+  bool FlushOnce(std::string& why, int& code);
   // Logs a failed flush: a disk that refuses writes once until it takes them again.
   void ReportUnsaved(const std::string& key, const std::string& why, int code);
   void ReportMismatch(const std::string& key, const char* found, const char* asked) const;
@@ -82,6 +86,7 @@ class SqlitePreferences final : public PreferenceStore {
   std::unique_ptr<Database> db_;
   bool reopen_ = false;        // no file open, but one may open later: try with each change
   bool told_unsaved_ = false;  // the player knows changes aren't being saved
+  int room_errno_ = 0;         // the system's error of the last failed flush
   mutable std::set<std::string> told_mismatch_;
 };
 

@@ -19,8 +19,8 @@ namespace host::traffic {
 
 class TrafficSystem;
 
-// Why a car was taken away.
-enum class Removal { kFar, kStuck, kFlipped, kDeadEnd, kCount };
+// Why a car was taken away. kBroken: a wheel or its body was destroyed under it.
+enum class Removal { kFar, kStuck, kFlipped, kDeadEnd, kBroken, kCount };
 
 // A traffic car. It sits on the car's root object next to its rigid body and box collider;
 // its four wheel colliders are found below it (the front pair steers, the rear pair drives).
@@ -55,8 +55,15 @@ class TrafficCar : public Behaviour {
  private:
   friend class TrafficSystem;
   void Measure();
-  std::array<WheelCollider*, 4> wheels_{};  // front left, front right, rear left, rear right
-  RigidBody* body_ = nullptr;
+  // The field of a part it was built with that is gone now, or nullptr while all are there.
+  const char* LostPart() const;
+  // Handles, not pointers: a wheel or body destroyed under the car reads as gone.
+  std::array<Ref<WheelCollider>, 4> wheels_{Ref<WheelCollider>{"front left wheel"},
+                                            Ref<WheelCollider>{"front right wheel"},
+                                            Ref<WheelCollider>{"rear left wheel"},
+                                            Ref<WheelCollider>{"rear right wheel"}};
+  Ref<RigidBody> body_{"body"};
+  bool has_wheels_ = false, has_body_ = false;  // found by Measure
   Vec3 half_;         // half the hull: width, height, length
   Vec3 hull_centre_;  // local
   float wheel_base_ = 2.6f;
@@ -77,7 +84,7 @@ class TrafficCar : public Behaviour {
   bool dead_end_ = false;
   std::string player_tag_;
   int car_contacts_ = 0, player_contacts_ = 0;
-  TrafficSystem* system_ = nullptr;  // its parent's, which outlives it
+  Ref<TrafficSystem> system_{"system"};  // the one that spawned it; may be destroyed first
 };
 
 // Keeps traffic around the player: cars copied from `kinds` drive the road graph's lanes on
