@@ -369,6 +369,8 @@ void RunRecorder::OnPhase(FramePhase phase, Engine& engine) {
     recording_ = false;
     keep_.clear();
     if (scenes_.count(engine.activeSceneIndex()) && !replay_) {
+      // The frame rate outside recorded visits is the one before the first of them.
+      if (!was) rate_before_ = engine.time().captureFrameRate;
       Begin(engine.activeSceneIndex());
     } else if (was) {
       engine.time().captureFrameRate = rate_before_;
@@ -412,7 +414,6 @@ void RunRecorder::OnPhase(FramePhase phase, Engine& engine) {
 
 void RunRecorder::Begin(int scene) {
   Engine& e = engine_;
-  if (!recording_) rate_before_ = e.time().captureFrameRate;
   recording_ = true;
   visit_ = RunRecording();
   visit_.scene = scene;

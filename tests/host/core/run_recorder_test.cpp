@@ -115,6 +115,21 @@ TEST_F(RunRecorderTest, ARecordedRunReplaysToTheLastBitAndAChangedInputChangesIt
   }
 }
 
+TEST_F(RunRecorderTest, OnlyRecordedVisitsHoldTheFixedFrameTime) {
+  auto engine = MakeEngine();
+  engine->Get<host::RunRecorder>().RecordScenes({1}, 50, folder.path());
+  engine->LoadScene(1);
+  EXPECT_EQ(engine->time().captureFrameRate, 50);
+  engine->Step(0.1f);
+  EXPECT_FLOAT_EQ(engine->time().unscaledFrameTime, 0.02f);
+  engine->LoadScene(1);  // a restart is a visit of its own
+  engine->Step(0.1f);
+  EXPECT_TRUE(engine->Get<host::RunRecorder>().recording());
+  engine->LoadScene(2);
+  EXPECT_EQ(engine->time().captureFrameRate, 0);
+  EXPECT_FALSE(engine->Get<host::RunRecorder>().recording());
+}
+
 TEST_F(RunRecorderTest, ADamagedOrCutRecordingIsRefusedWithOneLine) {
   const std::string whole = Record(60, &Sixtieth).Encode();
   std::string flipped = whole;
