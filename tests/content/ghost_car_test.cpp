@@ -1,8 +1,11 @@
+#include <fstream>
 #include <string>
 
 #include "content/drag_race_scene.h"
 #include "content/open_world_scene.h"
 #include "host/physics.h"
+#include "host/run_recorder.h"
+#include "host/temporary_folder.h"
 #include "host_fixture.h"
 #include "shared/ghost_car.h"
 
@@ -35,6 +38,38 @@ TEST_F(GhostCarTest, KeptPosesComeBackAndADamagedGhostIsRefused) {
   flipped[14] ^= 1;
   for (const std::string& bad : {flipped, bytes.substr(0, bytes.size() - 1), std::string("x")})
     EXPECT_FALSE(shared::DecodeGhost(bad).has_value());
+}
+
+TEST_F(GhostCarTest, DrivesTheKeptPosesAndADamagedGhostLeavesTheRaceWithoutOne) {
+  host::TemporaryFolder folder("ghost-test");
+  engine->Get<host::RunRecorder>().RecordScenes({1}, 60, folder.path());
+  engine->RegisterScene(1, "drag race", content::BuildDragRace);
+  engine->LoadScene(1);
+  Frames(1);
+  auto* ghost = engine->FindFirst<shared::GhostCar>();
+  ASSERT_NE(ghost, nullptr);
+  host::SceneObject& model = *ghost->object().Find("GhostModel");
+  const host::SceneObject& car = ghost->object();  // any object serves as the run's car
+
+  std::ofstream(folder.path() / "best_drag.ghost", std::ios::binary)
+      << shared::EncodeGhost({{{0, 0, 0}, {0, 0, 0, 1}}, {{10, 0, 0}, {0, 0, 0, 1}}});
+  ghost->Begin("best_drag");
+  EXPECT_TRUE(model.activeFlag());
+  ghost->Step(0.05, car);  // half way between the samples, in the next lane
+  EXPECT_NEAR(ghost->object().position().x, 5, 1e-4);
+  EXPECT_NEAR(ghost->object().position().z, ghost->offset.z, 1e-4);
+  ghost->Step(9, car);  // past the end: it waits at the best run's finish
+  EXPECT_NEAR(ghost->object().position().x, 10, 1e-4);
+  ghost->Stop();
+  EXPECT_FALSE(model.activeFlag());
+
+  std::ofstream(folder.path() / "best_drag.ghost", std::ios::binary) << "DRIVEGHO cut";
+  ghost->Begin("best_drag");
+  EXPECT_FALSE(model.activeFlag());
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("damaged"), std::string::npos) << Errors()[0];
+  Frames(5);  // the race goes on
+  EXPECT_EQ(Errors().size(), 1u);
 }
 
 }  // namespace
