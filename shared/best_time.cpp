@@ -20,7 +20,8 @@ RunResult KeepBestTime(host::PreferenceStore& store, const std::string& key, dou
   return r;
 }
 
-RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds, host::SceneObject& car) {
+RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds,
+                           host::SceneObject& car) {
   const RunResult r = KeepBestTime(engine.preferences(), kBestTimeKeys[which], seconds);
   LastRun::runMillis = r.runMillis;
   LastRun::bestMillis = r.bestMillis;
@@ -33,8 +34,8 @@ RunResult CompleteTimedRun(host::Engine& engine, int which, double seconds, host
   engine.log().Info(line);
   if (r.newBest)
     engine.Get<host::RunRecorder>().Keep(
-        kBestTimeKeys[which], std::string(kBestTimeKeys[which]) + " " + std::to_string(r.runMillis) + " ms",
-        car);
+        kBestTimeKeys[which],
+        std::string(kBestTimeKeys[which]) + " " + std::to_string(r.runMillis) + " ms", car);
   return r;
 }
 

@@ -13,9 +13,9 @@ namespace shared {
 
 // The store's keys of the best times, in whole milliseconds (0 or missing: no best yet). They
 // sit beside "save" and "car1" .. "car5" and never touch them.
-inline constexpr const char* kBestTimeKeys[] = {"best_waterfront", "best_mountain", "best_city",
-                                               "best_airport",    "best_race_arena",
-                                               "best_time_trial", "best_drag"};
+inline constexpr const char* kBestTimeKeys[] = {
+    "best_waterfront", "best_mountain",   "best_city", "best_airport",
+    "best_race_arena", "best_time_trial", "best_drag"};
 inline constexpr int kBestTimeCount = 7;
 inline constexpr int kBestTimeTrial = 5;  // the race arena's count-up challenge
 inline constexpr int kBestDrag = 6;

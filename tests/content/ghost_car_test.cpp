@@ -1,3 +1,5 @@
+#include "shared/ghost_car.h"
+
 #include <fstream>
 #include <string>
 
@@ -7,7 +9,6 @@
 #include "host/run_recorder.h"
 #include "host/temporary_folder.h"
 #include "host_fixture.h"
-#include "shared/ghost_car.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ namespace {
 class GhostCarTest : public test::HostTest {};
 
 TEST_F(GhostCarTest, NeverCollidesInEitherScene) {
-  for (auto [scene, build] : {std::pair{1, &content::BuildDragRace},
-                              std::pair{4, &content::BuildOpenWorld}}) {
+  for (auto [scene, build] :
+       {std::pair{1, &content::BuildDragRace}, std::pair{4, &content::BuildOpenWorld}}) {
     engine->RegisterScene(scene, "scene", build);
     engine->LoadScene(scene);
     Frames(2);

@@ -1,10 +1,11 @@
+#include "shared/best_time.h"
+
 #include <string>
 
 #include "content/open_world_scene.h"
 #include "host/ui.h"
 #include "host_fixture.h"
 #include "missions/start_mission1.h"
-#include "shared/best_time.h"
 
 namespace {
 

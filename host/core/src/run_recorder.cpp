@@ -112,7 +112,9 @@ class Reader {
   bool ok_ = true;
 };
 
-bool HasName(Kind k) { return k == Kind::kAnalog || k == Kind::kButtonDown || k == Kind::kButtonUp; }
+bool HasName(Kind k) {
+  return k == Kind::kAnalog || k == Kind::kButtonDown || k == Kind::kButtonUp;
+}
 bool HasPosition(Kind k) {
   return k == Kind::kPressAt || k == Kind::kReleaseAt || k == Kind::kMoveTo;
 }
@@ -120,27 +122,58 @@ bool HasCode(Kind k) {
   return k != Kind::kAnalog && k != Kind::kMouseMotion && k != Kind::kBack && !HasName(k);
 }
 // A device's pixel is a whole number: two small numbers instead of two floats.
-bool Whole(float v) { return v == static_cast<float>(static_cast<int>(v)) && v > -1e6f && v < 1e6f; }
+bool Whole(float v) {
+  return v == static_cast<float>(static_cast<int>(v)) && v > -1e6f && v < 1e6f;
+}
 
 void Send(Engine& engine, const FedInput& f) {
   Input& input = engine.Get<Input>();
   Pointers& pointers = engine.Get<Pointers>();
   switch (f.kind) {
-    case Kind::kKeyDown: input.PressKey(static_cast<Key>(f.code)); break;
-    case Kind::kKeyUp: input.ReleaseKey(static_cast<Key>(f.code)); break;
-    case Kind::kAnalog: input.SetAnalogAxis(f.name, f.x); break;
-    case Kind::kMouseMotion: input.AddMouseMotion(f.x); break;
-    case Kind::kBack: input.RequestBack(); break;
-    case Kind::kPointerButtonDown: input.PressPointerButton(f.code); break;
-    case Kind::kPointerButtonUp: input.ReleasePointerButton(f.code); break;
-    case Kind::kButtonDown: input.PressButton(f.name); break;
-    case Kind::kButtonUp: input.ReleaseButton(f.name); break;
-    case Kind::kPressAt: pointers.PressAt(f.x, f.y, f.code); break;
-    case Kind::kReleaseAt: pointers.ReleaseAt(f.x, f.y, f.code); break;
-    case Kind::kMoveTo: pointers.MoveTo(f.x, f.y, f.code); break;
-    case Kind::kPointerUp: pointers.Up(f.code); break;
-    case Kind::kLeave: pointers.Leave(f.code); break;
-    case Kind::kCount: break;
+    case Kind::kKeyDown:
+      input.PressKey(static_cast<Key>(f.code));
+      break;
+    case Kind::kKeyUp:
+      input.ReleaseKey(static_cast<Key>(f.code));
+      break;
+    case Kind::kAnalog:
+      input.SetAnalogAxis(f.name, f.x);
+      break;
+    case Kind::kMouseMotion:
+      input.AddMouseMotion(f.x);
+      break;
+    case Kind::kBack:
+      input.RequestBack();
+      break;
+    case Kind::kPointerButtonDown:
+      input.PressPointerButton(f.code);
+      break;
+    case Kind::kPointerButtonUp:
+      input.ReleasePointerButton(f.code);
+      break;
+    case Kind::kButtonDown:
+      input.PressButton(f.name);
+      break;
+    case Kind::kButtonUp:
+      input.ReleaseButton(f.name);
+      break;
+    case Kind::kPressAt:
+      pointers.PressAt(f.x, f.y, f.code);
+      break;
+    case Kind::kReleaseAt:
+      pointers.ReleaseAt(f.x, f.y, f.code);
+      break;
+    case Kind::kMoveTo:
+      pointers.MoveTo(f.x, f.y, f.code);
+      break;
+    case Kind::kPointerUp:
+      pointers.Up(f.code);
+      break;
+    case Kind::kLeave:
+      pointers.Leave(f.code);
+      break;
+    case Kind::kCount:
+      break;
   }
 }
 
@@ -475,7 +508,8 @@ void RunRecorder::Restore() {
   replay_started_ = true;
   if (!RestoreProcessState(r.statics))
     e.log().Error("replay: the recording's game state is from another build; playing on");
-  if (!e.Get<Input>().RestoreState(r.input)) e.log().Error("replay: the recorded input is unreadable");
+  if (!e.Get<Input>().RestoreState(r.input))
+    e.log().Error("replay: the recorded input is unreadable");
   Time& t = e.time();
   t.time = r.time;
   t.unscaledTime = r.unscaledTime;

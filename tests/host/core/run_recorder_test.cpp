@@ -1,3 +1,5 @@
+#include "host/run_recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include "host/pointer.h"
 #include "host/process_state.h"
 #include "host/random.h"
-#include "host/run_recorder.h"
 #include "host/temporary_folder.h"
 #include "host_kinematic/kinematic_physics.h"
 
@@ -162,8 +163,8 @@ TEST_F(RunRecorderTest, TenSecondsOfDrivingTakeWellUnderTwoKilobytes) {
   run.frames = 600;
   // A thumb on the driving buttons: a press and a release every quarter second, and the keys.
   for (std::uint32_t frame = 0; frame < 600; frame += 15) {
-    run.fed.emplace_back(frame, host::FedInput::Of(host::FedInput::Kind::kPressAt, 1,
-                                                   1700.0f + frame % 7, 900.0f));
+    run.fed.emplace_back(
+        frame, host::FedInput::Of(host::FedInput::Kind::kPressAt, 1, 1700.0f + frame % 7, 900.0f));
     run.fed.emplace_back(frame + 7, host::FedInput::Of(host::FedInput::Kind::kReleaseAt, 1,
                                                        1700.0f + frame % 7, 900.0f));
     run.fed.emplace_back(frame + 3, host::FedInput::Of(host::FedInput::Kind::kKeyDown, 22));

@@ -36,7 +36,7 @@ struct RunRecording {
   double time = 0, unscaledTime = 0;
   long frameCount = 0;
   float timeScale = 1, physicsStep = 0.02f, maxPhysicsCatchUp = 1.0f / 3.0f;
-  std::uint32_t frames = 0;  // frames played from the load
+  std::uint32_t frames = 0;                             // frames played from the load
   std::vector<std::pair<std::uint32_t, FedInput>> fed;  // by frame: fed before that frame
   // What the game said the run ended with (a time and the car's pose, exactly); a replay must
   // end with the same.
@@ -52,8 +52,7 @@ struct RunRecording {
 bool WriteRunRecording(const std::filesystem::path& path, const RunRecording& recording,
                        std::string& error);
 // The recording at `path`, or no value with one line in `error` (missing, damaged, truncated).
-std::optional<RunRecording> ReadRunRecording(const std::filesystem::path& path,
-                                             std::string& error);
+std::optional<RunRecording> ReadRunRecording(const std::filesystem::path& path, std::string& error);
 
 // Records the visits of chosen scenes from their load, and plays a recorded one again:
 // engine.Get<RunRecorder>(). While a visit is recorded the frames take exactly 1 / frameRate s.
@@ -117,7 +116,7 @@ class RunRecorder : public Service, private InputFeedListener {
   std::optional<RunRecording> replay_;
   bool replay_started_ = false;
   size_t replay_next_ = 0;
-  size_t replay_time_run_ = 0;   // the run of frameTimes the next frame is in
+  size_t replay_time_run_ = 0;          // the run of frameTimes the next frame is in
   std::uint32_t replay_time_used_ = 0;  // frames of that run played
   std::string replayed_outcome_;
 };
