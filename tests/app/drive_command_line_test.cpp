@@ -447,4 +447,25 @@ TEST(DriveCommandLineTest, ABestRunIsKeptReplayedRacedAsAGhostAndADamagedOneRefu
                                                  "cut short (its checksum does not match)"});
 }
 
+// The missions autoplay twice on one folder: the best times are reported after the first, every
+// mission's ghost is raced in the second, and a mission's kept run replays to the same bits.
+TEST(DriveCommandLineTest, TheMissionsTwiceRaceEveryGhostAndAKeptMissionReplays) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path work = root.path() / "work";
+  fs::create_directories(work);
+  const fs::path out = root.path() / "out", err = root.path() / "err";
+  const std::vector<std::string> missions = {"--autoplay", "missions", "--data-dir", "saves"};
+  ASSERT_EQ(RunDrive(work, missions, out, err), 0) << Text(err);
+  EXPECT_NE(Text(out).find("autoplay: best times kept: waterfront "), std::string::npos);
+  ASSERT_EQ(RunDrive(work, missions, out, err), 0) << Text(err);
+  const std::string second = Text(out);
+  for (const char* key : {"best_waterfront", "best_mountain", "best_city", "best_airport",
+                          "best_race_arena", "best_time_trial"})
+    EXPECT_NE(second.find(std::string("ghost: racing the best run of ") + key), std::string::npos)
+        << key;
+  EXPECT_EQ(RunDrive(work, {"--replay", "saves/best_waterfront.run"}, out, err), 0) << Text(err);
+  EXPECT_NE(Text(out).find("to the last bit"), std::string::npos) << Text(out);
+}
+
 }  // namespace
+
