@@ -8,6 +8,7 @@
 #include "game_for_bench.h"
 #include "host/engine.h"
 #include "host/process_state.h"
+#include "host/render/camera.h"
 #include "host/render/renderer.h"
 #include "shared/state.h"
 
@@ -27,6 +28,9 @@ void BM_SceneFrame(benchmark::State& state) {
   engine.LoadScene(static_cast<int>(state.range(0)));
   // The first frames upload meshes and merge static geometry; the open world's start-up turn
   // (its intro camera draws over the chase camera) is over after a few seconds.
+  engine.Step(1.0f / 60);
+  // With the sun's shadows or without, to see what they cost.
+  renderer.settings.shadows = state.range(4) != 0;
   for (int i = 0; i < 400; ++i) engine.Step(1.0f / 60);
   renderer.Finish();
   for (auto _ : state) {
@@ -38,14 +42,47 @@ void BM_SceneFrame(benchmark::State& state) {
   host::ResetProcessState();
 }
 BENCHMARK(BM_SceneFrame)
-    ->ArgNames({"scene", "w", "h", "traffic"})
-    ->Args({0, 1280, 720, 0})
-    ->Args({1, 1280, 720, 0})
-    ->Args({4, 1280, 720, 0})
-    ->Args({4, 1280, 720, 1})
-    ->Args({0, 3840, 2400, 0})
-    ->Args({1, 3840, 2400, 0})
-    ->Args({4, 3840, 2400, 1})
+    ->ArgNames({"scene", "w", "h", "traffic", "shadows"})
+    ->Args({0, 1280, 720, 0, 1})
+    ->Args({1, 1280, 720, 0, 1})
+    ->Args({4, 1280, 720, 0, 1})
+    ->Args({4, 1280, 720, 1, 1})
+    ->Args({4, 1280, 720, 0, 0})
+    ->Args({4, 1280, 720, 1, 0})
+    ->Args({0, 3840, 2400, 0, 1})
+    ->Args({1, 3840, 2400, 0, 1})
+    ->Args({4, 3840, 2400, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor under every scene: a frame of one camera that clears the screen and draws nothing
+// (the host's frame, the backend's passes, finishing on the GPU). Scenes compare as ratios to it,
+// which a busy machine moves less than the times themselves.
+void BM_EmptyFrame(benchmark::State& state) {
+  host::ResetProcessState();
+  host::EngineServices services;
+  services.physics = std::make_unique<host::KinematicPhysics>();
+  host::Engine engine(std::move(services));
+  if (!host::UseGlesOffscreen(engine)) {
+    state.SkipWithError("no OpenGL ES off-screen context");
+    return;
+  }
+  host::Renderer& renderer = engine.Get<host::Renderer>();
+  renderer.screen.SetResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                false);
+  engine.CreateObject("Camera").Add<host::Camera>().clearMode = host::ClearMode::kColour;
+  for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);
+  renderer.Finish();
+  for (auto _ : state) {
+    engine.Step(1.0f / 60);
+    renderer.Finish();
+  }
+  host::ResetProcessState();
+}
+BENCHMARK(BM_EmptyFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({3840, 2400})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

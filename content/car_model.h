@@ -21,15 +21,26 @@ struct CarShape {
   host::Colour paint, trim;
   bool spoiler;
   bool truckBed;  // the cabin sits at the front and a load bed behind it
+  // The silhouette: the glasshouse's roof is shorter than its base by `rakeFront` at the
+  // windscreen and `rakeBack` at the rear window; the bonnet's front edge sits `noseDrop` below
+  // the body's top (a wedge).
+  float rakeFront = 0.35f, rakeBack = 0.3f, noseDrop = 0.05f;
+  bool scoop = false;     // an air scoop on the bonnet
+  bool cargoBox = false;  // a tall box behind the cab (a lorry)
+  // Wheels: the rims' colour and spokes.
+  host::Colour rim = host::Colour::Bytes(200, 204, 210);
+  int spokes = 5;
 };
 
 // The five cars of the garage, in garage order (kPlayerCarNames), and the drag racer.
 const std::array<CarShape, 5>& PlayerCarShapes();
 const CarShape& DragCarShape();
 
-// The body (one mesh, vertex-coloured) and a wheel (axle along x, rim face on +x, or on -x with
+// The body (one mesh, vertex-coloured), its see-through glass, and a wheel (axle along x, rim face on +x, or on -x with
 // `left`) of `shape`. Meshes are made once per shape and shared.
-host::MeshPtr CarBodyMesh(const CarShape& shape);
+// `glass_apart` false puts the glass in the body, opaque: one draw for a car seen from afar (traffic).
+host::MeshPtr CarBodyMesh(const CarShape& shape, bool glass_apart = true);
+host::MeshPtr CarGlassMesh(const CarShape& shape);
 host::MeshPtr CarWheelMesh(const CarShape& shape, bool left);
 
 // A wheel of `shape`'s tyre width and `radius`, with a rim on both faces: one template serves
@@ -49,10 +60,11 @@ struct CarModel {
   std::array<host::SceneObject*, 4> wheels;
 };
 
-// Puts a model of `shape` on `car`: a "Model" child with the body and, with `wheels`, four
+// Puts a model of `shape` on `car`: a "Model" child with the body (its glass on a "Glass"
+// child, or opaque in the body without `see_through_glass`) and, with `wheels`, four
 // wheel children. Wheels follow the car's wheel colliders when it has four. A car whose wheel
 // drive attaches its own wheel shapes takes the body alone.
 CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarShape& shape,
-                       bool wheels = true);
+                       bool wheels = true, bool see_through_glass = true);
 
 }  // namespace content

@@ -28,6 +28,7 @@
 #include "host/audio_source.h"
 #include "host/physics.h"
 #include "host/render/camera.h"
+#include "host/render/effects.h"
 #include "host/render/mesh_builder.h"
 #include "host/ui.h"
 #include "shared/best_time.h"
@@ -233,6 +234,9 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
 
   host::SceneObject& shell = engine.CreateObject("Body", &car);
   Show(shell, DragBodyMesh(), LitPaint(), false);
+  host::SceneObject& glass = engine.CreateObject("Glass", &shell);
+  glass.SetLocalEulerAngles({0, 90, 0});
+  Show(glass, CarGlassMesh(DragCarShape()), GlassPaint(), false);
   std::vector<host::ObjectRef> wheels;
   for (auto [name, x, z] :
        {std::tuple{"Wheel FL", 1.4f, 0.8f}, std::tuple{"Wheel FR", 1.4f, -0.8f},
@@ -276,6 +280,21 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
   nitro.arrow = engine.CreateObject("NitroArrow", &canvas);
 
   auto& controller = car.Add<CarControllerPlayer>();
+  // The nitro's flames from the two exhausts at the tail (the car points along +x).
+  for (float z : {-0.45f, 0.45f}) {
+    host::SceneObject& pipe = engine.CreateObject("Exhaust flame", &car);
+    pipe.SetLocalPosition({-2.25f, 0.38f, z});
+    auto& flame = pipe.Add<host::ParticleEmitter>();
+    flame.rate = 90;
+    flame.velocity = {-7, 0.4f, 0};
+    flame.spread = 0.6f;
+    flame.inherit = 1;
+    flame.look = {{1, 0.78f, 0.3f, 0.95f}, {0.9f, 0.2f, 0.05f, 0}, 0.45f, 0.15f, 0.2f, 0, 0, true};
+    flame.when = [](host::SceneObject& o) {
+      const auto* player = o.FindInParents<CarControllerPlayer>();
+      return player != nullptr && player->isNitro;
+    };
+  }
   car.Add<WheelRotator>().wheels = wheels;
 
   host::SceneObject& sounds = engine.CreateObject("Sounds", &car);

@@ -16,6 +16,7 @@
 #include "host/render/light.h"
 #include "host/render/mesh_builder.h"
 #include "host/render/renderer.h"
+#include "host/render/stride_swing.h"
 #include "host/ui.h"
 #include "host/vehicle/scene_controller.h"
 #include "host/vehicle/vehicle.h"
@@ -433,6 +434,12 @@ void BuildLights(Engine& engine, const Layout& layout, SceneObject*& sun) {
     glow.Sphere(layout.night ? 0.3f : 0.5f, 4, 8);
     Show(head, glow.BuildShared(), GlowPaint(), true);
     if (!layout.night) continue;
+    // The pool of light on the quay under it: the lamps light the harbour, not its paint.
+    SceneObject& pool = engine.CreateObject("Pool", &lamp);
+    pool.SetLocalPosition({0, -at.y + 0.03f, 0});
+    Colour warm = layout.lampColour;
+    warm.a = 0.8f;
+    Show(pool, PoolMesh(10, warm), PoolPaint(), true);
     SceneObject& post = engine.CreateObject("Post", &lamp);
     post.SetLocalPosition({0, -at.y / 2, 0});
     host::MeshBuilder m;
@@ -551,6 +558,7 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarTuning& tuning, bool
 
   // The model's ground line sits where the wheels rest on their springs.
   CarModel model = BuildCarModel(engine, car, ShapeOf(tuning, night));
+  car.Add<host::TyreMarks>();
   model.body->SetLocalPosition({0, -(tuning.wheelRadius + 0.15f), 0});
 }
 
@@ -566,23 +574,60 @@ host::vehicle::SceneController& BuildPlayer(Engine& engine, const Layout& layout
   capsule.height = 1.8f;
   capsule.center = {0, 0.9f, 0};
   player.Add<host::vehicle::Walker>();
-  // A plain figure: legs, a jacket and a head, facing +z.
-  host::MeshBuilder m;
-  m.Paint(Colour::Bytes(44, 50, 70));
-  for (float x : {-0.12f, 0.12f}) {
-    m.Place({x, 0.42f, 0});
-    m.Cylinder(0.1f, 0.84f, 6);
+  // The figure, facing +z: a jacket, a head with hair, and arms and legs hung from the
+  // shoulders and hips that swing as it walks.
+  const Colour jacket = layout.night ? Colour::Bytes(230, 120, 30) : Colour::Bytes(200, 50, 50);
+  const Colour trousers = Colour::Bytes(44, 50, 70), skin = Colour::Bytes(226, 188, 156);
+  SceneObject& figure = engine.CreateObject("Figure", &player);
+  host::MeshBuilder torso;
+  torso.Paint(jacket);
+  torso.Place({0, 1.2f, 0});
+  torso.RoundedBox({0.46f, 0.62f, 0.26f}, 0.06f);
+  torso.Paint(trousers);
+  torso.Place({0, 0.86f, 0});
+  torso.Box({0.4f, 0.14f, 0.24f});
+  torso.Paint(skin);
+  torso.Place({0, 1.56f, 0});
+  torso.Cylinder(0.06f, 0.1f, 6);
+  torso.Place({0, 1.7f, 0});
+  torso.Sphere(0.15f, 5, 8);
+  torso.Paint(Colour::Bytes(60, 40, 30));
+  torso.Place({0, 1.79f, -0.02f});
+  torso.RoundedBox({0.29f, 0.1f, 0.3f}, 0.04f);
+  Show(figure, AtNight(torso.BuildShared(), layout.night), LitPaint(), false);
+  host::MeshBuilder arm;
+  arm.Paint(jacket);
+  arm.Place({0, -0.27f, 0});
+  arm.RoundedBox({0.12f, 0.56f, 0.13f}, 0.03f);
+  arm.Paint(skin);
+  arm.Place({0, -0.6f, 0});
+  arm.Box({0.1f, 0.11f, 0.11f});
+  host::MeshBuilder leg;
+  leg.Paint(trousers);
+  leg.Place({0, -0.4f, 0});
+  leg.Box({0.16f, 0.8f, 0.18f});
+  leg.Paint(Colour::Bytes(30, 28, 26));
+  leg.Place({0, -0.82f, 0.04f});
+  leg.Box({0.17f, 0.08f, 0.27f});
+  const host::MeshPtr arm_mesh = AtNight(arm.BuildShared(), layout.night);
+  const host::MeshPtr leg_mesh = AtNight(leg.BuildShared(), layout.night);
+  struct Limb {
+    const char* name;
+    Vec3 at;
+    bool leg, opposite;
+  };
+  for (const Limb& l : {Limb{"Arm L", {-0.3f, 1.48f, 0}, false, false},
+                        Limb{"Arm R", {0.3f, 1.48f, 0}, false, true},
+                        Limb{"Leg L", {-0.11f, 0.86f, 0}, true, true},
+                        Limb{"Leg R", {0.11f, 0.86f, 0}, true, false}}) {
+    SceneObject& o = engine.CreateObject(l.name, &figure);
+    o.SetLocalPosition(l.at);
+    Show(o, l.leg ? leg_mesh : arm_mesh, LitPaint(), false);
+    auto& swing = o.Add<host::StrideSwing>();
+    swing.walker = player;
+    swing.opposite = l.opposite;
+    swing.amplitude = l.leg ? 30 : 24;
   }
-  m.Paint(layout.night ? Colour::Bytes(230, 120, 30) : Colour::Bytes(200, 50, 50));
-  m.Place({0, 1.17f, 0});
-  m.Cylinder(0.26f, 0.66f, 8);
-  m.Place({0, 1.5f, 0});
-  m.Sphere(0.26f, 4, 8);
-  m.Paint(Colour::Bytes(226, 188, 156));
-  m.Place({0, 1.66f, 0});
-  m.Sphere(0.15f, 5, 8);
-  Show(engine.CreateObject("Figure", &player), AtNight(m.BuildShared(), layout.night), LitPaint(),
-       false);
 
   SceneObject& camera = engine.CreateObject(free_mode::kCamera);
   AddSceneCamera(camera, 60, 1000);

@@ -1,5 +1,7 @@
 #include "content/look.h"
 
+#include <cmath>
+
 #include "host/render/light.h"
 #include "host/render/renderer.h"
 
@@ -8,6 +10,74 @@ namespace content {
 const host::MaterialPtr& LitPaint() {
   static const host::MaterialPtr m = std::make_shared<host::Material>();
   return m;
+}
+
+const host::MaterialPtr& GroundPaint() {
+  static const host::MaterialPtr m = [] {
+    auto ground = std::make_shared<host::Material>();
+    ground->castsShadow = false;
+    return ground;
+  }();
+  return m;
+}
+
+const host::MaterialPtr& WaterPaint() {
+  static const host::MaterialPtr m = [] {
+    auto water = std::make_shared<host::Material>();
+    water->transparent = true;
+    water->waves = 0.18f;
+    return water;
+  }();
+  return m;
+}
+
+const host::MaterialPtr& GlassPaint() {
+  static const host::MaterialPtr m = [] {
+    auto glass = std::make_shared<host::Material>();
+    glass->transparent = true;
+    return glass;
+  }();
+  return m;
+}
+
+const host::MaterialPtr& PoolPaint() {
+  static const host::MaterialPtr m = [] {
+    auto pool = std::make_shared<host::Material>();
+    pool->transparent = true;
+    pool->lit = false;
+    return pool;
+  }();
+  return m;
+}
+
+host::MeshPtr PoolMesh(float radius, host::Colour colour) {
+  auto mesh = std::make_shared<host::Mesh>();
+  constexpr int kRings = 3, kCorners = 20;
+  mesh->positions.push_back({});
+  mesh->colours.push_back(colour);
+  // Rings at a third and two thirds out keep the middle bright and the fall-off soft.
+  for (int r = 1; r <= kRings; ++r) {
+    const float t = static_cast<float>(r) / kRings;
+    host::Colour c = colour;
+    c.a *= (1 - t) * (1.3f - t) / 1.3f;
+    for (int k = 0; k < kCorners; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / kCorners;
+      mesh->positions.push_back({std::cos(a) * radius * t, 0, std::sin(a) * radius * t});
+      mesh->colours.push_back(c);
+    }
+  }
+  auto ring = [](int r, int k) {
+    return static_cast<uint32_t>(1 + (r - 1) * kCorners + (k % kCorners));
+  };
+  // Wound so that the disc faces up (counter-clockwise seen from above).
+  for (int k = 0; k < kCorners; ++k)
+    mesh->indices.insert(mesh->indices.end(), {0, ring(1, k), ring(1, k + 1)});
+  for (int r = 1; r < kRings; ++r)
+    for (int k = 0; k < kCorners; ++k)
+      mesh->indices.insert(mesh->indices.end(), {ring(r, k), ring(r + 1, k + 1), ring(r, k + 1),
+                                                 ring(r, k), ring(r + 1, k), ring(r + 1, k + 1)});
+  mesh->normals.assign(mesh->positions.size(), host::Vec3::Up());
+  return mesh;
 }
 
 const host::MaterialPtr& GlowPaint() {

@@ -12,6 +12,19 @@ namespace content {
 // so the whole game sorts into very few material runs.
 const host::MaterialPtr& LitPaint();
 const host::MaterialPtr& GlowPaint();  // unlit: lamps, markers, the sky's props
+// Lit like LitPaint, for open ground and roads: they take shadows but throw none (an open
+// surface has no side turned from the sun), so the sun's picture need not draw them.
+const host::MaterialPtr& GroundPaint();
+// See-through: water (its vertices' alpha says how much of the bed shows; waves run over it)
+// and the cars' glass.
+const host::MaterialPtr& WaterPaint();
+const host::MaterialPtr& GlassPaint();
+// Unlit and see-through: light laid on the ground (a lamp's pool), brightest where its
+// vertices' alpha is highest.
+const host::MaterialPtr& PoolPaint();
+// A disc of `radius` facing up with `colour` in its middle (its alpha) fading to nothing at
+// the rim.
+host::MeshPtr PoolMesh(float radius, host::Colour colour);
 
 // Puts `mesh` on `object` with `material`; static parts are merged with their neighbours.
 host::MeshRenderer& Show(host::SceneObject& object, host::MeshPtr mesh,

@@ -57,6 +57,7 @@
 #include "world/testsound.h"
 #include "world/testtest.h"
 #include "world/touch_button5.h"
+#include "host/render/effects.h"
 #include "world/water_collider.h"
 
 namespace content {
@@ -128,6 +129,8 @@ Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const Ca
   // The wheel drive's wheel shapes are the visible wheels; the body stands on the ground where
   // the wheels rest under the car's weight.
   CarModel model = BuildCarModel(engine, car, look, false);
+  // The roads are drawn a little above the ground the wheels run on; the marks lie on them.
+  car.Add<host::TyreMarks>().lift = 0.12f;
   model.body->SetLocalPosition({0, -RestingDrop(tuning) - look.wheelRadius, 0});
 
   const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
@@ -143,8 +146,10 @@ Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const Ca
   SceneObject& rig = Child(engine, "CamRig", car);
   Child(engine, "CamLookAtTarget", rig, {0, tuning.body_height, 1.5f});
   Child(engine, "CamPosition", rig, {0, tuning.body_height + 1.8f, -1.5f * look.wheelBase - 3});
-  SceneObject& side = Child(engine, "CamSidePosition", rig, {5.5f, tuning.body_height, 0.5f});
-  side.SetLocalEulerAngles({5, 270, 0});  // looking back at the car from its right
+  // Looking at the car from its right, far and high enough that it stands over the buttons.
+  SceneObject& side =
+      Child(engine, "CamSidePosition", rig, {8, tuning.body_height + 1.0f, 0.3f});
+  side.SetLocalEulerAngles({15, 270, 0});
 
   // The lamps glow over the body's headlamps.
   const Vec3 lamp = model.body->localPosition() + HeadlampPlace(look, 1);
@@ -489,6 +494,30 @@ void BuildWater(Engine& engine, SceneObject& world, const WorldMap& map,
     const float bottom = sea.bed - 4, top = sea.surface + kAboveSurface;
     water.SetPosition({(sea.x0 + sea.x1) / 2, (bottom + top) / 2, (sea.z0 + sea.z1) / 2});
     water.Add<host::BoxCollider>().size = {sea.x1 - sea.x0, top - bottom, sea.z1 - sea.z0};
+    // A splash where a car reaches the water: the water puts the car back on the quay at once,
+    // so the splash waits where the car was last seen over the water and bursts when it goes.
+    for (const Car& car : cars) {
+      auto& splash = engine.CreateObject("Splash", &water).Add<host::ParticleEmitter>();
+      splash.burst = 70;
+      splash.velocity = {0, 6, 0};
+      splash.spread = 3;
+      splash.look = {{0.85f, 0.93f, 1, 0.8f}, {0.9f, 0.95f, 1, 0}, 0.35f, 1.4f, 1.3f, -9.8f, 0.4f,
+                     false};
+      splash.when = [sea, top, car = host::ObjectRef(*car.root), over = false,
+                     last = Vec3{}](SceneObject& self) mutable {
+        const SceneObject* c = car.get();
+        if (c == nullptr || !c->activeInScene()) return over = false;
+        const Vec3 p = c->position();
+        const bool now = p.x > sea.x0 && p.x < sea.x1 && p.z > sea.z0 && p.z < sea.z1 &&
+                         p.y < top + 3;
+        // Put back, not driven off: it is far from where it was a frame ago.
+        const bool gone = over && !now && host::Distance(p, last) > 20;
+        if (now) self.SetPosition({p.x, sea.surface + 0.3f, p.z});
+        over = now;
+        last = p;
+        return gone;
+      };
+    }
     // Two cars are called "Truck": one water script for each, the rest the same.
     for (int truck : {3, 4}) {
       auto& w = water.Add<water_collider>();

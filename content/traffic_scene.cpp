@@ -163,7 +163,8 @@ SceneObject& TrafficCarTemplate(host::Engine& engine, SceneObject& parent, const
     wheel.suspensionDamper = kind.mass * 3.2f;
     wheel.mass = 18;
   }
-  BuildCarModel(engine, car, shape);
+  // Glass in the body: forty cars cost forty draws fewer.
+  BuildCarModel(engine, car, shape, true, false);
   auto& driver = car.Add<host::traffic::TrafficCar>();
   driver.speedFactor = kind.speed_factor;
   driver.acceleration = kind.acceleration;

@@ -224,11 +224,23 @@ void AddGround(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
     return Vec3{g.x0 + static_cast<float>(j) * g.spacing, height(i, j),
                 g.z0 + static_cast<float>(i) * g.spacing};
   };
+  // The ground's own slope at a grid point, so that the light rolls smoothly over the fans and
+  // cells rather than showing each facet.
+  auto slope_at = [&](Vec3 p) {
+    const int j = static_cast<int>(std::lround((p.x - g.x0) / g.spacing));
+    const int i = static_cast<int>(std::lround((p.z - g.z0) / g.spacing));
+    auto h = [&](int r, int c) {
+      return height(std::clamp(r, 0, g.rows - 1), std::clamp(c, 0, g.columns - 1));
+    };
+    const float dx = (h(i, j + 1) - h(i, j - 1)) / (2 * g.spacing);
+    const float dz = (h(i + 1, j) - h(i - 1, j)) / (2 * g.spacing);
+    return host::Normalized({-dx, 1, -dz});
+  };
   auto triangle = [&](Vec3 a, Vec3 p, Vec3 q) {
     Vec3 n = host::Normalized(host::Cross(p - a, q - a));
     if (n.y < 0) n = -n;
     b.Paint(land.GroundColour((a + p + q) / 3.0f, 1 - n.y));
-    b.Triangle(a, p, q, n);
+    b.SmoothTriangle(a, p, q, n, slope_at(a), slope_at(p), slope_at(q));
   };
   auto cell = [&](int i, int j) {
     // Split along the diagonal from (i + 1, j) to (i, j + 1), as the collider is.
@@ -314,28 +326,37 @@ void AddGround(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
   }
 }
 
-// The sea inside the world, and open water all round it out to the horizon.
+// The sea inside the world, and open water all round it out to the horizon. It is see-through
+// where it is shallow: the bed shows near the quay and the beaches, and the deep water is dark.
 void AddSea(MeshBuilder& b, const Land& land) {
   const HeightField& g = land.map.ground;
   const float y = land.SeaSurface();
+  const float x_end = g.x0 + static_cast<float>(g.columns - 1) * g.spacing;
+  const float z_end = g.z0 + static_cast<float>(g.rows - 1) * g.spacing;
+  auto depth = [&](float x, float z) {
+    if (x < g.x0 || x > x_end || z < g.z0 || z > z_end) return 40.0f;
+    return y - g.At(x, z);
+  };
   auto water = [&](float x0, float z0, float x1, float z1, float cell) {
     const Vec3 centre{(x0 + x1) / 2, y, (z0 + z1) / 2};
     b.Paint(Colour::White());
     b.Place(centre);
     b.PlaneGrid({x1 - x0, z1 - z0}, std::max(1, static_cast<int>((x1 - x0) / cell)),
                 std::max(1, static_cast<int>((z1 - z0) / cell)), [&](float x, float z) {
-                  return Mix(kWaterDeep, kWaterLight, Patches(x + centre.x, z + centre.z));
+                  const float wx = x + centre.x, wz = z + centre.z, d = depth(wx, wz);
+                  Colour c = Mix(kWaterLight, kWaterDeep, Smooth(1, 12, d));
+                  c = Mix(c, kWaterDeep, 0.35f * Patches(wx, wz));
+                  c.a = 0.45f + 0.5f * Smooth(0.5f, 9, d);
+                  return c;
                 });
   };
-  for (const WaterArea& s : land.map.water) water(s.x0, s.z0, s.x1, s.z1, 25);
-  const float x0 = g.x0, z0 = g.z0;
-  const float x1 = g.x0 + static_cast<float>(g.columns - 1) * g.spacing;
-  const float z1 = g.z0 + static_cast<float>(g.rows - 1) * g.spacing;
+  // Cells small enough for the waves to roll over the water near the land.
+  for (const WaterArea& s : land.map.water) water(s.x0, s.z0, s.x1, s.z1, 12);
   constexpr float kOut = 1800, kCell = 450;
-  water(x0 - kOut, z0 - kOut, x1 + kOut, z0, kCell);
-  water(x0 - kOut, z1, x1 + kOut, z1 + kOut, kCell);
-  water(x0 - kOut, z0, x0, z1, kCell);
-  water(x1, z0, x1 + kOut, z1, kCell);
+  water(g.x0 - kOut, g.z0 - kOut, x_end + kOut, g.z0, kCell);
+  water(g.x0 - kOut, z_end, x_end + kOut, z_end + kOut, kCell);
+  water(g.x0 - kOut, g.z0, g.x0, z_end, kCell);
+  water(x_end, g.z0, x_end + kOut, z_end, kCell);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -916,22 +937,25 @@ void DressMarkers(SceneObject& world) {
 }
 
 struct LandMeshes {
-  host::MeshPtr land, fronts;
+  host::MeshPtr ground, land, fronts, sea;
 };
 
 LandMeshes MakeLand(const WorldMap& map) {
   const Land land(map);
   const RoadLookup roads(map.roads);
+  // The ground and the roads on it apart from what stands on them: they throw no shadow.
+  MeshBuilder ground;
+  AddGround(ground, land, roads);
+  for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(ground, map, roads, r);
+  AddStartLine(ground, map, "Arena circuit", world::kRaceArena.position);
+  MeshBuilder sea;
+  AddSea(sea, land);
   MeshBuilder b;
-  AddGround(b, land, roads);
-  AddSea(b, land);
-  for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(b, map, roads, r);
-  AddStartLine(b, map, "Arena circuit", world::kRaceArena.position);
   AddTrees(b, land, roads);
   MeshBuilder fronts;
   AddBuildings(fronts, b, map);
   AddRamps(b, map);
-  return {b.BuildShared(), fronts.BuildShared()};
+  return {ground.BuildShared(), b.BuildShared(), fronts.BuildShared(), sea.BuildShared()};
 }
 
 }  // namespace
@@ -945,7 +969,9 @@ void BuildWorldLook(host::Engine& engine, SceneObject& world, const WorldMap& ma
     made_for = &map;
   }
   Show(engine.CreateObject("Land", &world), land.land, LitPaint(), true);
+  Show(engine.CreateObject("Ground", &world), land.ground, GroundPaint(), true);
   Show(engine.CreateObject("City fronts", &world), land.fronts, FacadePaint(), true);
+  Show(engine.CreateObject("Sea surface", &world), land.sea, WaterPaint(), true);
   DressProps(world);
   DressMarkers(world);
 }

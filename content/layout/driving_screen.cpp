@@ -66,8 +66,9 @@ std::vector<Row> DrivingRows() {
               At(Pin::kTopLeft, 40 + 135.0f * static_cast<float>(i), -40, 110, 110), c::kKnob, 55,
               Face::kIconOnly, kCornerButtons[i].icon, nullptr);
 
-  // The speedometer at the bottom between the thumbs.
-  rows.push_back(Row("Canvas/Speedometer", At(Pin::kBottom, 0, 70, 340, 340))
+  // The speedometer over the steering buttons: the bottom middle is the player's car's.
+  constexpr float kDial = 250, k = kDial / 340;
+  rows.push_back(Row("Canvas/Speedometer", At(Pin::kBottomLeft, 165, 300, kDial, kDial))
                      .With(PictureOf(pictures::SpeedDial())));
   static const char* const kNumbers[] = {"0", "40", "80", "120", "160", "200", "240"};
   const pictures::DialMarks marks = pictures::SpeedDialMarks();
@@ -75,16 +76,20 @@ std::vector<Row> DrivingRows() {
     float turn = marks.from + (marks.to - marks.from) * static_cast<float>(i) / 6.0f;
     float a = (90 + turn) * 3.14159265f / 180;
     rows.push_back(Row(std::string("Canvas/Speedometer/Mark ") + kNumbers[i],
-                       At(Pin::kCentre, 100 * std::cos(a), 100 * std::sin(a), 76, 36), kCreate)
-                       .Say(Caption(kNumbers[i], 24)));
+                       At(Pin::kCentre, 100 * k * std::cos(a), 100 * k * std::sin(a), 76 * k,
+                          36 * k),
+                       kCreate)
+                       .Say(Caption(kNumbers[i], 24 * k)));
   }
-  rows.push_back(Row("Canvas/Speedometer/Kmh", At(Pin::kCentre, 0, -78, 200, 70), kCreate)
-                     .Say(Caption("0", 60)));
-  rows.push_back(Row("Canvas/Speedometer/Unit", At(Pin::kCentre, 0, -122, 200, 34), kCreate)
-                     .Say(Caption("km/h", 26, c::kDim)));
-  rows.push_back(
-      Row("Canvas/Speedometer/Needle", At(Pin::kCentre, 0, 0, 40, 320), kCreate | kTurnsAboutCentre)
-          .With(PictureOf(pictures::Needle())));
+  rows.push_back(Row("Canvas/Speedometer/Kmh", At(Pin::kCentre, 0, -78 * k, 200 * k, 70 * k),
+                     kCreate)
+                     .Say(Caption("0", 60 * k)));
+  rows.push_back(Row("Canvas/Speedometer/Unit", At(Pin::kCentre, 0, -122 * k, 200 * k, 34 * k),
+                     kCreate)
+                     .Say(Caption("km/h", 26 * k, c::kDim)));
+  rows.push_back(Row("Canvas/Speedometer/Needle", At(Pin::kCentre, 0, 0, 40 * k, 320 * k),
+                     kCreate | kTurnsAboutCentre)
+                     .With(PictureOf(pictures::Needle())));
 
   // Pause in the corner; coins and distance beside it.
   AddButton(rows, "Canvas/PauseButton", At(Pin::kTopRight, -40, -40, 110, 110), c::kKnob, 55,

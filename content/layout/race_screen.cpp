@@ -20,7 +20,8 @@ constexpr float kPi = 3.14159265358979f;
 struct Gauge {
   const char* dial;    // the layout's own element
   const char* needle;  // the scene's needle
-  float x, y, size;    // the dial's centre from the bottom middle of the screen, and its size
+  Pin pin;             // the screen corner it keeps to
+  float x, y, size;    // the dial's centre from that corner, and its size
   const host::Picture& (*picture)();
   pictures::DialMarks (*marks)();
   std::vector<std::string> numbers;  // one for each numbered mark, from the scale's start
@@ -30,11 +31,14 @@ struct Gauge {
 
 const std::vector<Gauge>& Gauges() {
   static const std::vector<Gauge> gauges = {
+      // The rev and speed gauges in the bottom corners inside the gear buttons, the nitro
+      // gauge top left: the middle of the screen is the car's.
       {"RevGauge",
        "TachometerArrow",
-       -290,
-       250,
-       440,
+       Pin::kBottomLeft,
+       460,
+       210,
+       340,
        &pictures::RevDial,
        &pictures::RevDialMarks,
        {"0", "1", "2", "3", "4", "5", "6", "7", "8"},
@@ -42,9 +46,10 @@ const std::vector<Gauge>& Gauges() {
        0},
       {"SpeedGauge",
        "SpeedometerArrow",
-       290,
-       250,
-       440,
+       Pin::kBottomRight,
+       -460,
+       210,
+       340,
        &pictures::SpeedDial,
        &pictures::SpeedDialMarks,
        {"0", "40", "80", "120", "160", "200", "240"},
@@ -52,9 +57,10 @@ const std::vector<Gauge>& Gauges() {
        0},
       {"NitroGauge",
        "NitroArrow",
-       0,
-       520,
-       240,
+       Pin::kTopLeft,
+       160,
+       -160,
+       220,
        &pictures::NitroDial,
        &pictures::NitroDialMarks,
        {"E", "", "", "", "F"},
@@ -67,7 +73,7 @@ const std::vector<Gauge>& Gauges() {
 void AddGauge(std::vector<Row>& rows, const Gauge& g) {
   const std::string dial = std::string("Canvas/") + g.dial;
   rows.push_back(
-      Row(dial, At(Pin::kBottom, g.x, g.y, g.size, g.size), kCreate | kBehind | kTurnsAboutCentre)
+      Row(dial, At(g.pin, g.x, g.y, g.size, g.size), kCreate | kBehind | kTurnsAboutCentre)
           .With(PictureOf(g.picture())));
   pictures::DialMarks m = g.marks();
   const float radius = g.size * 0.29f, text = g.size * 0.075f;
@@ -86,7 +92,7 @@ void AddGauge(std::vector<Row>& rows, const Gauge& g) {
                      At(Pin::kCentre, 0, g.size * 0.15f, g.size * 0.6f, g.size * 0.08f), kCreate)
                      .Say(Caption(g.unit, g.size * 0.05f, c::kDim)));
   rows.push_back(Row(std::string("Canvas/") + g.needle,
-                     At(Pin::kBottom, g.x, g.y, g.size * 0.92f / 8, g.size * 0.92f),
+                     At(g.pin, g.x, g.y, g.size * 0.92f / 8, g.size * 0.92f),
                      kTurnsAboutCentre)
                      .With(PictureOf(pictures::Needle())));
 }
@@ -97,14 +103,20 @@ std::vector<Row> RaceRows() {
   // Made behind the rest in reverse, so the rev gauge ends up first.
   for (auto it = gauges.rbegin(); it != gauges.rend(); ++it) AddGauge(rows, *it);
 
-  rows.push_back(Row("Canvas/GearText", At(Pin::kBottom, -290, 92, 120, 96))
+  // The gear in the rev gauge's lower half.
+  const Gauge& rev = gauges.front();
+  const float k = rev.size / 440;
+  rows.push_back(Row("Canvas/GearText",
+                     At(Pin::kBottomLeft, rev.x - 60 * k, rev.y - 158 * k, 120 * k, 96 * k))
                      .With(Fill(c::kPanelLight, 18))
-                     .Say([] {
-                       Words w = Caption(nullptr, 76, c::kAccent);
+                     .Say([&] {
+                       Words w = Caption(nullptr, 76 * k, c::kAccent);
                        return w;
                      }()));
-  rows.push_back(Row("Canvas/GearCaption", At(Pin::kBottom, -290, 190, 140, 30), kCreate)
-                     .Say(Caption("GEAR", 24, c::kDim)));
+  rows.push_back(Row("Canvas/GearCaption",
+                     At(Pin::kBottomLeft, rev.x - 70 * k, rev.y - 60 * k, 140 * k, 30 * k),
+                     kCreate)
+                     .Say(Caption("GEAR", 24 * k, c::kDim)));
 
   rows.push_back(Row("Canvas/CountdownText", At(Pin::kTop, 0, -40, 500, 330)).Say([] {
     Words w = Caption(nullptr, 260, c::kGold);

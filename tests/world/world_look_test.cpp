@@ -86,9 +86,9 @@ TEST_F(WorldLookTest, EveryCarShowsItsWheelDriveWheelsOnTheGroundAndItsBodyJustA
       EXPECT_NEAR(b.min.y, under, 0.06f) << w->object().name();
       EXPECT_NEAR(b.max.y - b.min.y, 2 * w->radius, 0.05f) << w->object().name();
     }
-    // Besides the wheels only the body is drawn (the lamps start off).
+    // Besides the wheels only the body and its glass are drawn (the lamps start off).
     const auto all = Shown(*car);
-    ASSERT_EQ(all.size(), wheel_meshes + 1);
+    ASSERT_EQ(all.size(), wheel_meshes + 2);
     host::SceneObject* model = car->Find("Model");
     ASSERT_NE(model, nullptr);
     const host::MeshRenderer* body = model->Get<host::MeshRenderer>();

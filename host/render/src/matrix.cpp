@@ -52,6 +52,33 @@ Mat4 Mat4::Perspective(float fov_y_degrees, float aspect, float near_plane, floa
   return r;
 }
 
+Mat4 Mat4::Orthographic(float half_width, float half_height, float near_plane, float far_plane) {
+  Mat4 r;
+  r.m[0] = 1 / half_width;
+  r.m[5] = 1 / half_height;
+  r.m[10] = -2 / (far_plane - near_plane);
+  r.m[14] = -(far_plane + near_plane) / (far_plane - near_plane);
+  return r;
+}
+
+Mat4 Mat4::LightView(Vec3 centre, Vec3 direction) {
+  Vec3 d = Normalized(direction);
+  // Any up that is not along the beam.
+  Vec3 up_hint = std::abs(d.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up();
+  Vec3 right = Normalized(Cross(d, up_hint));
+  Vec3 up = Cross(right, d);
+  Vec3 back = -d;
+  Mat4 r;
+  const Vec3 axes[3] = {right, up, back};
+  for (int row = 0; row < 3; ++row) {
+    r.m[0 * 4 + row] = axes[row].x;
+    r.m[1 * 4 + row] = axes[row].y;
+    r.m[2 * 4 + row] = axes[row].z;
+    r.m[3 * 4 + row] = -Dot(axes[row], centre);
+  }
+  return r;
+}
+
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
   for (int c = 0; c < 4; ++c)

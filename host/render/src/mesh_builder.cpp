@@ -55,6 +55,24 @@ void MeshBuilder::Emit(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Vec2 ta, Vec2 tb, V
 
 void MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward) { Emit(a, b, c, outward); }
 
+void MeshBuilder::SmoothTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Vec3 na, Vec3 nb,
+                                 Vec3 nc) {
+  Vec3 wa = P(a), wb = P(b), wc = P(c);
+  Vec3 n = -Cross(wb - wa, wc - wa);
+  if (Length(n) < 1e-12f) return;
+  if (Dot(n, N(outward)) < 0) {
+    std::swap(wb, wc);
+    std::swap(nb, nc);
+  }
+  for (auto [p, normal] : {std::pair{wa, na}, std::pair{wb, nb}, std::pair{wc, nc}}) {
+    mesh_.indices.push_back(static_cast<uint32_t>(mesh_.positions.size()));
+    mesh_.positions.push_back(p);
+    mesh_.normals.push_back(Normalized(N(normal)));
+    mesh_.colours.push_back(colour_);
+    mesh_.texcoords.push_back({});
+  }
+}
+
 void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
   Emit(a, b, c, outward);
   Emit(a, c, d, outward);

@@ -1,12 +1,14 @@
 #include "host/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
 #include "host/engine.h"
 #include "host/interface_layout.h"
 #include "host/render/interface_pass.h"
+#include "host/render/stride_swing.h"
 #include "host/render/wheel_pose_follower.h"
 
 namespace host {
@@ -15,6 +17,9 @@ namespace {
 // Static geometry is merged per material, layer and square cell of this many units, so that
 // merged draws can still be culled.
 constexpr float kCellSize = 160;
+
+// Texels across the sun's shadow picture (the backend makes it this size).
+constexpr float kShadowTexels = kShadowMapSize;
 
 // The six planes of a view-projection matrix, each (a, b, c, d) with the inside positive.
 struct Frustum {
@@ -53,6 +58,18 @@ void NormalMatrix(Quat rotation, Vec3 scale, float out[9]) {
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
+// The effects' paints: smoke and spray, flames, marks on the ground.
+const MaterialPtr& EffectPaint(int which) {
+  static const std::array<MaterialPtr, 3> paints = [] {
+    auto soft = std::make_shared<Material>(), glow = std::make_shared<Material>(),
+         marks = std::make_shared<Material>();
+    for (auto& m : {soft, glow, marks}) m->transparent = true;
+    soft->lit = glow->lit = false;
+    return std::array<MaterialPtr, 3>{soft, glow, marks};
+  }();
+  return paints[static_cast<size_t>(which)];
+}
+
 float Brightness(const Light& l) { return (l.colour.r + l.colour.g + l.colour.b) * l.intensity; }
 
 }  // namespace
@@ -90,7 +107,10 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void Renderer::Add(Camera& c) { cameras_.push_back(&c); }
-void Renderer::Remove(Camera& c) { std::erase(cameras_, &c); }
+void Renderer::Remove(Camera& c) {
+  std::erase(cameras_, &c);
+  if (cameras_.empty()) effects.Clear();
+}
 void Renderer::Add(Light& l) { AddSlot(lights_, l); }
 void Renderer::Remove(Light& l) { RemoveSlot(lights_, l); }
 void Renderer::Add(MeshRenderer& r) {
@@ -103,6 +123,12 @@ void Renderer::Remove(MeshRenderer& r) {
 }
 void Renderer::Add(WheelPoseFollower& f) { followers_.push_back(&f); }
 void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
+void Renderer::Add(ParticleEmitter& e) { emitters_.push_back(&e); }
+void Renderer::Remove(ParticleEmitter& e) { std::erase(emitters_, &e); }
+void Renderer::Add(TyreMarks& t) { tyre_marks_.push_back(&t); }
+void Renderer::Add(StrideSwing& s) { swings_.push_back(&s); }
+void Renderer::Remove(StrideSwing& s) { std::erase(swings_, &s); }
+void Renderer::Remove(TyreMarks& t) { std::erase(tyre_marks_, &t); }
 
 void Renderer::OnPhase(FramePhase phase, Engine&) {
   if (phase == FramePhase::kRender) RenderFrame();
@@ -115,6 +141,12 @@ void Renderer::RenderFrame() {
   stats_ = RenderStats{};
   for (WheelPoseFollower* f : followers_)
     if (f->object().activeInScene()) f->Follow();
+  const float step = engine_.time().frameTime;
+  for (StrideSwing* s : swings_) s->Update(step);
+  for (TyreMarks* t : tyre_marks_) t->Update(step);
+  for (ParticleEmitter* e : emitters_) e->Update(step);
+  effects.Step(step);
+  particle_meshes_.clear();
   if (static_dirty_ || StaticSetChanged()) RebuildStatic();
   stats_.staticBatches = static_cast<int>(batches_.size());
   backend_->BeginFrame(quality, screen);
@@ -251,37 +283,118 @@ void Renderer::DrawCamera(Camera& camera) {
     view.pointLights.push_back({l.object().position(), l.colour * l.intensity, l.range});
   }
 
+  view.time = static_cast<float>(engine_.time().time);
   uint32_t mask = camera.drawnLayers;
+  auto add = [&](std::vector<DrawItem>& to, const MeshPtr& mesh, const MaterialPtr& material,
+                 const SceneObject* o, const Bounds& bounds) {
+    DrawItem item{&mesh, &material, Mat4::Identity(), {}, Distance(bounds.centre(), view.eye)};
+    if (o) {
+      item.model = Mat4::Compose(o->position(), o->rotation(), o->worldScale());
+      NormalMatrix(o->rotation(), o->worldScale(), item.normalMatrix);
+    } else {
+      std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
+    }
+    to.push_back(item);
+  };
   for (const Batch& b : batches_) {
     if (!(mask & LayerBit(b.layer)) || !frustum.Sees(b.bounds)) {
       ++stats_.culled;
       continue;
     }
-    DrawItem item{&b.mesh, &b.material, Mat4::Identity(), {}};
-    std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
-    view.items.push_back(item);
+    add(view.items, b.mesh, b.material, nullptr, b.bounds);
   }
   for (const MeshRenderer* r : renderers_) {
     if (r->isStatic || !r->shown() || !r->material) continue;
-    if (!(mask & LayerBit(r->layer())) || !frustum.Sees(r->worldBounds())) {
+    Bounds bounds = r->worldBounds();
+    if (!(mask & LayerBit(r->layer())) || !frustum.Sees(bounds)) {
       ++stats_.culled;
       continue;
     }
-    const SceneObject& o = r->object();
-    DrawItem item{
-        &r->mesh, &r->material, Mat4::Compose(o.position(), o.rotation(), o.worldScale()), {}};
-    NormalMatrix(o.rotation(), o.worldScale(), item.normalMatrix);
-    view.items.push_back(item);
+    add(view.items, r->mesh, r->material, &r->object(), bounds);
   }
-  // By material, then mesh: the backend changes state only where a run ends.
-  std::sort(view.items.begin(), view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // The effects: particles face this camera; the marks lie on the ground.
+  if (effects.particleCount() > 0) {
+    auto soft = std::make_shared<Mesh>(), glowing = std::make_shared<Mesh>();
+    effects.BuildParticles(view.eye, eye_object.right(), eye_object.up(), *soft, *glowing);
+    for (auto [mesh, paint] : {std::pair{soft, 0}, std::pair{glowing, 1}}) {
+      if (mesh->indices.empty()) continue;
+      particle_meshes_.push_back(mesh);
+      const Bounds bounds = mesh->LocalBounds();
+      if (frustum.Sees(bounds))
+        add(view.items, particle_meshes_.back(), EffectPaint(paint), nullptr, bounds);
+    }
+  }
+  if (effects.markCount() > 0) {
+    if (marks_built_ != effects.marksVersion() || !marks_mesh_) {
+      auto mesh = std::make_shared<Mesh>();
+      effects.BuildMarks(*mesh);
+      marks_mesh_ = mesh;
+      marks_built_ = effects.marksVersion();
+    }
+    const Bounds bounds = marks_mesh_->LocalBounds();
+    if (frustum.Sees(bounds)) add(view.items, marks_mesh_, EffectPaint(2), nullptr, bounds);
+  }
+
+  // Opaque by material, then mesh: the backend changes state only where a run ends. The
+  // see-through after them, farthest first, so that each blends over what lies behind it.
+  auto see_through = [](const DrawItem& i) { return (*i.material)->transparent; };
+  auto opaque_end = std::stable_partition(view.items.begin(), view.items.end(),
+                                          [&](const DrawItem& i) { return !see_through(i); });
+  std::sort(view.items.begin(), opaque_end, [](const DrawItem& a, const DrawItem& b) {
     if (a.material->get() != b.material->get()) return a.material->get() < b.material->get();
     return a.mesh->get() < b.mesh->get();
   });
+  std::stable_sort(opaque_end, view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance > b.distance;
+  });
+
+  if (sun && settings.shadows && settings.shadowDistance > 0) {
+    // A square of the ground round a point ahead of the eye, seen along the sun. Its middle
+    // moves in whole texels of the shadow picture, so that edges do not crawl as the camera
+    // moves.
+    const float reach = settings.shadowDistance;
+    Vec3 ahead = eye_object.forward();
+    ahead.y = 0;
+    Vec3 middle = view.eye + (Length(ahead) > 1e-3f ? Normalized(ahead) * (reach * 0.6f) : Vec3{});
+    Mat4 light = Mat4::LightView({}, view.sunDirection);
+    const float texel = 2 * reach / kShadowTexels;
+    float lx = light.m[0] * middle.x + light.m[4] * middle.y + light.m[8] * middle.z;
+    float ly = light.m[1] * middle.x + light.m[5] * middle.y + light.m[9] * middle.z;
+    light.m[12] = -std::round(lx / texel) * texel;
+    light.m[13] = -std::round(ly / texel) * texel;
+    light.m[14] = -(light.m[2] * middle.x + light.m[6] * middle.y + light.m[10] * middle.z);
+    constexpr float kDepth = 400;  // towers and hills far up the beam still throw shadows
+    view.shadowViewProjection = Mat4::Orthographic(reach, reach, -kDepth, kDepth) * light;
+    view.shadows = true;
+    Frustum sun_box(view.shadowViewProjection);
+    auto casts = [&](const MaterialPtr& m) {
+      return m && m->castsShadow && m->lit && !m->transparent;
+    };
+    // Parts smaller than this (a wheel, a limb) throw too little shadow to pay for their draw:
+    // the body they belong to throws the shadow.
+    constexpr float kSmallest = 1.0f;
+    auto small = [&](const Bounds& b) {
+      const Vec3 e = b.extents() * 2.0f;
+      return std::max({e.x, e.y, e.z}) < kSmallest;
+    };
+    for (const Batch& b : batches_)
+      if ((mask & LayerBit(b.layer)) && casts(b.material) && sun_box.Sees(b.bounds))
+        add(view.shadowCasters, b.mesh, b.material, nullptr, b.bounds);
+    for (const MeshRenderer* r : renderers_) {
+      if (r->isStatic || !r->shown() || !casts(r->material) || !(mask & LayerBit(r->layer())))
+        continue;
+      Bounds bounds = r->worldBounds();
+      if (!small(bounds) && sun_box.Sees(bounds))
+        add(view.shadowCasters, r->mesh, r->material, &r->object(), bounds);
+    }
+    std::sort(view.shadowCasters.begin(), view.shadowCasters.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh->get() < b.mesh->get(); });
+  }
   ++stats_.cameras;
   stats_.drawCalls += static_cast<int>(view.items.size());
   for (const DrawItem& item : view.items)
     stats_.triangles += static_cast<long>((*item.mesh)->triangleCount());
+  stats_.shadowCasters += static_cast<int>(view.shadowCasters.size());
   backend_->Draw(view);
   ++camera.render_count_;
 }

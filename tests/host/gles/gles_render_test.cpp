@@ -1,6 +1,8 @@
 // The OpenGL ES renderer off-screen through EGL: pixels read back from real draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host_gles/gles_backend.h"
 #include "render/render_fixture.h"
 
@@ -27,6 +29,11 @@ class GlesRenderTest : public test::RenderTest {
   void SetUp() override {
     ASSERT_TRUE(host::UseGlesOffscreen(*engine)) << (Errors().empty() ? "" : Errors().front());
     ASSERT_STREQ(renderer().backend().name(), "gles offscreen");
+  }
+  static void AimAtOrigin(host::Camera& camera) {
+    host::Vec3 p = camera.object().position();
+    camera.object().SetEulerAngles(
+        {std::atan2(p.y, std::sqrt(p.x * p.x + p.z * p.z)) * 57.29578f, 0, 0});
   }
   RgbImage Draw(host::Camera& camera) {
     Frames(1);
@@ -87,6 +94,73 @@ TEST_F(GlesRenderTest, ADirectionalLightMakesTheFaceItShinesOnBrighter) {
   EXPECT_FALSE(IsClear(lit));
   EXPECT_FALSE(IsClear(shaded));
   EXPECT_GT(lit.sum(), shaded.sum() + 150);
+}
+
+// Half-see-through panes before an opaque wall, made nearest first: drawn farthest first, each
+// blends over what is behind it, so the nearest pane's colour weighs most. Drawn the other way
+// round the far pane would weigh most.
+TEST_F(GlesRenderTest, SeeThroughSurfacesBlendFarthestFirstOverTheOpaqueOnes) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  renderer().settings.fog = false;
+  auto pane = [&](float z, Colour c) {
+    host::MeshRenderer& r = AddBox({0, 0, z}, c, false, {3, 3, 0.05f});
+    auto m = std::make_shared<host::Material>(*r.material);
+    m->transparent = true;
+    r.material = m;
+  };
+  pane(0, Colour{1, 0, 0, 0.5f});
+  pane(1, Colour{0, 1, 0, 0.5f});
+  AddBox({0, 0, 2}, Colour{0, 0, 1}, false, {4, 4, 0.1f});
+  pane(3, Colour{1, 1, 1, 0.5f});  // behind the wall: hidden
+  Pixel p = At(Draw(camera), 32, 24);
+  EXPECT_NEAR(p.r, 128, 4);
+  EXPECT_NEAR(p.g, 64, 4);
+  EXPECT_NEAR(p.b, 64, 4);
+}
+
+// A tall box on a lit floor, seen from straight above, the sun shining along +x and down: the
+// floor is darker on the box's +x side than on its -x side, where it is as bright as far away.
+TEST_F(GlesRenderTest, ABoxThrowsItsShadowOnTheGroundAwayFromTheSun) {
+  host::Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
+  renderer().settings.fog = false;
+  AddBox({0, -0.1f, 0}, Colour{0.8f, 0.8f, 0.8f}, true, {30, 0.2f, 30});
+  AddBox({0, 1, 0}, Colour{0.8f, 0.8f, 0.8f}, true, {1, 2, 1});
+  host::SceneObject& sun = Object("Sun");
+  sun.SetEulerAngles({45, 90, 0});
+  sun.Add<host::Light>();
+  RgbImage image = Draw(camera);
+  // 4.2 pixels a unit on the floor; +x is to the right.
+  Pixel away = At(image, 38, 24), towards = At(image, 26, 24), far = At(image, 6, 40);
+  EXPECT_LT(away.sum() + 100, towards.sum());
+  EXPECT_NEAR(towards.sum(), far.sum(), 6);
+  EXPECT_GT(renderer().stats().shadowCasters, 0);
+  // Without shadows both sides are alike.
+  renderer().settings.shadows = false;
+  image = Draw(camera);
+  EXPECT_NEAR(At(image, 38, 24).sum(), At(image, 26, 24).sum(), 6);
+}
+
+// A particle is a soft disc facing the camera: solid in its middle, clear at its rim; a mark
+// lies on the floor where it was laid.
+TEST_F(GlesRenderTest, AParticleIsASoftDiscAndAMarkLiesOnTheFloor) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  renderer().settings.fog = false;
+  host::ParticleLook look;
+  look.startColour = look.endColour = Colour{1, 1, 1, 1};
+  look.startSize = look.endSize = 2;
+  look.life = 10;
+  renderer().effects.Emit(look, {0, 0, 0}, {});
+  renderer().effects.Mark({1.5f, -1, -1}, {1.5f, -1, 1}, {0, 1, 0}, 0.6f, Colour{1, 0, 0, 1});
+  camera.object().SetPosition({0, 3, -5});
+  AimAtOrigin(camera);
+  RgbImage image = Draw(camera);
+  Pixel middle = At(image, 32, 24);
+  EXPECT_GT(middle.r, 200);
+  EXPECT_GT(middle.g, 200);
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) red += At(image, x, y).r > At(image, x, y).g + 60;
+  EXPECT_GT(red, 20);
 }
 
 TEST_F(GlesRenderTest, TheTopRowOfTheImageIsTheTopOfThePicture) {

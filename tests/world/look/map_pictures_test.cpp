@@ -17,6 +17,7 @@
 #include "content/open_world_scene.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
+#include "host/physics.h"
 #include "host/process_state.h"
 #include "host/render/camera.h"
 #include "host/render/renderer.h"
@@ -187,6 +188,29 @@ TEST_F(MapPicturesTest, TheFirstFramesShowTheIntroViewThenTheChaseView) {
     EXPECT_GT(SkyShare(*image, {0, 0, 1, 0.1f}, renderer().settings), 0.3f);
     EXPECT_LT(SkyShare(*image, {0, 0.7f, 1, 1}, renderer().settings), 0.05f);
   }
+}
+
+// A car flung sideways along the waterfront's road on Bullet: its sliding tyres lay skid marks
+// on the road and puff smoke, and both are in the chase camera's picture.
+TEST_F(MapPicturesTest, ASlidingCarLeavesSkidMarksAndSmoke) {
+  shared::CarSwitcher::car_richtig_anzahl = 0;
+  engine->LoadScene(4);
+  FramesUndrawn(30);
+  host::SceneObject* car = ActiveCar();
+  ASSERT_NE(car, nullptr);
+  FramesUndrawn(60);  // landed
+  EXPECT_EQ(renderer().effects.markCount(), 0u);
+  auto* body = car->Get<host::RigidBody>();
+  ASSERT_NE(body, nullptr);
+  for (int i = 0; i < 40; ++i) {
+    // Rolling on and pushed to its right: the tyres slip sideways.
+    body->velocity = car->forward() * 5.0f + car->right() * 6.0f;
+    FramesUndrawn(1);
+  }
+  EXPECT_GT(renderer().effects.markCount(), 20u);
+  EXPECT_GT(renderer().effects.particleCount(), 10u);
+  Keep(renderer().ReadBackScreen(), "sliding car");
+
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -36,24 +37,42 @@ uniform vec2 uFogRange;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColour[4];
+uniform mat4 uShadowViewProj;
+uniform float uShadowOffset;
+uniform float uWaves;
+uniform float uTime;
 out vec4 vColour;
 out vec2 vUv;
 out vec3 vLight;
+out vec3 vSun;
 out vec3 vSheen;
 out float vFog;
+out highp vec3 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormal * aNormal);
+  if (uWaves > 0.0) {
+    // Two swells crossing: the height and its slope, which tilts the normal.
+    float a = world.x * 0.11 + uTime * 1.1, b = world.z * 0.083 - uTime * 0.9;
+    world.y += uWaves * (sin(a) + sin(b)) * 0.5;
+    n = normalize(vec3(-uWaves * 0.055 * cos(a) * 6.0, 1.0, -uWaves * 0.0415 * cos(b) * 6.0));
+  }
   vColour = aColour;
   vUv = aUv;
   vLight = vec3(1.0);
+  vSun = vec3(0.0);
   vSheen = vec3(0.0);
+  // Looked up a little off the surface along its normal, so that a face lit at a slant does not
+  // shadow itself in stripes.
+  vec4 shadow = uShadowViewProj * vec4(world.xyz + n * uShadowOffset, 1.0);
+  vShadow = shadow.xyz * 0.5 + 0.5;
   if (uLit == 1) {
-    vec3 n = normalize(uNormal * aNormal);
     vec3 ambient = uAmbient;
     if (uAmbientMode == 1)
       ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
                            : mix(uAmbientEquator, uAmbientGround, -n.y);
-    vec3 light = ambient + uSunColour * max(dot(n, -uSunDir), 0.0);
+    vec3 light = ambient;
+    vSun = uSunColour * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= uPointCount) break;
       vec3 d = uPointPos[i].xyz - world.xyz;
@@ -64,6 +83,11 @@ void main() {
     vec3 v = normalize(uEye - world.xyz);
     float grazing = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vSheen = uReflection * 0.12 * grazing * uSkyHorizon;
+    if (uWaves > 0.0) {
+      // Water mirrors the sky and glints where it faces the sun off the eye.
+      vSheen = uReflection * (0.04 + 0.25 * grazing) * uSkyHorizon;
+      vSun += uSunColour * 0.6 * pow(max(dot(reflect(-v, n), -uSunDir), 0.0), 24.0);
+    }
   }
   vFog = 0.0;
   if (uFog == 1)
@@ -73,23 +97,46 @@ void main() {
 }
 )";
 
+// The sun's part of the light is taken away where the shadow picture has something nearer the
+// sun; the hardware compares and filters (four texels) in one lookup.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
+precision mediump sampler2DShadow;
 in vec4 vColour;
 in vec2 vUv;
 in vec3 vLight;
+in vec3 vSun;
 in vec3 vSheen;
 in float vFog;
+in highp vec3 vShadow;
 uniform vec4 uColour;
 uniform int uTextured;
+uniform int uShadowed;
 uniform sampler2D uPicture;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
   vec4 base = vColour * uColour;
   if (uTextured == 1) base *= texture(uPicture, vUv);
-  fragColour = vec4(mix(base.rgb * vLight + vSheen, uFogColour, vFog), base.a);
+  float sun = 1.0;
+  if (uShadowed == 1 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+    sun = texture(uShadowMap, vShadow);
+  fragColour = vec4(mix(base.rgb * (vLight + vSun * sun) + vSheen, uFogColour, vFog), base.a);
 }
+)";
+
+// Depth only, from the sun.
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // One triangle over the whole picture; the fragment finds its view direction from the
@@ -184,6 +231,10 @@ bool GlDrawer::Init(std::string& error) {
   if (!program_) return false;
   sky_program_ = Link(kSkyVertex, kSkyFragment, error);
   if (!sky_program_) return false;
+  shadow_program_ = Link(kShadowVertex, kShadowFragment, error);
+  if (!shadow_program_) return false;
+  shadow_view_proj_ = glGetUniformLocation(shadow_program_, "uViewProj");
+  shadow_model_ = glGetUniformLocation(shadow_program_, "uModel");
   auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
   u_ = {at("uViewProj"),      at("uModel"),
         at("uNormal"),        at("uColour"),
@@ -196,7 +247,10 @@ bool GlDrawer::Init(std::string& error) {
         at("uSkyHorizon"),    at("uFog"),
         at("uFogColour"),     at("uFogRange"),
         at("uPointCount"),    at("uPointPos"),
-        at("uPointColour")};
+        at("uPointColour"),   at("uShadowViewProj"),
+        at("uShadowed"),      at("uShadowMap"),
+        at("uWaves"),         at("uTime"),
+        at("uShadowOffset")};
   sky_top_ = glGetUniformLocation(sky_program_, "uTop");
   sky_horizon_ = glGetUniformLocation(sky_program_, "uHorizon");
   sky_right_ = glGetUniformLocation(sky_program_, "uRight");
@@ -225,6 +279,9 @@ GlDrawer::~GlDrawer() {
   }
   for (auto& [p, t] : textures_) glDeleteTextures(1, &t.texture);
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_map_) glDeleteTextures(1, &shadow_map_);
+  if (shadow_program_) glDeleteProgram(shadow_program_);
   if (program_) glDeleteProgram(program_);
   if (sky_program_) glDeleteProgram(sky_program_);
 }
@@ -392,7 +449,52 @@ void GlDrawer::DrawSky(const RenderView& view) {
   glDepthMask(GL_TRUE);
 }
 
+void GlDrawer::DrawShadows(const RenderView& view) {
+  if (shadow_fbo_ == 0) {
+    glGenTextures(1, &shadow_map_);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // The faces turned from the sun write the depths: a lit face never shadows itself, and an
+  // open surface (the ground, a road) throws no shadow on what lies on it.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(shadow_program_);
+  glUniformMatrix4fv(shadow_view_proj_, 1, GL_FALSE, view.shadowViewProjection.m);
+  for (const DrawItem& item : view.shadowCasters) {
+    GpuMesh& g = MeshFor(*item.mesh);
+    glUniformMatrix4fv(shadow_model_, 1, GL_FALSE, item.model.m);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+}
+
 void GlDrawer::Draw(const RenderView& view) {
+  const bool shadowed = view.shadows && view.hasSun;
+  if (shadowed) DrawShadows(view);
   Surface& s = SurfaceFor(view.target);
   glBindFramebuffer(GL_FRAMEBUFFER, s.samples > 1 ? s.msFbo : s.fbo);
   glViewport(0, 0, s.width, s.height);
@@ -450,9 +552,21 @@ void GlDrawer::Draw(const RenderView& view) {
   glUniform4fv(u_.pointPos, 4, pos);
   glUniform3fv(u_.pointColour, 4, col);
   glUniform1i(u_.picture, 0);
+  glUniform1i(u_.shadowMap, 1);
+  glUniform1i(u_.shadowed, shadowed ? 1 : 0);
+  glUniformMatrix4fv(u_.shadowViewProj, 1, GL_FALSE, view.shadowViewProjection.m);
+  // Two texels of the shadow picture: the length of the projection's first row is two over its
+  // width in units.
+  const float* sm = view.shadowViewProjection.m;
+  const float across = std::sqrt(sm[0] * sm[0] + sm[4] * sm[4] + sm[8] * sm[8]);
+  glUniform1f(u_.shadowOffset, shadowed && across > 0 ? 4.0f / (across * kShadowMapSize) : 0.0f);
+  glUniform1f(u_.time, view.time);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadow_map_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
   const Material* current = nullptr;
+  bool blending = false;
   for (const DrawItem& item : view.items) {
     const Material* m = item.material->get();
     if (m != current) {
@@ -460,7 +574,20 @@ void GlDrawer::Draw(const RenderView& view) {
       glUniform4f(u_.colour, m->colour.r, m->colour.g, m->colour.b, m->colour.a);
       glUniform1i(u_.lit, m->lit ? 1 : 0);
       glUniform1i(u_.textured, m->picture ? 1 : 0);
+      glUniform1f(u_.waves, m->waves);
       if (m->picture) glBindTexture(GL_TEXTURE_2D, TextureFor(m->picture));
+      if (m->transparent != blending) {
+        blending = m->transparent;
+        // See-through surfaces are tested against the depths but leave them as they are.
+        if (blending) {
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        } else {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        }
+      }
     }
     GpuMesh& g = MeshFor(*item.mesh);
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
@@ -469,6 +596,8 @@ void GlDrawer::Draw(const RenderView& view) {
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
   glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 RgbImage GlDrawer::ReadBack(const RenderTarget* target) {

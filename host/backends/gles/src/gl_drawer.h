@@ -68,14 +68,19 @@ class GlDrawer {
   GpuMesh& MeshFor(const MeshPtr& mesh);
   GLuint TextureFor(const std::shared_ptr<const RgbImage>& picture);
   void DrawSky(const RenderView& view);
+  // The sun's depths of the view's shadow casters into the shadow picture.
+  void DrawShadows(const RenderView& view);
   int ClampSamples(int samples) const;
 
   GLuint program_ = 0, sky_program_ = 0, sky_vao_ = 0;
   struct Uniforms {
     GLint viewProj, model, normal, colour, lit, textured, picture, eye, sunDir, sunColour,
         ambientMode, ambient, ambientSky, ambientEquator, ambientGround, reflection, skyHorizon,
-        fog, fogColour, fogRange, pointCount, pointPos, pointColour;
+        fog, fogColour, fogRange, pointCount, pointPos, pointColour, shadowViewProj, shadowed,
+        shadowMap, waves, time, shadowOffset;
   } u_{};
+  GLuint shadow_program_ = 0, shadow_fbo_ = 0, shadow_map_ = 0;
+  GLint shadow_view_proj_ = -1, shadow_model_ = -1;
   GLint sky_top_ = -1, sky_horizon_ = -1, sky_right_ = -1, sky_up_ = -1, sky_forward_ = -1;
   int max_samples_ = 1;
   float max_anisotropy_ = 0;  // 0: the driver has no anisotropic filtering

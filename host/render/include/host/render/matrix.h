@@ -18,6 +18,13 @@ struct Mat4 {
   // `aspect` width / height, planes in units (typical 0.3 and 1000).
   static Mat4 Perspective(float fov_y_degrees, float aspect, float near_plane, float far_plane);
 
+  // Orthographic projection of the box [-half_width, half_width] x [-half_height, half_height]
+  // x [-far_plane, -near_plane] of a view (units).
+  static Mat4 Orthographic(float half_width, float half_height, float near_plane, float far_plane);
+  // The view of a light shining along `direction` (unit length) from `centre`: x and y across
+  // the beam, looking down -z.
+  static Mat4 LightView(Vec3 centre, Vec3 direction);
+
   Mat4 operator*(const Mat4& o) const;
   Vec3 TransformPoint(Vec3 p) const;  // with the perspective divide
   Vec3 TransformDirection(Vec3 d) const;

@@ -21,6 +21,9 @@ class MeshBuilder {
 
   // One triangle whose front faces `outward` (the corners' order is fixed to match).
   void Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward);
+  // The same with a normal of its own at each corner, so that the light runs smoothly across
+  // from one triangle to the next (rolling ground).
+  void SmoothTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Vec3 na, Vec3 nb, Vec3 nc);
   // A flat quad a-b-c-d (in order round its edge) facing `outward`; the texture coordinates
   // (optional) are those of a, b, c and d.
   void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward);

@@ -17,12 +17,16 @@ namespace host {
 
 struct InterfaceDrawList;
 
+// Texels along each side of the sun's shadow picture.
+inline constexpr int kShadowMapSize = 1024;
+
 // One thing to draw: a mesh with a material at a pose.
 struct DrawItem {
   const MeshPtr* mesh;
   const MaterialPtr* material;
   Mat4 model;
   float normalMatrix[9];  // column-major 3 x 3: local normals to world
+  float distance;         // from the eye to the middle of its bounds
 };
 
 struct PointLightData {
@@ -43,7 +47,14 @@ struct RenderView {
   Colour sunColour;                         // times intensity
   std::vector<PointLightData> pointLights;  // at most 4
   const RenderSettings* settings;
+  float time = 0;  // seconds of game time, for surfaces that move by themselves (waves)
+  // Opaque items by material, then the transparent ones farthest first.
   std::vector<DrawItem> items;
+  // With a sun and shadows on: what throws shadows into the view, and the sun's view of it
+  // (world to the shadow picture's clip space, an orthographic box along the sun).
+  bool shadows = false;
+  Mat4 shadowViewProjection;
+  std::vector<DrawItem> shadowCasters;
 };
 
 // How the render service reaches the graphics system. Everything it is given has been culled,

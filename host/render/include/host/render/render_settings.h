@@ -27,6 +27,10 @@ struct RenderSettings {
   Colour fogColour = Colour::Bytes(196, 216, 232);
   float fogStart = 80;
   float fogEnd = 900;
+  // Shadows of the sun, on whatever lies within `shadowDistance` units round the middle of a
+  // camera's view (typical 40 to 80: farther spreads the shadow picture thinner).
+  bool shadows = true;
+  float shadowDistance = 40;
 };
 
 }  // namespace host

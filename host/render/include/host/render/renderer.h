@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -7,6 +8,7 @@
 
 #include "host/image/rgb_image.h"
 #include "host/render/camera.h"
+#include "host/render/effects.h"
 #include "host/render/light.h"
 #include "host/render/mesh_renderer.h"
 #include "host/render/quality_settings.h"
@@ -17,6 +19,7 @@
 
 namespace host {
 
+class StrideSwing;
 class WheelPoseFollower;
 
 // What the last frame drew, summed over its cameras.
@@ -26,6 +29,7 @@ struct RenderStats {
   long triangles = 0;
   int culled = 0;         // draws skipped by bounds or layers
   int staticBatches = 0;  // merged draws of static geometry in the scene
+  int shadowCasters = 0;  // draws into the sun's shadow pictures
 };
 
 // The render service: engine.Get<Renderer>(). It draws every enabled camera in the frame's
@@ -39,6 +43,8 @@ class Renderer : public Service {
   QualitySettings quality;
   Screen screen;
   PointerCursor cursor;
+  // Particles and ground marks; the scene's last camera going (a scene load) clears them.
+  Effects effects;
 
   // Replaces the backend; nullptr puts the none backend back.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -76,6 +82,12 @@ class Renderer : public Service {
   void StaticChanged() { static_dirty_ = true; }
   void Add(WheelPoseFollower& f);
   void Remove(WheelPoseFollower& f);
+  void Add(ParticleEmitter& e);
+  void Remove(ParticleEmitter& e);
+  void Add(TyreMarks& t);
+  void Remove(TyreMarks& t);
+  void Add(StrideSwing& s);
+  void Remove(StrideSwing& s);
 
  private:
   struct Batch {
@@ -101,6 +113,13 @@ class Renderer : public Service {
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;  // every one; statics are flagged
   std::vector<WheelPoseFollower*> followers_;
+  std::vector<ParticleEmitter*> emitters_;
+  std::vector<TyreMarks*> tyre_marks_;
+  std::vector<StrideSwing*> swings_;
+  // What the effects look like this frame; the marks are rebuilt only when they change.
+  std::deque<MeshPtr> particle_meshes_;  // a deque: draw items point into it
+  MeshPtr marks_mesh_;
+  uint64_t marks_built_ = ~0ull;
   std::vector<Batch> batches_;
   // What the batches were built from, to notice a static renderer shown, hidden or changed.
   struct StaticState {
