@@ -60,13 +60,10 @@ BENCHMARK(BM_SceneFrame)
 // which a busy machine moves less than the times themselves.
 void BM_EmptyFrame(benchmark::State& state) {
   host::ResetProcessState();
-  host::EngineServices services;
-  services.physics = std::make_unique<host::KinematicPhysics>();
-  host::Engine engine(std::move(services));
-  if (!host::UseGlesOffscreen(engine)) {
-    state.SkipWithError("no OpenGL ES off-screen context");
-    return;
-  }
+  auto game = bench::AssembleGame(state, app::GameBackends::Display::kOffscreen,
+                                  app::GameBackends::Physics::kKinematic);
+  if (!game) return;
+  host::Engine& engine = game->engine();  // no scene loaded: only the camera below
   host::Renderer& renderer = engine.Get<host::Renderer>();
   renderer.screen.SetResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                 false);

@@ -354,7 +354,7 @@ void BuildDragRace(host::Engine& engine) {
   auto& clock = car.Add<DragRaceClock>();
   clock.controller = controller;
   // The best run's ghost races in the other lane.
-  clock.ghost = BuildGhostCar(engine, DragCarShape(), {0, 0, 2 * kRoadMiddle});
+  clock.ghost = BuildGhostCar(engine, DragCarShape(), {0, 0, 2 * kRoadMiddle}, {0, 90, 0});
   engine.CreateObject("RestartButton", &panel)
       .Add<host::Button>()
       .AddListener(game, &GameController::Restart);

@@ -8,20 +8,28 @@
 namespace content {
 namespace {
 
-// The ghost's own material, on every part of its model: pale vertex colours, lit. It is the one
-// place to make the ghost translucent once the renderer blends.
+// The ghost's own material, on every part of its model: its pale vertex colours, lit, seen
+// through, throwing no shadow, so that it never passes for a car that is there.
 const host::MaterialPtr& GhostPaint() {
-  static const host::MaterialPtr m = std::make_shared<host::Material>();
+  static const host::MaterialPtr m = [] {
+    auto paint = std::make_shared<host::Material>();
+    paint->colour = host::Colour{1, 1, 1, 0.45f};
+    paint->transparent = true;
+    paint->castsShadow = false;
+    return paint;
+  }();
   return m;
 }
 
 }  // namespace
 
-shared::GhostCar& BuildGhostCar(host::Engine& engine, const CarShape& shape, host::Vec3 offset) {
+shared::GhostCar& BuildGhostCar(host::Engine& engine, const CarShape& shape, host::Vec3 offset,
+                                host::Vec3 facing) {
   host::SceneObject& root = engine.CreateObject("Ghost");
   auto& ghost = root.Add<shared::GhostCar>();
   ghost.offset = offset;
   host::SceneObject& model = engine.CreateObject("GhostModel", &root);
+  model.SetLocalEulerAngles(facing);
   // Pale, so that it never passes for a car on the road.
   CarShape pale = shape;
   pale.paint = host::Colour{0.82f, 0.93f, 1.0f, 1};
