@@ -12,15 +12,6 @@ const host::MaterialPtr& LitPaint() {
   return m;
 }
 
-const host::MaterialPtr& GroundPaint() {
-  static const host::MaterialPtr m = [] {
-    auto ground = std::make_shared<host::Material>();
-    ground->castsShadow = false;
-    return ground;
-  }();
-  return m;
-}
-
 const host::MaterialPtr& WaterPaint() {
   static const host::MaterialPtr m = [] {
     auto water = std::make_shared<host::Material>();

@@ -12,9 +12,6 @@ namespace content {
 // so the whole game sorts into very few material runs.
 const host::MaterialPtr& LitPaint();
 const host::MaterialPtr& GlowPaint();  // unlit: lamps, markers, the sky's props
-// Lit like LitPaint, for open ground and roads: they take shadows but throw none (an open
-// surface has no side turned from the sun), so the sun's picture need not draw them.
-const host::MaterialPtr& GroundPaint();
 // See-through: water (its vertices' alpha says how much of the bed shows; waves run over it)
 // and the cars' glass.
 const host::MaterialPtr& WaterPaint();

@@ -328,7 +328,9 @@ void AddGround(MeshBuilder& b, const Land& land, const RoadLookup& roads) {
 
 // The sea inside the world, and open water all round it out to the horizon. It is see-through
 // where it is shallow: the bed shows near the quay and the beaches, and the deep water is dark.
-void AddSea(MeshBuilder& b, const Land& land) {
+// The open water past the world's edge is deep everywhere: it goes opaque into `open`, merged
+// with the land round it rather than drawn cell by cell on its own.
+void AddSea(MeshBuilder& b, MeshBuilder& open, const Land& land) {
   const HeightField& g = land.map.ground;
   const float y = land.SeaSurface();
   const float x_end = g.x0 + static_cast<float>(g.columns - 1) * g.spacing;
@@ -337,7 +339,7 @@ void AddSea(MeshBuilder& b, const Land& land) {
     if (x < g.x0 || x > x_end || z < g.z0 || z > z_end) return 40.0f;
     return y - g.At(x, z);
   };
-  auto water = [&](float x0, float z0, float x1, float z1, float cell) {
+  auto water = [&](MeshBuilder& b, float x0, float z0, float x1, float z1, float cell) {
     const Vec3 centre{(x0 + x1) / 2, y, (z0 + z1) / 2};
     b.Paint(Colour::White());
     b.Place(centre);
@@ -346,17 +348,17 @@ void AddSea(MeshBuilder& b, const Land& land) {
                   const float wx = x + centre.x, wz = z + centre.z, d = depth(wx, wz);
                   Colour c = Mix(kWaterLight, kWaterDeep, Smooth(1, 12, d));
                   c = Mix(c, kWaterDeep, 0.35f * Patches(wx, wz));
-                  c.a = 0.45f + 0.5f * Smooth(0.5f, 9, d);
+                  c.a = &b == &open ? 1 : 0.45f + 0.5f * Smooth(0.5f, 9, d);
                   return c;
                 });
   };
   // Cells small enough for the waves to roll over the water near the land.
-  for (const WaterArea& s : land.map.water) water(s.x0, s.z0, s.x1, s.z1, 12);
+  for (const WaterArea& s : land.map.water) water(b, s.x0, s.z0, s.x1, s.z1, 12);
   constexpr float kOut = 1800, kCell = 450;
-  water(g.x0 - kOut, g.z0 - kOut, x_end + kOut, g.z0, kCell);
-  water(g.x0 - kOut, z_end, x_end + kOut, z_end + kOut, kCell);
-  water(g.x0 - kOut, g.z0, g.x0, z_end, kCell);
-  water(x_end, g.z0, x_end + kOut, z_end, kCell);
+  water(open, g.x0 - kOut, g.z0 - kOut, x_end + kOut, g.z0, kCell);
+  water(open, g.x0 - kOut, z_end, x_end + kOut, z_end + kOut, kCell);
+  water(open, g.x0 - kOut, g.z0, g.x0, z_end, kCell);
+  water(open, x_end, g.z0, x_end + kOut, z_end, kCell);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -937,25 +939,25 @@ void DressMarkers(SceneObject& world) {
 }
 
 struct LandMeshes {
-  host::MeshPtr ground, land, fronts, sea;
+  host::MeshPtr land, fronts, sea;
 };
 
 LandMeshes MakeLand(const WorldMap& map) {
   const Land land(map);
   const RoadLookup roads(map.roads);
-  // The ground and the roads on it apart from what stands on them: they throw no shadow.
-  MeshBuilder ground;
-  AddGround(ground, land, roads);
-  for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(ground, map, roads, r);
-  AddStartLine(ground, map, "Arena circuit", world::kRaceArena.position);
-  MeshBuilder sea;
-  AddSea(sea, land);
+  // The ground stays in one mesh with what stands on it: a mesh of its own would double the
+  // draws of every cell in view to spare the sun's picture a few near cells.
   MeshBuilder b;
+  AddGround(b, land, roads);
+  for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) AddRoad(b, map, roads, r);
+  AddStartLine(b, map, "Arena circuit", world::kRaceArena.position);
+  MeshBuilder sea;
+  AddSea(sea, b, land);
   AddTrees(b, land, roads);
   MeshBuilder fronts;
   AddBuildings(fronts, b, map);
   AddRamps(b, map);
-  return {ground.BuildShared(), b.BuildShared(), fronts.BuildShared(), sea.BuildShared()};
+  return {b.BuildShared(), fronts.BuildShared(), sea.BuildShared()};
 }
 
 }  // namespace
@@ -969,7 +971,6 @@ void BuildWorldLook(host::Engine& engine, SceneObject& world, const WorldMap& ma
     made_for = &map;
   }
   Show(engine.CreateObject("Land", &world), land.land, LitPaint(), true);
-  Show(engine.CreateObject("Ground", &world), land.ground, GroundPaint(), true);
   Show(engine.CreateObject("City fronts", &world), land.fronts, FacadePaint(), true);
   Show(engine.CreateObject("Sea surface", &world), land.sea, WaterPaint(), true);
   DressProps(world);

@@ -7,7 +7,6 @@ The game runs as `drive` runs for a player; the test moves the mouse and presses
 xdotool, and judges the game by what the window shows: the pixels the X server holds for the
 window (x_grab) and the texts and buttons the interface drew (--report-screen). Skips (exit 77)
 only where Xvfb cannot start. Every outside program runs with a timeout."""
-import json
 import os
 import re
 import sqlite3
@@ -16,14 +15,11 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
-DRIVE, X_CLOSE, X_GRAB = sys.argv[1], sys.argv[2], sys.argv[3]
+from window_play import Game, Tools, start_xvfb
+
+DRIVE = sys.argv[1]
+TOOLS = Tools(*sys.argv[1:4])
 failures = []
-
-
-# How much longer than on a quiet machine a wait for an event may take before it counts as
-# never coming.
-GUARD = 4
 
 
 def check(ok, what):
@@ -31,27 +27,6 @@ def check(ok, what):
     if not ok:
         failures.append(what)
     return ok
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    try:
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except OSError as e:
-        print(f"SKIP: Xvfb cannot start here ({e}); install it with scripts/setup")
-        sys.exit(SKIP)
-    os.close(write_end)
-    # Xvfb writes its display once it takes clients, or closes the pipe when it dies: wait for
-    # that, however long a loaded machine takes (CTest's timeout bounds the test).
-    number = os.read(read_end, 32).decode().strip()
-    os.close(read_end)
-    if not number:
-        xvfb.kill()
-        print("SKIP: Xvfb started but offered no display")
-        sys.exit(SKIP)
-    return xvfb, ":" + number
 
 
 def store_rows(path):
@@ -87,177 +62,6 @@ def wave_samples(path):
     return []
 
 
-class Picture:
-    """The window's pixels as the X server holds them."""
-
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        magic, width, height, depth, self.pixels = data.split(maxsplit=4)
-        assert magic == b"P6" and depth == b"255"
-        self.width, self.height = int(width), int(height)
-
-    def inked(self, box):
-        """The share of the pixels inside `box` (a label's place) that stand out from the box's
-        commonest colour: letters drawn on a plain ground give some, a blank ground none."""
-        left = max(0, box["x"] - box["w"] // 2)
-        top = max(0, box["y"] - box["h"] // 2)
-        right = min(self.width, box["x"] + box["w"] // 2)
-        bottom = min(self.height, box["y"] + box["h"] // 2)
-        colours = {}
-        for y in range(top, bottom):
-            row = self.pixels[3 * (y * self.width + left):3 * (y * self.width + right)]
-            for i in range(0, len(row), 3):
-                key = (row[i] // 16, row[i + 1] // 16, row[i + 2] // 16)
-                colours[key] = colours.get(key, 0) + 1
-        total = sum(colours.values())
-        if total == 0:
-            return 0
-        ground = max(colours, key=colours.get)
-        far = sum(n for c, n in colours.items() if sum(abs(a - b) for a, b in zip(c, ground)) >= 6)
-        return far / total
-
-
-class Game:
-    def __init__(self, env, folder, name, *args):
-        self.env = env
-        self.folder = folder
-        self.name = name
-        self.log_path = os.path.join(folder, name + ".log")
-        self.log_file = open(self.log_path, "w")
-        self.started = time.monotonic()
-        self.process = subprocess.Popen([DRIVE, *args], stdout=self.log_file,
-                                        stderr=subprocess.STDOUT, env=env)
-        self.window = None
-        self.grabs = 0
-
-    def log(self):
-        with open(self.log_path, errors="replace") as f:
-            return f.read()
-
-    def tool(self, *args, timeout=20):
-        return subprocess.run(args, env=self.env, timeout=timeout, capture_output=True, text=True)
-
-    def find_window(self, seconds=60):
-        # The virtual display is the test's own, and its games run one at a time, so a window
-        # named "drive" is this game's.
-        end = time.monotonic() + seconds
-        while time.monotonic() < end and self.process.poll() is None:
-            ids = self.tool("xdotool", "search", "--onlyvisible", "--name", "^drive$").stdout.split()
-            if ids:
-                self.window = ids[-1]
-                # The keys go to the game's window from now on, as a window manager would have it;
-                # without one the focus would follow the pointer.
-                self.tool("xdotool", "windowfocus", "--sync", self.window)
-                return self.window
-            time.sleep(0.2)
-        return None
-
-    # What the interface shows, as the game last reported it.
-    def screens(self):
-        found = []
-        for line in self.log().splitlines():
-            if line.startswith("drive: screen {"):
-                try:
-                    found.append(json.loads(line[len("drive: screen "):]))
-                except ValueError:
-                    pass  # a line cut short while it is being written
-        return found
-
-    def screen(self):
-        all_screens = self.screens()
-        return all_screens[-1] if all_screens else {"scene": -1, "labels": [], "buttons": []}
-
-    def wait_screen(self, test, seconds=20):
-        """The first reported screen from now on that passes `test`, or None. `seconds` only
-        guards against a game that never gets there: a loaded machine or a sanitizer build gets
-        GUARD times as long, which a game that does get there never waits for."""
-        seen = len(self.screens()) - 1
-        end = time.monotonic() + seconds * GUARD
-        while time.monotonic() < end and self.process.poll() is None:
-            all_screens = self.screens()
-            for s in all_screens[max(seen, 0):]:
-                if test(s):
-                    return s
-            seen = len(all_screens)
-            time.sleep(0.05)
-        return None
-
-    @staticmethod
-    def label(screen, pattern, path_end=""):
-        """The first label drawn whose text matches `pattern` (and whose element's path ends with
-        `path_end`)."""
-        for label in screen["labels"]:
-            if re.fullmatch(pattern, label["text"]) and label["path"].endswith(path_end):
-                return label
-        return None
-
-    @staticmethod
-    def button(screen, path_end):
-        for button in screen["buttons"]:
-            if button["path"].endswith(path_end):
-                return button
-        return None
-
-    def settled(self, find, seconds=3):
-        """What `find` picks from the screen once it has stopped moving (panels slide in)."""
-        thing = find(self.screen())
-        end = time.monotonic() + seconds
-        while thing is not None and time.monotonic() < end:
-            time.sleep(0.3)
-            now = find(self.screen())
-            if now is None or now == thing:
-                break
-            thing = now
-        return thing
-
-    def click(self, place):
-        """Clicks a button (or any place) as the screen showed it; a button is clicked where it
-        is once it has come to rest."""
-        if "path" in place and "text" not in place:
-            place = self.settled(lambda s: Game.button(s, place["path"])) or place
-        self.tool("xdotool", "mousemove", "--window", self.window, str(place["x"]), str(place["y"]))
-        time.sleep(0.15)  # the pointer is over the button before it goes down, as a hand's is
-        self.tool("xdotool", "click", "1")
-
-    def press(self, key, hold=None):
-        if hold is None:
-            self.tool("xdotool", "key", key)
-        else:
-            self.tool("xdotool", "keydown", key)
-            time.sleep(hold)
-            self.tool("xdotool", "keyup", key)
-
-    def grab(self):
-        self.grabs += 1
-        path = os.path.join(self.folder, f"{self.name}-{self.grabs}.ppm")
-        result = self.tool(X_GRAB, self.window, path)
-        return Picture(path) if result.returncode == 0 else None
-
-    def exits(self, seconds=20):
-        try:
-            return self.process.wait(timeout=seconds)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def close(self):
-        # As a player presses the close button again when nothing happens: a loaded machine can
-        # lose the first request, and the test waits for the game to end, not for a time.
-        for _ in range(3):
-            sent = self.tool(X_CLOSE, self.window)
-            status = self.exits(20 if sent.returncode == 0 else 1)
-            if status is not None:
-                return status
-        return None
-
-    def end(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait(timeout=10)
-        if not self.log_file.closed:
-            self.log_file.close()
-
-
 def shows_text(game, screen, pattern, what, path_end=""):
     """The interface drew a label matching `pattern`, and the window's pixels show letters there
     once the label has come to rest (a panel slides in)."""
@@ -277,7 +81,7 @@ def fps_lines(text, scene):
 
 def uncapped_rate(env, data):
     """The garage's frames a second on this machine without a target, the median second."""
-    game = Game(env, tempfile.mkdtemp(prefix="drive-window-uncapped-"), "uncapped", "--size",
+    game = Game(TOOLS, env, tempfile.mkdtemp(prefix="drive-window-uncapped-"), "uncapped", "--size",
                 "1280x720", "--data-dir", data, "--frame-rate", "1000", "--fps")
     try:
         end = time.monotonic() + 20
@@ -305,7 +109,7 @@ def no_display(env):
 def garage_journey(env, folder, data, store, games):
     """The garage at 30 frames a second: labels, the video's coins, the open world's buttons, the
     pause panel and back to a garage that answers the mouse; then TRAFFIC, and closing."""
-    game = Game(env, folder, "garage", "--size", "1280x720", "--data-dir", data, "--frame-rate",
+    game = Game(TOOLS, env, folder, "garage", "--size", "1280x720", "--data-dir", data, "--frame-rate",
                 "30", "--fps", "--report-screen")
     games.append(game)
     if not check(game.find_window() is not None, "the game opened a window named drive"):
@@ -429,7 +233,7 @@ def garage_journey(env, folder, data, store, games):
 def drag_journey(env, folder, data, wave_path, games):
     """The drag race: the countdown's digits, the gear by key, the flag, RESTART by mouse, the
     engine heard; R goes back to the garage."""
-    game = Game(env, folder, "drag", "--scene", "1", "--data-dir", data, "--report-screen")
+    game = Game(TOOLS, env, folder, "drag", "--scene", "1", "--data-dir", data, "--report-screen")
     games.append(game)
     if not check(game.find_window() is not None, "the drag race opened a window"):
         return
@@ -484,7 +288,7 @@ def drag_journey(env, folder, data, wave_path, games):
           f"{max((abs(s) for s in samples), default=0)})")
 
     # Escape in the drag race quits the game by itself.
-    game = Game(env, folder, "escape", "--scene", "1", "--data-dir", data, "--report-screen")
+    game = Game(TOOLS, env, folder, "escape", "--scene", "1", "--data-dir", data, "--report-screen")
     games.append(game)
     if check(game.find_window() is not None, "the drag race opened a window again"):
         game.wait_screen(lambda s: s["scene"] == 1, 10)
@@ -495,7 +299,7 @@ def drag_journey(env, folder, data, wave_path, games):
 
 def free_mode_journey(env, folder, data, games):
     """The harbour: walk to the car, F to get in, the help panel names the keys, F to get out."""
-    game = Game(env, folder, "harbour", "--scene", "2", "--data-dir", data, "--report-screen")
+    game = Game(TOOLS, env, folder, "harbour", "--scene", "2", "--data-dir", data, "--report-screen")
     games.append(game)
     if not check(game.find_window() is not None, "the harbour opened a window"):
         return
