@@ -10,6 +10,7 @@
 #include "host/ads.h"
 #include "host/input.h"
 #include "host/render/renderer.h"
+#include "host/run_recorder.h"
 #include "host_ads/simulated_ad_network.h"
 #include "host_bullet/bullet_physics.h"
 #include "host_freetype/freetype_fonts.h"
@@ -105,6 +106,9 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
     engine.audio().SetBackend(std::move(wave));
   }
   engine.Get<host::Input>().keyAxisSpeed = kKeyAxisSpeed;
+  if (backends.recordRuns)
+    engine.Get<host::RunRecorder>().RecordScenes(
+        {content::kDragRaceScene, content::kOpenWorldScene}, backends.recordedFrameRate, folder);
 
   content::RegisterScenes(engine);
   return game;

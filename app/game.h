@@ -54,6 +54,12 @@ struct GameBackends {
   bool printLog = true;
   host::LogLevel printFrom = host::LogLevel::kInfo;
 
+  // Each visit of the drag race and the open world is recorded on a fixed frame time, and a
+  // run that sets a best time is kept beside the store (replays, ghosts).
+  bool recordRuns = false;
+  // The frames a second of a recorded visit; 0: each frame's own time (the window's), noted.
+  int recordedFrameRate = 60;
+
   // The simulated ad network's luck (which loads find an ad, how long they take) differs from
   // run to run, as a real network's does, rather than repeating for reproducible runs.
   bool freshAdLuck = false;

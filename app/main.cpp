@@ -14,6 +14,7 @@
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
 #include "host/render/renderer.h"
+#include "host/run_recorder.h"
 #include "options.h"
 #include "window_game.h"
 
@@ -84,6 +85,8 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   backends.dataFolder = options.data_dir;
   backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
+  backends.recordRuns = true;
+  backends.recordedFrameRate = autoplay.frame_rate;
   std::string error;
   bool store_refused = false;
   auto game = app::Game::Assemble(backends, error, &store_refused);
@@ -92,6 +95,51 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
     return store_refused ? 2 : 1;
   }
   return autoplay.run(game->engine());
+}
+
+// Plays a recorded run again headless on Bullet: the same frames, fed the same input, must end
+// with the outcome the recording holds (its time and the car's pose, bit for bit).
+int Replay(const app::Options& options) {
+  std::string error;
+  auto recording = host::ReadRunRecording(options.replay, error);
+  if (!recording) {
+    std::cerr << "drive: cannot replay: " << error << std::endl;
+    return 2;
+  }
+  app::GameBackends backends;
+  backends.physics = app::GameBackends::Physics::kBullet;
+  backends.printFrom = options.log_level;
+  auto game = app::Game::Assemble(backends, error);
+  if (!game) {
+    std::cerr << "drive: " << error << std::endl;
+    return 2;
+  }
+  host::Engine& engine = game->engine();
+  if (!engine.HasScene(recording->scene)) {
+    std::cerr << "drive: cannot replay: " << app::NoSuchScene(recording->scene) << std::endl;
+    return 2;
+  }
+  engine.Get<host::Renderer>().screen.SetCurrent(recording->screenWidth, recording->screenHeight,
+                                                 false);
+  auto& recorder = engine.Get<host::RunRecorder>();
+  recorder.Replay(*recording);
+  engine.LoadScene(recording->scene);
+  for (std::uint32_t frame = 0; frame < recording->frames; ++frame) {
+    recorder.FeedNextFrame();
+    engine.Step(recorder.FrameTime(recording->frameRate > 0 ? 1.0f / recording->frameRate
+                                                           : 1.0f / 60.0f));
+  }
+  const std::string& replayed = recorder.replayedOutcome();
+  std::cout << "drive: replayed " << recording->frames << " frames of scene " << recording->scene
+            << std::endl;
+  std::cout << "drive: recorded " << recording->outcome << std::endl;
+  std::cout << "drive: replayed " << (replayed.empty() ? "no finish" : replayed) << std::endl;
+  if (replayed != recording->outcome) {
+    std::cerr << "drive: the replay did not end as the run was recorded" << std::endl;
+    return 1;
+  }
+  std::cout << "drive: the replay ends as recorded, to the last bit" << std::endl;
+  return 0;
 }
 
 }  // namespace
@@ -127,6 +175,7 @@ int main(int argc, char** argv) {
     }
     options->data_dir = named->string();
   }
+  if (!options->replay.empty()) return Replay(*options);
   if (!options->screenshot.empty()) return Screenshot(*options);
   if (options->beauty_seconds > 0) return app::RunBeautyShots(*options);
   if (options->autoplay.empty()) return app::PlayInWindow(*options);

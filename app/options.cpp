@@ -89,6 +89,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.autoplay = *v;
+    } else if (is("--replay")) {
+      auto v = value("--replay");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--replay needs a file";
+        return std::nullopt;
+      }
+      options.replay = *v;
     } else if (is("--data-dir")) {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -219,6 +227,7 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
       "             [--report-screen] [--log LEVEL] [--sound-out FILE.wav]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
+      "       drive --replay FILE\n"
       "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
       "\n"
@@ -228,6 +237,9 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "\n"
       "  --autoplay NAME    run one part of the game headless, playing itself, and print the\n"
       "                     log; the exit status is 0 when the run reached its goal\n"
+      "  --replay FILE      play a recorded run (a best run kept in the data folder as\n"
+      "                     best_....run) again headless on real physics; the exit status is 0\n"
+      "                     when it ends with the recorded time and pose to the last bit\n"
       "  --data-dir FOLDER  keep the player's data (coins, owned cars, settings) in FOLDER\n"
       "                     instead of $XDG_DATA_HOME/drive (or ~/.local/share/drive);\n"
       "                     autoplays use a fresh temporary store unless this is given\n"

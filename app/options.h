@@ -14,6 +14,7 @@ namespace app {
 struct Options {
   bool help = false;
   std::string autoplay;  // empty: the windowed game
+  std::string replay;    // --replay: a recorded run to play again headless; empty: none
   std::string data_dir;  // empty: the player's data folder
   // --screenshot: draw `scene` off-screen for `frames` frames and write the last as a PNG.
   std::string screenshot;  // empty: no screenshot

@@ -16,6 +16,7 @@
 #include "host/interface_layout.h"
 #include "host/pointer.h"
 #include "host/render/renderer.h"
+#include "host/run_recorder.h"
 #include "host_sdl_input/sdl_devices.h"
 #include "host_sqlite/data_folder.h"
 
@@ -81,6 +82,8 @@ int PlayInWindow(const Options& options) {
   backends.sound = GameBackends::Sound::kDevice;
   backends.RecordSoundTo(options.sound_out);
   backends.freshAdLuck = true;
+  backends.recordRuns = true;
+  backends.recordedFrameRate = 0;  // each frame's own time, noted
   backends.printFrom = options.log_level;
   backends.dataFolder = options.data_dir;
   // The player's own folder; an empty one (no HOME) leaves the path relative: the store says so
@@ -97,6 +100,7 @@ int PlayInWindow(const Options& options) {
     return 2;
   }
   host::Engine& engine = game->engine();
+  host::RunRecorder& recorder = engine.Get<host::RunRecorder>();
   if (!engine.HasScene(options.scene)) {
     std::cerr << "drive: " << NoSuchScene(options.scene) << std::endl;
     return 2;
@@ -130,8 +134,9 @@ int PlayInWindow(const Options& options) {
     first = false;
     last = now;
     if (options.frame_rate > 0) engine.time().targetFrameRate = options.frame_rate;
-    // The frame hands its sound over at its end, heard from the scene's camera.
-    engine.Step(std::min(seconds, kLongestFrame));
+    // The frame hands its sound over at its end, heard from the scene's camera. A recorded
+    // visit notes each frame's time, so that its replay takes the same steps.
+    engine.Step(recorder.FrameTime(std::min(seconds, kLongestFrame)));
     if (options.report_screen) report.AfterFrame(engine, std::cout);
 
     ++frames_this_second;

@@ -19,6 +19,8 @@ struct Autoplay {
   // Needs bodies that fall, roll and collide (the rigid-body backend) rather than the
   // kinematic one that moves bodies by their velocity alone.
   bool simulated_physics = false;
+  // The frames a second it steps at; a recorded visit keeps exactly that frame time.
+  int frame_rate = 60;
 };
 
 // Every autoplay of the game, in the order --help lists them.

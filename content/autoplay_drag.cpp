@@ -11,6 +11,7 @@
 #include "dragrace/gearbox.h"
 #include "dragrace/tachometer.h"
 #include "host/ui.h"
+#include "shared/best_time.h"
 #include "shared/format.h"
 
 namespace content {
@@ -83,6 +84,8 @@ class DragDriver {
     bool rest = flag_frame_ >= 0 && AtRest();
     Say("result panel: " + (shown.empty() ? std::string("not shown") : "\"" + shown + "\"") +
         (rest ? ", car at rest" : ", car still moving"));
+    const int best = engine_.preferences().GetInt(shared::kBestTimeKeys[shared::kBestDrag]);
+    Say("best time kept: " + (best > 0 ? shared::RunTimeText(best) : std::string("none")));
     return shown == "FINISH" && rest;
   }
 

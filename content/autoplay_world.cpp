@@ -23,6 +23,7 @@
 #include "missions/start_mission3.h"
 #include "missions/start_mission4.h"
 #include "progress/coin_manager_script.h"
+#include "shared/best_time.h"
 #include "shared/format.h"
 #include "shared/state.h"
 #include "vehicle/car_switcher.h"
@@ -454,6 +455,13 @@ int RunMissionsAutoplay(host::Engine& engine) {
         std::to_string(Coin_manager_script::coin_spe) + ", saved " +
         std::to_string(engine.preferences().GetInt(progress::kBalanceKey)) + "; " +
         Decimals(d.Seconds()) + " s of play");
+  std::string kept = "best times kept:";
+  for (int i = 0; i < shared::kBestDrag; ++i) {
+    const int best = engine.preferences().GetInt(shared::kBestTimeKeys[i]);
+    kept += std::string(i ? "," : "") + " " + plans[i].name + " " +
+            (best > 0 ? shared::RunTimeText(best) : "none");
+  }
+  d.Say(kept);
   return Verdict(engine, completed == 6, "every mission completed and paid",
                  "not every mission completed");
 }

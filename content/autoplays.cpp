@@ -30,13 +30,13 @@ const std::vector<Autoplay>& Autoplays() {
       {"ads", "ads: banner, interstitials at a mission's start and end, a rewarded video, a retry",
        RunAdsAutoplay},
       {"missions", "the five missions and the count-up challenge driven on real physics",
-       RunMissionsAutoplay, true},
+       RunMissionsAutoplay, true, 50},
       {"world", "the open world: map buttons, sea, reset, respawn, cameras, crates, coins, barrier",
-       RunWorldAutoplay, true},
+       RunWorldAutoplay, true, 50},
       {"traffic",
        "traffic and pedestrians: two minutes driving the city's streets through them on real "
        "physics",
-       RunTrafficAutoplay, true},
+       RunTrafficAutoplay, true, 50},
   };
   return autoplays;
 }

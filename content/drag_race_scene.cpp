@@ -6,6 +6,7 @@
 
 #include "content/car_model.h"
 #include "content/front_end.h"
+#include "content/ghost_car_model.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_list.h"
@@ -14,6 +15,7 @@
 #include "dragrace/car_info.h"
 #include "dragrace/car_physics.h"
 #include "dragrace/countdown.h"
+#include "dragrace/drag_race_clock.h"
 #include "dragrace/game_controller.h"
 #include "dragrace/gearbox.h"
 #include "dragrace/nitrometer.h"
@@ -29,6 +31,7 @@
 #include "host/render/effects.h"
 #include "host/render/mesh_builder.h"
 #include "host/ui.h"
+#include "shared/best_time.h"
 
 namespace content {
 namespace {
@@ -344,6 +347,14 @@ void BuildDragRace(host::Engine& engine) {
   game.gameOverPanel = panel;
   game.resultText = Label(engine, panel, "ResultText", "");
   game.currentScene = kDragRaceScene;
+  // The race's time and the strip's best under the result.
+  auto& times = panel.Add<shared::RunTimePanel>();
+  times.timeText = Label(engine, panel, "RunTime", "");
+  times.newBestText = Label(engine, panel, "NewBest", "");
+  auto& clock = car.Add<DragRaceClock>();
+  clock.controller = controller;
+  // The best run's ghost races in the other lane.
+  clock.ghost = BuildGhostCar(engine, DragCarShape(), {0, 0, 2 * kRoadMiddle}, {0, 90, 0});
   engine.CreateObject("RestartButton", &panel)
       .Add<host::Button>()
       .AddListener(game, &GameController::Restart);

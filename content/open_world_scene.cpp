@@ -6,12 +6,14 @@
 #include "content/car_model.h"
 #include "content/course_builder.h"
 #include "content/front_end.h"
+#include "content/ghost_car_model.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_sounds.h"
 #include "content/world_look.h"
 #include "content/traffic_scene.h"
 #include "dragrace/speedometer.h"
+#include "shared/best_time.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
 #include "host/layers.h"
@@ -222,6 +224,14 @@ void AddMapButtons(Engine& engine, Screens& s, SceneObject& panel) {
     s.map_buttons[i].push_back(&ButtonObject(engine, kMapNames[i], &panel));
 }
 
+// The best time kept under key `which` of shared::kBestTimeKeys, on a mission's screen.
+void AddBestTime(Engine& engine, SceneObject& part, const char* name, int which) {
+  host::Text& label = Label(engine, name, &part);
+  auto& best = label.object().Add<shared::BestTimeLabel>();
+  best.key = shared::kBestTimeKeys[which];
+  best.label = label;
+}
+
 Screens BuildScreens(Engine& engine) {
   Screens s{};
   SceneObject& canvas = engine.CreateObject("Canvas");
@@ -246,6 +256,13 @@ Screens BuildScreens(Engine& engine) {
     s.start_buttons[i] = &ButtonObject(engine, "Start", i == 4 ? s.grids[3] : s.backs[i]);
   }
   s.count_up_button = &ButtonObject(engine, "StartCountUp", s.grids[3]);
+  // Each mission's best time on its part of the screen; the race arena shows both of its own.
+  for (int i = 0; i < 4; ++i) AddBestTime(engine, *s.backs[i], "BestTime", i);
+  AddBestTime(engine, *s.grids[3], "BestTime", 4);
+  AddBestTime(engine, *s.grids[3], "BestTimeTrial", shared::kBestTimeTrial);
+  auto& times = s.complete->Add<shared::RunTimePanel>();
+  times.timeText = Label(engine, "RunTime", s.complete);
+  times.newBestText = Label(engine, "NewBest", s.complete);
   s.camera = &engine.CreateObject("CameraEtc");
 
   // The driving buttons, the map toggle, the reset and the camera-view buttons.
@@ -679,6 +696,10 @@ void BuildOpenWorld(Engine& engine) {
   turn.canvas3_objecten = *s.pause;
   turn.canvas4_objecten = *s.speedometer;
   for (SceneObject* o : {s.controls, s.tacho, s.pause, s.speedometer}) o->SetActiveFlag(false);
+
+  // The best run's ghost, in the chosen car's shape; the missions find it at their start.
+  const int chosen = std::clamp<int>(shared::CarSwitcher::car_richtig_anzahl, 0, 4);
+  BuildGhostCar(engine, PlayerCarShapes()[static_cast<size_t>(chosen)], {});
 
   // The traffic's root follows the traffic switch; the pedestrians have a root of their own.
   SceneObject& traffic = engine.CreateObject("Traffic");

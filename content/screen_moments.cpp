@@ -76,6 +76,28 @@ bool RunMission(host::Engine& engine) {
   return Shown(engine, "Canvas/CountDown");
 }
 
+// Drives the waterfront mission through every gate to its finish: the completion panel with the
+// run's time, its best and NEW BEST.
+bool CompleteMission(host::Engine& engine) {
+  if (!EnterMission(engine)) return false;
+  if (!PressButton(engine, "Canvas/MissionScreen/Back waterfront/Start")) return false;
+  RunFrames(engine, 2);
+  host::SceneObject* course = engine.FindByPath("World/Course waterfront");
+  host::SceneObject* car = ChosenCar(engine);
+  if (course == nullptr || car == nullptr) return false;
+  for (int step = 0; step < 400 && !Shown(engine, "Canvas/MissionScreen/Complete"); ++step) {
+    for (host::SceneObject* child : course->children())
+      if (child->activeFlag()) {
+        car->SetPosition(child->position());
+        break;
+      }
+    RunFrames(engine, 3);
+  }
+  RunFrames(engine, 10);
+  // The last gate asks for an interstitial.
+  return CloseAdCard(engine) && Shown(engine, "Canvas/MissionScreen/Complete");
+}
+
 // Races the drag strip to the flag, shifting up near the end of each gear.
 bool FinishRace(host::Engine& engine) {
   auto* controller = engine.FindFirst<CarControllerPlayer>();
@@ -161,6 +183,8 @@ const std::vector<ScreenMoment>& ScreenMoments() {
        kOpenWorldScene, EnterMission},
       {"mission-run", "the waterfront mission under way: its clock and checkpoint counter",
        kOpenWorldScene, RunMission},
+      {"complete", "the waterfront mission driven to its finish: the completion panel",
+       kOpenWorldScene, CompleteMission},
       {"finish", "the drag race run to the flag: the finish panel", kDragRaceScene, FinishRace},
       {"pause", "the open world paused: the pause panel over the dimmed game", kOpenWorldScene,
        ShowPause},

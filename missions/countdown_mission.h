@@ -65,6 +65,8 @@ class CountdownMission : public MissionRun<Self> {
                  {&Self::camera_etc, kShow},
                  {&Self::count_down, kShow}});
     Base::time_bool = true;
+    Base::run_seconds = 0.0;
+    this->BeginGhost(Self::kBestTime);
     this->SetListenerVolume(1);
     this->PlaceCar();
     if constexpr (Self::kClearsTouchButtons) {
@@ -93,12 +95,14 @@ class CountdownMission : public MissionRun<Self> {
   }
 
   void Completion() {
+    this->KeepRunTime(Self::kBestTime);
     EndScreen(&Self::Complete);
     Base::true_false = false;
     this->SetListenerVolume(0);
   }
 
   void FailRun() {
+    this->StopGhost();
     AdManager::GameOverOnInstance();
     Base::Hide(this->text_anzahl);
     Base::time_bool = false;

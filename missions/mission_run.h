@@ -7,7 +7,9 @@
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/ui.h"
+#include "shared/best_time.h"
 #include "shared/format.h"
+#include "shared/ghost_car.h"
 #include "shared/state.h"
 
 // What every mission controller has: its clock and flags (each controller class its own),
@@ -51,6 +53,8 @@ class MissionRun : public host::Behaviour {
   static inline host::Static<float> timer1{20.0f};
   // The finish is armed: the next trigger the car enters completes the mission.
   static inline host::Static<bool> true_false{false};
+  // Seconds the run has taken, from the start to the clock's stop at the last gate.
+  static inline host::Static<double> run_seconds{0.0};
 
   // Mission entry when the car hits this mission's marker (exact, case-sensitive name).
   void onCollision(const host::Contact& contact) override {
@@ -63,6 +67,10 @@ class MissionRun : public host::Behaviour {
   }
 
   void onFrame() override {
+    if (self().ClockRunning()) {
+      run_seconds += engine().time().frameTime;
+      if (shared::GhostCar* g = ghost_.get()) g->Step(run_seconds, *car_auto);
+    }
     if (time_bool) {
       timer1 -= engine().time().frameTime;
       // The label is written before the test: the time-out frame shows the final value.
@@ -106,10 +114,28 @@ class MissionRun : public host::Behaviour {
     if (shared::traffic_mode_system::traffic_system_bool)
       shared::traffic_system_on_off::traffic_system_bool = false;
   }
+  // A completed run keeps its time against the best under the mission's key.
+  void KeepRunTime(int which) {
+    const shared::RunResult r = shared::CompleteTimedRun(engine(), which, run_seconds, *car_auto);
+    if (shared::GhostCar* g = ghost_.get()) g->Finish(r.newBest);
+  }
+  // The run of best time `which` begins: the ghost of its best drives, where the scene has one.
+  void BeginGhost(int which) {
+    ghost_ = engine().template FindFirst<shared::GhostCar>();
+    if (shared::GhostCar* g = ghost_.get()) g->Begin(shared::kBestTimeKeys[which]);
+  }
+  void StopGhost() {
+    if (shared::GhostCar* g = ghost_.get()) g->Stop();
+  }
   // Hooks a controller may leave as they are.
+  bool ClockRunning() const { return time_bool; }
   void CountUpStep() {}
-  void StopClocks() { time_bool = false; }
+  void StopClocks() {
+    time_bool = false;
+    StopGhost();
+  }
 
  private:
+  host::Ref<shared::GhostCar> ghost_;
   Self& self() { return static_cast<Self&>(*this); }
 };

@@ -10,4 +10,5 @@ class start_mission : public CountdownMission<start_mission> {
   static constexpr host::Vec3 kStartPoint{-623.0944f, -5.079912f, -742.126f};
   static constexpr host::Vec3 kStartAngles{0, 447.165f, 0};
   static constexpr bool kClearsTouchButtons = true;
+  static constexpr int kBestTime = 0;  // its key in shared::kBestTimeKeys
 };

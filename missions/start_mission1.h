@@ -10,4 +10,5 @@ class start_mission1 : public CountdownMission<start_mission1> {
   static constexpr host::Vec3 kStartPoint{395, -10, 200};
   static constexpr host::Vec3 kStartAngles{1.474f, 321.9f, 2.273f};
   static constexpr bool kClearsTouchButtons = false;
+  static constexpr int kBestTime = 1;  // its key in shared::kBestTimeKeys
 };

@@ -10,4 +10,5 @@ class start_mission2 : public CountdownMission<start_mission2> {
   static constexpr host::Vec3 kStartPoint{-307, -4.779912f, -251};
   static constexpr host::Vec3 kStartAngles{0, 361.861f, 0};
   static constexpr bool kClearsTouchButtons = false;
+  static constexpr int kBestTime = 2;  // its key in shared::kBestTimeKeys
 };

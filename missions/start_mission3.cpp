@@ -36,6 +36,9 @@ void start_mission3::BeginRun() {
   text_anzahl1->text = kCounterText;
   timer1 = 20.0f;
   time_bool = true;
+  run_seconds = 0.0;
+  counting_up = false;
+  BeginGhost(4);
   ShowCourse(cylinder1, cylinder1_true);
   ShowDrivingScreen();
 }
@@ -43,6 +46,9 @@ void start_mission3::BeginRun() {
 void start_mission3::StartCountUp() {
   timer1 = 0.0f;
   time_bool1 = true;
+  run_seconds = 0.0;
+  counting_up = true;
+  BeginGhost(shared::kBestTimeTrial);
   ShowCourse(cylinder2, cylinder2_true);
   ShowDrivingScreen();
 }
@@ -65,9 +71,11 @@ void start_mission3::CountUpStep() {
 void start_mission3::StopClocks() {
   time_bool = false;
   time_bool1 = false;
+  StopGhost();
 }
 
 void start_mission3::Completion() {
+  KeepRunTime(counting_up ? shared::kBestTimeTrial : 4);
   Apply({{&start_mission3::cylinder1, kHide},
          {&start_mission3::mission1, kShow},
          {&start_mission3::car1, kHide},
@@ -87,6 +95,7 @@ void start_mission3::Completion() {
 }
 
 void start_mission3::FailRun() {
+  StopGhost();
   AdManager::GameOverOnInstance();
   time_bool = false;
   time_bool1 = false;

@@ -20,6 +20,8 @@ class start_mission3 : public MissionRun<start_mission3> {
 
   // The count-up challenge runs.
   static inline host::Static<bool> time_bool1{false};
+  // The run under way is the count-up challenge: its best time is kept apart.
+  static inline host::Static<bool> counting_up{false};
 
   // Bound to the two count-up buttons of the race-arena screen; both do the same.
   void start_challaenge1() { StartCountUp(); }
@@ -35,6 +37,7 @@ class start_mission3 : public MissionRun<start_mission3> {
   void Completion();
   void FailRun();
   void CountUpStep();
+  bool ClockRunning() const { return time_bool || time_bool1; }
   void StopClocks();
   void ShowDrivingScreen();
 };

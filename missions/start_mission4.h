@@ -10,4 +10,5 @@ class start_mission4 : public CountdownMission<start_mission4> {
   static constexpr host::Vec3 kStartPoint{-1518, -15.84618f, -203};
   static constexpr host::Vec3 kStartAngles{0, 273.688f, 0};
   static constexpr bool kClearsTouchButtons = false;
+  static constexpr int kBestTime = 3;  // its key in shared::kBestTimeKeys
 };

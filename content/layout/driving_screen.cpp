@@ -169,6 +169,8 @@ std::vector<Row> MissionRows() {
     }()));
     AddButton(rows, part + "/Start", At(Pin::kCentre, 0, -250, 380, 112), c::kGreen, 34,
               Face::kIconBeforeLabel, Icon::kPlay, "START", 48);
+    rows.push_back(Row(part + "/BestTime", At(Pin::kCentre, 0, -167, 600, 44))
+                       .Say(Caption(nullptr, 32, c::kGold)));
   }
   rows.push_back(Row(screen + "/Grid", At(Pin::kCentre, 0, 50, 860, 130))
                      .Say(Body("Drive through every checkpoint before the clock runs out.", 38)));
@@ -182,6 +184,10 @@ std::vector<Row> MissionRows() {
             Face::kIconBeforeLabel, Icon::kClock, "COUNTDOWN", 36);
   AddButton(rows, screen + "/GridW2/StartCountUp", At(Pin::kCentre, 200, -250, 360, 112), c::kBlue,
             34, Face::kIconBeforeLabel, Icon::kFlag, "TIME TRIAL", 36);
+  rows.push_back(Row(screen + "/GridW2/BestTime", At(Pin::kCentre, -200, -167, 360, 44))
+                     .Say(Caption(nullptr, 30, c::kGold)));
+  rows.push_back(Row(screen + "/GridW2/BestTimeTrial", At(Pin::kCentre, 200, -167, 360, 44))
+                     .Say(Caption(nullptr, 30, c::kGold)));
 
   struct End {
     const char* name;
@@ -206,6 +212,14 @@ std::vector<Row> MissionRows() {
                        .Say(Body(e.line, 32, c::kDim)));
     AddMapButtons(rows, panel, -80);
   }
+  // The completed run's time and best, and NEW BEST beside them when it was beaten.
+  rows.push_back(Row(screen + "/Complete/RunTime", At(Pin::kTop, 0, -136, 960, 44))
+                     .Say(Caption(nullptr, 32)));
+  rows.push_back(Row(screen + "/Complete/NewBest", At(Pin::kTopRight, -24, -132, 230, 52)).Say([] {
+    Words w = Caption(nullptr, 34, c::kGreen);
+    w.shadow = true;
+    return w;
+  }()));
   // The world's map panel, where it has one.
   rows.push_back(
       Row("Canvas/MapPanel", At(Pin::kCentre, 0, 0, 1000, 420)).With(Fill(c::kPanelSolid, 40)));

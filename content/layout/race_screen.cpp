@@ -135,7 +135,7 @@ std::vector<Row> RaceRows() {
             Icon::kNitro, "NITRO", 28);
 
   const std::string panel = std::string("Canvas/") + kGameOverPanelPath;
-  rows.push_back(Row(panel, At(Pin::kCentre, 0, 40, 780, 500)).With(Fill(c::kPanelSolid, 44)));
+  rows.push_back(Row(panel, At(Pin::kCentre, 0, 40, 780, 600)).With(Fill(c::kPanelSolid, 44)));
   rows.push_back(Row(panel + "/Icon", At(Pin::kTop, 0, -40, 96, 96), kCreate)
                      .With(IconPaint(Icon::kFlag, c::kGold)));
   rows.push_back(
@@ -144,6 +144,12 @@ std::vector<Row> RaceRows() {
         w.shadow = true;
         return w;
       }()));
+  rows.push_back(Row(panel + "/RunTime", At(Pin::kTop, 0, -290, 740, 56)).Say(Caption(nullptr, 38)));
+  rows.push_back(Row(panel + "/NewBest", At(Pin::kTop, 0, -350, 740, 64)).Say([] {
+    Words w = Caption(nullptr, 48, c::kGreen);
+    w.shadow = true;
+    return w;
+  }()));
   AddButton(rows, std::string("Canvas/") + kRestartButtonPath, At(Pin::kBottom, 0, 50, 400, 112),
             c::kAccent, 34, Face::kIconBeforeLabel, Icon::kRestart, "RESTART", 44);
   return rows;

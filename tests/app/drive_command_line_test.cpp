@@ -410,3 +410,62 @@ TEST(DriveCommandLineTest, TheStoreItselfNeverOpensAFifo) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The drag race as the autoplay drives it: kept as the best run, replayed to the same bits,
+// raced as a ghost the second time; a damaged copy is refused with one line.
+TEST(DriveCommandLineTest, ABestRunIsKeptReplayedRacedAsAGhostAndADamagedOneRefused) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path work = root.path() / "work";
+  fs::create_directories(work);
+  const fs::path out = root.path() / "out", err = root.path() / "err";
+  const std::vector<std::string> race = {"--autoplay", "drag", "--data-dir", "saves"};
+  ASSERT_EQ(RunDrive(work, race, out, err), 0) << Text(err);
+  const fs::path run = work / "saves" / "best_drag.run";
+  ASSERT_TRUE(fs::exists(run));
+  EXPECT_TRUE(fs::exists(work / "saves" / "best_drag.ghost"));
+  // Some 20 s of racing: at most 2 KB for every 10 s.
+  EXPECT_LE(fs::file_size(run), 4096u);
+
+  EXPECT_EQ(RunDrive(work, {"--replay", "saves/best_drag.run"}, out, err), 0) << Text(err);
+  EXPECT_NE(Text(out).find("the replay ends as recorded, to the last bit"), std::string::npos)
+      << Text(out);
+
+  ASSERT_EQ(RunDrive(work, race, out, err), 0) << Text(err);
+  EXPECT_NE(Text(out).find("ghost: racing the best run of best_drag"), std::string::npos);
+
+  const std::string whole = Text(run);
+  WriteFile(work / "cut.run", whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(RunDrive(work, {"--replay", "cut.run"}, out, err), 2);
+  EXPECT_EQ(Lines(err), std::vector<std::string>{"drive: cannot replay: 'cut.run' is damaged or "
+                                                 "cut short (its checksum does not match)"});
+}
+
+// The missions autoplay twice on one folder: the best times are reported after the first, every
+// mission's ghost is raced in the second, and a mission's kept run replays to the same bits.
+TEST(DriveCommandLineTest, TheMissionsTwiceRaceEveryGhostAndAKeptMissionReplays) {
+  host::TemporaryFolder root("drive-test");
+  const fs::path work = root.path() / "work";
+  fs::create_directories(work);
+  const fs::path out = root.path() / "out", err = root.path() / "err";
+  const std::vector<std::string> missions = {"--autoplay", "missions", "--data-dir", "saves"};
+  ASSERT_EQ(RunDrive(work, missions, out, err), 0) << Text(err);
+  EXPECT_NE(Text(out).find("autoplay: best times kept: waterfront "), std::string::npos);
+  ASSERT_EQ(RunDrive(work, missions, out, err), 0) << Text(err);
+  const std::string second = Text(out);
+  for (const char* key : {"best_waterfront", "best_mountain", "best_city", "best_airport",
+                          "best_race_arena", "best_time_trial"})
+    EXPECT_NE(second.find(std::string("ghost: racing the best run of ") + key), std::string::npos)
+        << key;
+  EXPECT_EQ(RunDrive(work, {"--replay", "saves/best_waterfront.run"}, out, err), 0) << Text(err);
+  EXPECT_NE(Text(out).find("to the last bit"), std::string::npos) << Text(out);
+}
+
+}  // namespace
+

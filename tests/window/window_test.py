@@ -265,6 +265,17 @@ def drag_journey(env, folder, data, wave_path, games):
     finish = game.wait_screen(lambda s: Game.label(s, "FINISH") and Game.button(s, "/RestartButton"), 60)
     if check(finish is not None, "the car reached the flag: FINISH and the result panel"):
         shows_text(game, finish, "FINISH", "the result panel")
+        # The first race to the flag in this data folder: its time is the best, kept with the
+        # run, and the run recorded in the window replays headless to the same bits.
+        timed = game.wait_screen(lambda s: Game.label(s, "NEW BEST", "/NewBest"), 5)
+        check(timed is not None and Game.label(timed, r"TIME \d+\.\d\d s    BEST \d+\.\d\d s"),
+              "the result panel shows the time, the best and NEW BEST")
+        replay = subprocess.run([DRIVE, "--replay", os.path.join(data, "best_drag.run")], env=env,
+                                timeout=300, capture_output=True, text=True)
+        said = (replay.stdout + replay.stderr).strip().splitlines()
+        check(replay.returncode == 0 and "to the last bit" in replay.stdout,
+              "the race played in the window replays to the last bit (" +
+              (said[-1] if said else "nothing said") + ")")
         game.click(Game.button(finish, "/RestartButton"))
         again = game.wait_screen(lambda s: countdown(s) and countdown(s)["text"] == "3", 10)
         check(again is not None, "RESTART, clicked, started the countdown again")

@@ -76,6 +76,10 @@ void Engine::CarryOutLoad() {
   std::vector<SceneObject*> all;
   for (SceneObject* root : std::vector<SceneObject*>(roots_)) CollectTree(*root, all);
   RemoveNow(std::move(all), {});
+  // A new scene starts its physics afresh: no part of a step owed from the scene before, so a
+  // visit plays the same however it was reached.
+  physics_time_debt_ = 0;
+  active_scene_ = index;
   RunPhase(FramePhase::kSceneLoad);
   Build(index);
 }

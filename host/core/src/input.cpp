@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "host/engine.h"
 
@@ -22,6 +23,139 @@ std::string_view KeyName(Key key) {
   if (key <= Key::k9) return kDigits.substr(i - static_cast<size_t>(Key::k0), 1);
   const size_t named = i - static_cast<size_t>(Key::kLeftArrow);
   return named < std::size(kNamed) ? kNamed[named] : std::string_view{};
+}
+
+namespace {
+using K = FedInput::Kind;
+}  // namespace
+
+void Input::PressKey(Key key) {
+  events_.push_back({key, true});
+  if (listener_) listener_->Fed(FedInput::Of(K::kKeyDown, static_cast<int>(key)));
+}
+void Input::ReleaseKey(Key key) {
+  events_.push_back({key, false});
+  if (listener_) listener_->Fed(FedInput::Of(K::kKeyUp, static_cast<int>(key)));
+}
+void Input::SetAnalogAxis(const std::string& name, float value) {
+  analog_[name] = value;
+  if (listener_) listener_->Fed(FedInput::Of(K::kAnalog, 0, value, 0, name));
+}
+void Input::AddMouseMotion(float dx) {
+  pending_mouse_x_ += dx;
+  if (listener_) listener_->Fed(FedInput::Of(K::kMouseMotion, 0, dx));
+}
+void Input::RequestBack() {
+  pending_back_ = true;
+  if (listener_) listener_->Fed(FedInput::Of(K::kBack));
+}
+void Input::PressPointerButton(int button) {
+  pointer_events_.push_back({button, true});
+  if (listener_) listener_->Fed(FedInput::Of(K::kPointerButtonDown, button));
+}
+void Input::ReleasePointerButton(int button) {
+  pointer_events_.push_back({button, false});
+  if (listener_) listener_->Fed(FedInput::Of(K::kPointerButtonUp, button));
+}
+void Input::PressButton(const std::string& name) {
+  button_events_.push_back({name, true});
+  if (listener_) listener_->Fed(FedInput::Of(K::kButtonDown, 0, 0, 0, name));
+}
+void Input::ReleaseButton(const std::string& name) {
+  button_events_.push_back({name, false});
+  if (listener_) listener_->Fed(FedInput::Of(K::kButtonUp, 0, 0, 0, name));
+}
+
+// Between frames only what lasts is kept: held keys, pointer buttons and named buttons, the
+// keys' smoothed axes and the analog values. What went down or up is the next frame's.
+std::string Input::SaveState() const {
+  std::string out;
+  auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+  for (bool b : held_) out.push_back(b ? 1 : 0);
+  for (bool b : pointer_held_) out.push_back(b ? 1 : 0);
+  put(&horizontal_, sizeof horizontal_);
+  put(&vertical_, sizeof vertical_);
+  auto put_name = [&](const std::string& name) {
+    out.push_back(static_cast<char>(std::min<size_t>(name.size(), 255)));
+    out.append(name, 0, std::min<size_t>(name.size(), 255));
+  };
+  out.push_back(static_cast<char>(std::min<size_t>(analog_.size(), 255)));
+  size_t n = 0;
+  for (const auto& [name, value] : analog_) {
+    if (n++ == 255) break;
+    put_name(name);
+    put(&value, sizeof value);
+  }
+  std::vector<std::string> held_buttons;
+  for (const auto& [name, state] : buttons_)
+    if (state.held) held_buttons.push_back(name);
+  out.push_back(static_cast<char>(std::min<size_t>(held_buttons.size(), 255)));
+  for (size_t i = 0; i < held_buttons.size() && i < 255; ++i) put_name(held_buttons[i]);
+  return out;
+}
+
+bool Input::RestoreState(const std::string& bytes) {
+  size_t at = 0;
+  auto take = [&](void* p, size_t n) {
+    if (bytes.size() - at < n) return false;
+    std::copy_n(bytes.data() + at, n, static_cast<char*>(p));
+    at += n;
+    return true;
+  };
+  auto take_byte = [&](unsigned char& b) { return take(&b, 1); };
+  auto take_name = [&](std::string& name) {
+    unsigned char size = 0;
+    if (!take_byte(size) || bytes.size() - at < size) return false;
+    name.assign(bytes, at, size);
+    at += size;
+    return true;
+  };
+  Keys held{};
+  PointerButtons pointer_held{};
+  unsigned char b = 0;
+  for (bool& k : held) {
+    if (!take_byte(b)) return false;
+    k = b != 0;
+  }
+  for (bool& k : pointer_held) {
+    if (!take_byte(b)) return false;
+    k = b != 0;
+  }
+  float horizontal = 0, vertical = 0;
+  if (!take(&horizontal, sizeof horizontal) || !take(&vertical, sizeof vertical)) return false;
+  std::map<std::string, float, std::less<>> analog;
+  unsigned char count = 0;
+  if (!take_byte(count)) return false;
+  for (int i = 0; i < count; ++i) {
+    std::string name;
+    float value = 0;
+    if (!take_name(name) || !take(&value, sizeof value)) return false;
+    analog[name] = value;
+  }
+  std::map<std::string, ButtonState, std::less<>> buttons;
+  if (!take_byte(count)) return false;
+  for (int i = 0; i < count; ++i) {
+    std::string name;
+    if (!take_name(name)) return false;
+    buttons[name].held = true;
+  }
+  if (at != bytes.size()) return false;
+  held_ = held;
+  pointer_held_ = pointer_held;
+  horizontal_ = horizontal;
+  vertical_ = vertical;
+  analog_ = std::move(analog);
+  buttons_ = std::move(buttons);
+  down_.fill(false);
+  up_.fill(false);
+  pointer_down_.fill(false);
+  pointer_up_.fill(false);
+  events_.clear();
+  pointer_events_.clear();
+  button_events_.clear();
+  pending_mouse_x_ = mouse_x_ = 0;
+  pending_back_ = back_ = false;
+  return true;
 }
 
 void Input::OnPhase(FramePhase phase, Engine& engine) {

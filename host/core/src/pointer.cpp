@@ -104,24 +104,33 @@ void Pointers::Down(SceneObject& element, int pointer) {
   events_.push_back({Kind::kDown, ObjectRef(element), pointer});
 }
 
-void Pointers::Up(int pointer) { events_.push_back({Kind::kUp, ObjectRef(), pointer}); }
+void Pointers::Up(int pointer) {
+  events_.push_back({Kind::kUp, ObjectRef(), pointer});
+  if (listener_) listener_->Fed(FedInput::Of(FedInput::Kind::kPointerUp, pointer));
+}
 
 void Pointers::Enter(SceneObject& element, int pointer) {
   events_.push_back({Kind::kEnter, ObjectRef(element), pointer});
 }
 
-void Pointers::Leave(int pointer) { events_.push_back({Kind::kLeave, ObjectRef(), pointer}); }
+void Pointers::Leave(int pointer) {
+  events_.push_back({Kind::kLeave, ObjectRef(), pointer});
+  if (listener_) listener_->Fed(FedInput::Of(FedInput::Kind::kLeave, pointer));
+}
 
 void Pointers::PressAt(float x, float y, int pointer) {
   events_.push_back({Kind::kPressAt, ObjectRef(), pointer, x, y});
+  if (listener_) listener_->Fed(FedInput::Of(FedInput::Kind::kPressAt, pointer, x, y));
 }
 
 void Pointers::ReleaseAt(float x, float y, int pointer) {
   events_.push_back({Kind::kReleaseAt, ObjectRef(), pointer, x, y});
+  if (listener_) listener_->Fed(FedInput::Of(FedInput::Kind::kReleaseAt, pointer, x, y));
 }
 
 void Pointers::MoveTo(float x, float y, int pointer) {
   events_.push_back({Kind::kMoveTo, ObjectRef(), pointer, x, y});
+  if (listener_) listener_->Fed(FedInput::Of(FedInput::Kind::kMoveTo, pointer, x, y));
 }
 
 void Pointers::OnPhase(FramePhase phase, Engine& engine) {

@@ -229,6 +229,8 @@ AdScreen SimulatedAdNetwork::screen() const {
   return out;
 }
 
+void SimulatedAdNetwork::Reseed(std::uint32_t seed) { state_->random.seed(seed); }
+
 void SimulatedAdNetwork::PressClose() {
   State& s = *state_;
   AdScreen now = screen();

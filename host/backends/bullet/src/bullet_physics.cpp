@@ -263,6 +263,7 @@ struct BulletPhysics::Impl {
   std::set<std::pair<uint64_t, uint64_t>> touching;  // last step's pairs, by collider handle
   Vec3 gravity{0, -10, 0};
   bool aabbs_stale = false;
+  bool held_objects = false;  // something has been in this world
 
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -731,8 +732,14 @@ BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
 BulletPhysics::~BulletPhysics() = default;
 
 void BulletPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) {
+  // Once a scene has left (everything removed), the next one gets a world of its own: Bullet's
+  // broadphase keeps traces of what was in it, and a recorded visit must play the same however
+  // the scene was reached.
+  if (impl_->held_objects && impl_->colliders.empty() && impl_->bodies.empty())
+    impl_ = std::make_unique<Impl>();
   impl_->Attach(world);
   impl_->Sync(true);
+  impl_->held_objects = impl_->held_objects || !impl_->colliders.empty() || !impl_->bodies.empty();
   if (dt > 0) impl_->world.stepSimulation(dt, 0);
   impl_->WriteBack();
   impl_->aabbs_stale = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +154,9 @@ class AdNetwork {
   virtual AdScreen screen() const { return {}; }
   // The player pressed the close button of the card on screen.
   virtual void PressClose() {}
+  // Restarts the network's luck (which loads fill, how long they take), so that a recorded run
+  // meets the same ads when it is played again. A network without luck ignores it.
+  virtual void Reseed(std::uint32_t /*seed*/) {}
 };
 
 // The host's ad service: engine.Get<host::Ads>().network(). Without an installed backend the

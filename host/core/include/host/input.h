@@ -5,11 +5,54 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/service.h"
 
 namespace host {
+
+// One thing a device or a test fed the host between two frames, as a run's recording keeps it.
+struct FedInput {
+  enum class Kind : unsigned char {
+    kKeyDown,
+    kKeyUp,
+    kAnalog,       // `name` set to `x`
+    kMouseMotion,  // `x`
+    kBack,
+    kPointerButtonDown,
+    kPointerButtonUp,
+    kButtonDown,  // `name`
+    kButtonUp,
+    kPressAt,  // pointer `code` at screen pixel (x, y)
+    kReleaseAt,
+    kMoveTo,
+    kPointerUp,  // pointer `code` released, wherever it is
+    kLeave,
+    kCount
+  };
+  Kind kind = Kind::kKeyDown;
+  int code = 0;  // the key, the pointer button or the pointer
+  float x = 0, y = 0;
+  std::string name;
+  bool operator==(const FedInput&) const = default;
+  static FedInput Of(Kind kind, int code = 0, float x = 0, float y = 0, std::string name = {}) {
+    FedInput f;
+    f.kind = kind;
+    f.code = code;
+    f.x = x;
+    f.y = y;
+    f.name = std::move(name);
+    return f;
+  }
+};
+
+// Hears everything a device or a test feeds Input and Pointers (a run's recorder).
+class InputFeedListener {
+ public:
+  virtual ~InputFeedListener() = default;
+  virtual void Fed(const FedInput& input) = 0;
+};
 
 enum class Key {
   kA,
@@ -114,18 +157,25 @@ class Input : public Service {
   float keyAxisSpeed = 0;
 
   // Feeding, between frames.
-  void PressKey(Key key) { events_.push_back({key, true}); }
-  void ReleaseKey(Key key) { events_.push_back({key, false}); }
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
   // An analog value for a named axis (a stick, or a test); 0 gives the keys back control.
-  void SetAnalogAxis(const std::string& name, float value) { analog_[name] = value; }
-  void AddMouseMotion(float dx) { pending_mouse_x_ += dx; }
+  void SetAnalogAxis(const std::string& name, float value);
+  void AddMouseMotion(float dx);
   // A back request (the system's back button); read in the next frame as BackRequested().
-  void RequestBack() { pending_back_ = true; }
-  void PressPointerButton(int button) { pointer_events_.push_back({button, true}); }
-  void ReleasePointerButton(int button) { pointer_events_.push_back({button, false}); }
+  void RequestBack();
+  void PressPointerButton(int button);
+  void ReleasePointerButton(int button);
   // A device's button bound to a named button (a game controller's south button on "Jump").
-  void PressButton(const std::string& name) { button_events_.push_back({name, true}); }
-  void ReleaseButton(const std::string& name) { button_events_.push_back({name, false}); }
+  void PressButton(const std::string& name);
+  void ReleaseButton(const std::string& name);
+
+  // Everything fed from now on is told to `listener` too (nullptr: no one).
+  void SetFeedListener(InputFeedListener* listener) { listener_ = listener; }
+  // What the keys, axes and buttons hold between frames, as bytes; a run's replay starts from
+  // it. Restore refuses (false) bytes it cannot read.
+  std::string SaveState() const;
+  bool RestoreState(const std::string& bytes);
 
   void OnPhase(FramePhase phase, Engine& engine) override;
 
@@ -171,6 +221,7 @@ class Input : public Service {
   std::map<std::string, float, std::less<>> analog_;
   float pending_mouse_x_ = 0, mouse_x_ = 0;
   Engine* engine_ = nullptr;
+  InputFeedListener* listener_ = nullptr;
   mutable std::map<Key, std::set<std::string>> readers_;
 };
 

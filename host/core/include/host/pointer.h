@@ -5,6 +5,7 @@
 
 #include "host/component.h"
 #include "host/handle.h"
+#include "host/input.h"
 #include "host/service.h"
 
 namespace host {
@@ -78,9 +79,13 @@ class Pointers : public Service {
   void ReleaseAt(float x, float y, int pointer = 0);
   void MoveTo(float x, float y, int pointer = 0);
 
+  // Everything fed at screen positions, and every release, is told to `listener` too.
+  void SetFeedListener(InputFeedListener* listener) { listener_ = listener; }
+
   void OnPhase(FramePhase phase, Engine& engine) override;
 
  private:
+  InputFeedListener* listener_ = nullptr;
   enum class Kind { kDown, kUp, kEnter, kLeave, kPressAt, kReleaseAt, kMoveTo };
   struct Event {
     Kind kind;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace host {
@@ -9,8 +13,15 @@ namespace host {
 // every such field back to its initial value: a test's fresh start, or a restart of the game.
 void ResetProcessState();
 
+// The values of every plain static field (numbers, flags, small structs; not references) as
+// bytes, in the order the fields were made, so that a recorded run starts again from the same
+// process state in this build. Restore refuses (false) bytes that came from another build.
+std::string SnapshotProcessState();
+bool RestoreProcessState(std::string_view bytes);
+
 namespace detail {
 void RegisterStaticReset(std::function<void()> reset);
+void RegisterStaticBytes(void* value, std::size_t size);
 }
 
 // A static field of a script class: lives for the process, keeps its value across scene loads,
@@ -22,6 +33,7 @@ class Static {
   Static() : Static(T{}) {}
   Static(T initial) : initial_(initial), value_(std::move(initial)) {  // NOLINT: implicit by design
     detail::RegisterStaticReset([this] { value_ = initial_; });
+    if constexpr (std::is_trivially_copyable_v<T>) detail::RegisterStaticBytes(&value_, sizeof(T));
   }
   Static(const Static&) = delete;
 

@@ -38,6 +38,7 @@ class SimulatedAdNetwork final : public AdNetwork {
   void Update(float seconds) override;
   AdScreen screen() const override;
   void PressClose() override;
+  void Reseed(std::uint32_t seed) override;
 
   struct State;
 
