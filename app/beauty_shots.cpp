@@ -84,6 +84,7 @@ int RunBeautyShots(const Options& options) {
   GameBackends backends;
   backends.display = GameBackends::Display::kOffscreen;
   backends.physics = GameBackends::Physics::kKinematic;
+  backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   // Like an autoplay, a capture must not touch the player's coins or cars: no data folder.
   std::string failure;

@@ -96,6 +96,14 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
   engine.Install(std::make_unique<host::Ads>())
       .Install(std::make_unique<host::SimulatedAdNetwork>(ads));
   if (backends.sound == GameBackends::Sound::kDevice) host::UseOpenAl(engine);
+  if (backends.sound == GameBackends::Sound::kWaveFile) {
+    auto wave = host::MakeOpenAlWaveBackend(backends.soundFile, error, &engine.log());
+    if (!wave) {
+      error = "sound output: " + error;
+      return nullptr;
+    }
+    engine.audio().SetBackend(std::move(wave));
+  }
   engine.Get<host::Input>().keyAxisSpeed = kKeyAxisSpeed;
 
   content::RegisterScenes(engine);

@@ -32,10 +32,18 @@ struct GameBackends {
   Physics physics = Physics::kBullet;
 
   enum class Sound {
-    kSilent,  // sources keep their state; nothing is heard
-    kDevice,  // OpenAL Soft on the system's output (silent, with one line, where there is none)
+    kSilent,    // sources keep their state; nothing is heard
+    kDevice,    // OpenAL Soft on the system's output (silent, with one line, where there is none)
+    kWaveFile,  // mixed into the wave file `soundFile` at the game's own time per frame
   };
   Sound sound = Sound::kSilent;
+  std::filesystem::path soundFile;
+  // --sound-out FILE: the run is heard in a wave file instead of the `sound` it had.
+  void RecordSoundTo(const std::string& file) {
+    if (file.empty()) return;
+    sound = Sound::kWaveFile;
+    soundFile = file;
+  }
 
   // The folder of the player's store; empty: a fresh temporary folder that goes with the game,
   // for runs that must not spend or pay the player's coins.

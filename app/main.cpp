@@ -33,6 +33,7 @@ int Screenshot(const app::Options& options) {
   app::GameBackends backends;
   backends.display = app::GameBackends::Display::kOffscreen;
   backends.physics = app::GameBackends::Physics::kKinematic;
+  backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   // Like an autoplay, a screenshot must not touch the player's coins or cars: no data folder.
   std::string error;
@@ -81,6 +82,7 @@ int Autoplay(const app::Options& options, const content::Autoplay& autoplay) {
   // An autoplay keeps its data in a fresh temporary folder unless told where: it must not
   // spend or pay the player's coins.
   backends.dataFolder = options.data_dir;
+  backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   std::string error;
   bool store_refused = false;

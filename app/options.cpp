@@ -141,6 +141,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.frame_rate = *n;
+    } else if (is("--sound-out")) {
+      auto v = value("--sound-out");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--sound-out needs a file name";
+        return std::nullopt;
+      }
+      options.sound_out = *v;
     } else if (is("--log")) {
       auto v = value("--log");
       if (!v) return std::nullopt;
@@ -209,7 +217,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText(const std::vector<std::string>& autoplays) {
   std::string text =
       "usage: drive [--data-dir FOLDER] [--size WxH | --fullscreen] [--frame-rate N] [--fps]\n"
-      "             [--report-screen] [--log LEVEL]\n"
+      "             [--report-screen] [--log LEVEL] [--sound-out FILE.wav]\n"
       "       drive --autoplay NAME [--data-dir FOLDER]\n"
       "       drive --screenshot FILE [--scene N | --moment NAME] [--frames N] [--size WxH]\n"
       "       drive --beauty-shots SECONDS [--scene N] [--size WxH] [--out FOLDER]\n"
@@ -242,6 +250,10 @@ std::string HelpText(const std::vector<std::string>& autoplays) {
       "  --frame-rate N     keep the game at N frames per second (default: what the game asks\n"
       "                     for, 60, or the display's rate with vertical sync)\n"
       "  --fps              print the frames drawn in each second\n"
+      "  --sound-out FILE   mix what a player would hear into FILE, a 16-bit stereo wave, at\n"
+      "                     the game's own time per frame (any run: window, autoplay,\n"
+      "                     screenshot, beauty shots); a FILE that cannot be written ends\n"
+      "                     the run before it starts, with one line\n"
       "  --log LEVEL        what the console shows of the game's log: debug (everything,\n"
       "                     the scripts' traces too), info (the default) or error\n"
       "  --report-screen    print what the interface shows (its labels and the buttons a\n"

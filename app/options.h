@@ -37,6 +37,8 @@ struct Options {
   bool size_given = false;    // --size was on the command line
   // --moment: the moment of play to reach before the picture (its scene replaces `scene`).
   std::string moment;
+  // --sound-out: the wave file the run's sound is mixed into; empty: the run's own output.
+  std::string sound_out;
 };
 
 // Parses argv[1..]. On a bad argument, returns nothing and sets `error` to one line that

@@ -44,17 +44,6 @@ class WindowPointers : public host::ScreenPointerSink {
   host::Interface& interface_;
 };
 
-// The listener sits on the camera that draws the screen first.
-void PlaceListener(host::Engine& engine, host::Renderer& renderer) {
-  const host::Camera* eye = nullptr;
-  for (const host::Camera* c : renderer.cameras()) {
-    if (!c->enabled || c->target || !c->object().activeInScene()) continue;
-    if (eye == nullptr || c->depth < eye->depth) eye = c;
-  }
-  if (eye != nullptr)
-    engine.audio().SetListener({eye->object().position(), eye->object().rotation()});
-}
-
 int RefreshRate(const host::Screen& screen) {
   for (const host::Resolution& r : screen.resolutions())
     if (r.width == screen.width() && r.height == screen.height() && r.refreshRate > 0)
@@ -90,6 +79,7 @@ int PlayInWindow(const Options& options) {
   backends.height = options.height;
   backends.fullscreen = options.fullscreen;
   backends.sound = GameBackends::Sound::kDevice;
+  backends.RecordSoundTo(options.sound_out);
   backends.freshAdLuck = true;
   backends.printFrom = options.log_level;
   backends.dataFolder = options.data_dir;
@@ -140,9 +130,8 @@ int PlayInWindow(const Options& options) {
     first = false;
     last = now;
     if (options.frame_rate > 0) engine.time().targetFrameRate = options.frame_rate;
+    // The frame hands its sound over at its end, heard from the scene's camera.
     engine.Step(std::min(seconds, kLongestFrame));
-    PlaceListener(engine, renderer);
-    engine.audio().Update();
     if (options.report_screen) report.AfterFrame(engine, std::cout);
 
     ++frames_this_second;

@@ -7,6 +7,8 @@
 #include "content/autoplay.h"
 #include "content/layout/screens.h"
 #include "content/press_button.h"
+#include "content/scene_sounds.h"
+#include "host/audio.h"
 #include "dragrace/speedometer.h"
 #include "host/audio_source.h"
 #include "host/physics.h"
@@ -116,6 +118,16 @@ class DriveDriver {
     WheelDrive& drive = car_->Add<WheelDrive>();
     drive.wheelShape = shape;
     drive.car_level_restart = *car_;
+    // Heard from where a chase camera would be.
+    Child(engine_, "Ears", *car_, {0, 2.3f, -6.5f}).Add<host::Ears>();
+    GiveSoundsTheirClips(engine_);
+  }
+
+  static host::SceneObject& Child(host::Engine& engine, const char* name, host::SceneObject& parent,
+                                  host::Vec3 at) {
+    host::SceneObject& o = engine.CreateObject(name, &parent);
+    o.SetLocalPosition(at);
+    return o;
   }
 
   bool Play() {

@@ -8,6 +8,7 @@
 #include "content/layout/screens.h"
 #include "content/look.h"
 #include "content/scene_list.h"
+#include "content/scene_sounds.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
 #include "host/layers.h"
@@ -654,6 +655,7 @@ void BuildFreeRoam(Engine& engine, const Layout& layout) {
   back.Add<host::Button>().AddListener(controls, &host::vehicle::SceneController::BackToMenu);
   BuildTouchControls(engine, canvas, controls);
   BuildHelp(engine, *sun);
+  GiveSoundsTheirClips(engine);
   layout::LayOutFreeModeScreen(engine);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -83,6 +84,63 @@ Samples Squeal(int hz, float noise_level) {
   return s;
 }
 
+// Notes one after another, each `step` seconds after the last, ringing out.
+Samples Notes(std::initializer_list<float> hz, float step, float ring, float decay) {
+  const size_t offset = static_cast<size_t>(step * kRate);
+  Samples s(offset * (hz.size() - 1) + static_cast<size_t>(ring * kRate));
+  size_t at = 0;
+  for (float f : hz) {
+    Samples note = Tone(ring, f, decay);
+    Samples octave = Tone(ring, 2 * f, decay * 1.5f);
+    for (size_t i = 0; i < note.size() && at + i < s.size(); ++i)
+      s[at + i] += note[i] + 0.3f * octave[i];
+    at += offset;
+  }
+  return s;
+}
+
+// A starter motor: a whirr pulsing at the crank's turns, then the engine catching at a rising
+// note that settles on the idle's fundamental.
+Samples EngineStart() {
+  Samples s = FilteredNoise(1.1f, 0.6f, [](float t) {
+    const float crank = t < 0.6f ? 0.35f * (0.5f + 0.5f * std::sin(kTwoPi * 9 * t)) : 0.0f;
+    return crank;
+  });
+  float phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    if (t < 0.55f) continue;
+    const float u = t - 0.55f;
+    const float f = 55 + 35 * std::exp(-6 * u);
+    phase += kTwoPi * f / kRate;
+    const float level = std::min(1.0f, u / 0.03f) * std::exp(-2.5f * u);
+    s[i] +=
+        0.7f * level * (std::sin(phase) + 0.4f * std::sin(2 * phase) + 0.2f * std::sin(3 * phase));
+  }
+  return s;
+}
+
+Samples EngineStop() {
+  Samples s(static_cast<size_t>(0.7f * kRate));
+  float phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float f = 55 * std::exp(-1.8f * t);
+    phase += kTwoPi * f / kRate;
+    s[i] = 0.6f * std::exp(-4 * t) * (std::sin(phase) + 0.5f * std::sin(2 * phase));
+  }
+  return s;
+}
+
+// A thump under a burst of crunching noise.
+Samples Crash() {
+  Samples s = FilteredNoise(
+      0.6f, 0.55f, [](float t) { return 1.4f * std::min(1.0f, t / 0.002f) * std::exp(-9 * t); });
+  Samples thump = Tone(0.6f, 70, 10);
+  for (size_t i = 0; i < s.size(); ++i) s[i] += 1.2f * thump[i];
+  return s;
+}
+
 Samples Make(Sound sound) {
   auto flat = [](float) { return 1.0f; };
   switch (sound) {
@@ -139,15 +197,41 @@ Samples Make(Sound sound) {
     case Sound::kSplash:
       return FilteredNoise(
           0.8f, 0.7f, [](float t) { return 1.6f * std::min(1.0f, t / 0.01f) * std::exp(-5 * t); });
+    case Sound::kCarEngine:
+      return Engine(55, 0.85f);
+    case Sound::kTrafficEngine:
+      return Engine(70, 0.6f);
+    case Sound::kEngineStart:
+      return EngineStart();
+    case Sound::kEngineStop:
+      return EngineStop();
+    case Sound::kCrash:
+      return Crash();
+    case Sound::kCrateKnock: {
+      Samples s = Tone(0.3f, 180, 22);
+      Samples rattle = FilteredNoise(0.3f, 0.75f, [](float t) { return 0.8f * std::exp(-25 * t); });
+      for (size_t i = 0; i < s.size(); ++i) s[i] += rattle[i];
+      return s;
+    }
+    case Sound::kGatePassed:
+      return Notes({1319, 1760}, 0.07f, 0.35f, 9);
+    case Sound::kMissionComplete:
+      return Notes({523, 659, 784, 1047}, 0.13f, 0.6f, 5);
+    case Sound::kGameOver:
+      return Notes({392, 330, 262}, 0.2f, 0.7f, 4);
+    case Sound::kFootstep:
+      return FilteredNoise(0.09f, 0.8f, [](float t) { return 1.2f * std::exp(-50 * t); });
   }
   return {};
 }
 
-constexpr std::array<const char*, 18> kNames = {
-    "engine rumble", "engine intake", "engine idle", "engine low", "engine mid",
-    "engine high",   "engine top",    "drag engine", "nitro",      "gear change",
-    "tyre squeal",   "brake",         "hand brake",  "click",      "countdown beep",
-    "countdown go",  "coin",          "splash"};
+constexpr std::array<const char*, 28> kNames = {
+    "engine rumble",    "engine intake", "engine idle", "engine low",  "engine mid",
+    "engine high",      "engine top",    "drag engine", "nitro",       "gear change",
+    "tyre squeal",      "brake",         "hand brake",  "click",       "countdown beep",
+    "countdown go",     "coin",          "splash",      "car engine",  "traffic engine",
+    "engine start",     "engine stop",   "crash",       "crate knock", "gate passed",
+    "mission complete", "game over",     "footstep"};
 
 }  // namespace
 

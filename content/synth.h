@@ -25,6 +25,16 @@ enum class Sound {
   kCountdownGo,
   kCoin,
   kSplash,
+  kCarEngine,      // the free modes' cars, pitched 1 to 2 through each gear
+  kTrafficEngine,  // a traffic car going by
+  kEngineStart,    // the starter turning, then the engine catching
+  kEngineStop,     // the engine dying away
+  kCrash,          // a car hitting something hard
+  kCrateKnock,     // a wooden crate knocked over
+  kGatePassed,     // a checkpoint gate
+  kMissionComplete,
+  kGameOver,
+  kFootstep,
 };
 
 // The clip of `sound`, made once for the process and shared.

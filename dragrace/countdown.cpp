@@ -7,6 +7,11 @@
 void Countdown::onStart() {
   // Only the race step waits; the gear and nitro buttons stay live.
   carController->set_enabled(false);
+  Beep(beepSound);  // for the first number, the scene's own
+}
+
+void Countdown::Beep(const host::AudioClip& clip) {
+  if (clip.samples) engine().audio().PlayInterfaceSound(clip, 0.8f, engine().time().frameCount);
 }
 
 void Countdown::onFrame() {
@@ -15,6 +20,7 @@ void Countdown::onFrame() {
   if (time <= static_cast<float>(count)) {
     count -= 1;
     countdownText->text = std::to_string(count);
+    if (count >= 0) Beep(count > 0 ? beepSound : goSound);
     if (count == 0) {
       countdownText->object().SetActiveFlag(false);
       carController->set_enabled(true);

@@ -12,7 +12,13 @@ class Countdown : public host::Behaviour {
   SCENE_REF(host::Text, countdownText);
   int count = 3;
   float time = 4;  // seconds
+  // A beep with each number shown and another, higher, at the go.
+  host::AudioClip beepSound;
+  host::AudioClip goSound;
 
   void onStart() override;
   void onFrame() override;
+
+ private:
+  void Beep(const host::AudioClip& clip);
 };

@@ -107,6 +107,7 @@ void OptionsScreen::ApplyBlendWeight() {
 
 void OptionsScreen::ApplyVolume() {
   engine().audio().SetListenerVolume(static_cast<float>(volume) / kVolumeSteps);
+  engine().audio().SetInterfaceVolume(static_cast<float>(volume) / kVolumeSteps);
   WriteLabels();
 }
 

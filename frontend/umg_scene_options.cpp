@@ -18,7 +18,10 @@ void UMG_SceneOptions::GetInfoOptions() {
   // The store is outside input: a volume that is not a number counts as missing.
   if (store.HasKey(UMGKeys::Volumen)) {
     float volume = store.GetFloat(UMGKeys::Volumen, NAN);
-    if (std::isfinite(volume)) engine().audio().SetListenerVolume(volume);
+    if (std::isfinite(volume)) {
+      engine().audio().SetListenerVolume(volume);
+      engine().audio().SetInterfaceVolume(volume);  // the player's choice holds for clicks too
+    }
   }
 
   const int levels = static_cast<int>(quality.levels().size());

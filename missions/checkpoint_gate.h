@@ -23,9 +23,12 @@ class CheckpointGate : public host::Behaviour {
   bool true_false_not_global = false;  // the last gate of its course
   bool true_false = false;             // show erste when clearing the course
 
+  host::AudioClip passSound;  // heard as the gate is passed
   // Whatever enters the gate passes it.
   void onTriggerEntry(const host::Contact&) override {
     object().SetActiveFlag(false);  // an inactive gate gets no further entries: it counts once
+    if (passSound.samples)
+      engine().audio().PlayInterfaceSound(passSound, 0.8f, engine().time().frameCount);
     cylinder->SetActiveFlag(true);
     self().Count();
     if (true_false_not_global) {

@@ -103,9 +103,12 @@ TEST_F(SettingsTest, TheStoredVolumeIsAppliedUnlessItIsNoNumber) {
   };
   for (Case c : {Case{0.0f, 0.0f}, Case{0.6f, 0.6f}, Case{NAN, 0.8f}, Case{INFINITY, 0.8f}}) {
     engine->audio().SetListenerVolume(0.8f);
+    engine->audio().SetInterfaceVolume(0.8f);
     Store().SetFloat(UMGKeys::Volumen, c.stored);
     Apply();
     EXPECT_FLOAT_EQ(engine->audio().listenerVolume(), c.want) << c.stored;
+    EXPECT_FLOAT_EQ(engine->audio().interfaceVolume(), c.want)
+        << "clicks follow the player's volume";
   }
 }
 

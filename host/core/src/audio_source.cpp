@@ -21,12 +21,18 @@ void AudioSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioSource::set_pitch(float p) { pitch_ = std::clamp(p, -3.0f, 3.0f); }
 
-void AudioSource::OnAttached() { engine().audio().Add(*this); }
+void AudioSource::OnAttached() {
+  engine().audio().Add(*this);
+  if (playsWhenActive) Play();
+}
 
 void AudioSource::OnDetached() { engine().audio().Remove(*this); }
 
 void AudioSource::OnActiveChanged() {
-  if (!object().activeInScene()) playing_ = false;
+  if (!object().activeInScene())
+    playing_ = false;
+  else if (playsWhenActive)
+    Play();
 }
 
 }  // namespace host

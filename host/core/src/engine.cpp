@@ -357,6 +357,8 @@ void Engine::Step(float unscaled_seconds) {
   ResumeRoutines(Routine::WaitKind::kEndOfFrame);
   SweepRoutines();
   RunPhase(FramePhase::kFrameEnd);
+  // What the frame sounds like goes out once it is settled: every source set, every one-shot asked.
+  audio_.Update(t.unscaledTime);
   RemoveDestroyed();
   in_frame_ = false;
   Settle();

@@ -13,6 +13,7 @@ void Button::AddActivation(SceneObject& target, bool active) {
 void Button::Click() {
   if (!object().activeInScene()) return;
   Engine& host = engine();
+  if (clickSound.samples) host.audio().PlayInterfaceSound(clickSound, 1, host.time().frameCount);
   // A listener may load a scene or destroy this button: that waits for the end of the click.
   Engine::CallScope scope(host);
   auto listeners = listeners_;

@@ -1,8 +1,10 @@
 #include "host/vehicle/scene_controller.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/audio.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"
 #include "host/engine.h"
@@ -144,6 +146,46 @@ TEST_F(SceneControllerTest, TheEngineKeyStopsTheEngineAgain) {
   EXPECT_FALSE(cars[0]->engineRunning());
   EXPECT_FALSE(driver(0).enabled());
   EXPECT_FALSE(cars[0]->engineSound->playing());
+}
+
+// Keeps the one-shots the audio system hands over at the end of each frame.
+class ShotRecorder : public host::AudioBackend {
+ public:
+  explicit ShotRecorder(std::vector<host::OneShot>& shots) : shots_(shots) {}
+  const char* name() const override { return "recorder"; }
+  void Update(host::AudioSystem&, std::vector<host::OneShot> shots) override {
+    shots_.insert(shots_.end(), shots.begin(), shots.end());
+  }
+
+ private:
+  std::vector<host::OneShot>& shots_;
+};
+
+TEST_F(SceneControllerTest, FootstepsAndTheEngineStartingAndStoppingAreHeard) {
+  std::vector<host::OneShot> shots;
+  engine->audio().SetBackend(std::make_unique<ShotRecorder>(shots));
+  auto clip = [](const char* name) {
+    host::AudioClip c(name, 0.1f);
+    c.samples = std::make_shared<const std::vector<float>>(441, 0.1f);
+    return c;
+  };
+  player().Get<Walker>()->footstepSound = clip("step");
+  cars[0]->startSound = clip("start");
+  cars[0]->stopSound = clip("stop");
+  player().SetPosition({-20, 0, 0});
+  input().PressKey(Key::kW);
+  Frames(60);  // 4 units: a step every 1.6
+  input().ReleaseKey(Key::kW);
+  Frames(1);
+  player().SetPosition({1.5f, 0, 0});
+  Tap(Key::kF);
+  Tap(Key::kE);
+  Tap(Key::kE);
+  std::vector<std::string> heard;
+  for (const host::OneShot& s : shots) heard.push_back(s.clip.name);
+  EXPECT_EQ(heard, (std::vector<std::string>{"step", "step", "start", "stop"}));
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_EQ(shots[2].position, cars[0]->object().position()) << "heard at the car";
 }
 
 TEST_F(SceneControllerTest, GettingOutWaitsUntilTheCarIsSlow) {

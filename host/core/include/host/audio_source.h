@@ -34,6 +34,17 @@ class AudioSource : public Component {
   // Heard from its object's position (louder near the listener); false plays it flat, as
   // interface sounds are.
   bool positional = true;
+  // The mix's own shaping on top of the pitch and volume that scripts set and read back: an
+  // engine's revs inside its gear, its load, a squeal by the wheels' slip. 1 leaves the
+  // script's value as it is; typical pitch scales 0.5 to 2, volume scales 0 to 1.
+  float pitchScale = 1;
+  float volumeScale = 1;
+  // Plays whenever its object becomes active in the scene (also a copy made of a template):
+  // a traffic car's engine runs while the car is out.
+  bool playsWhenActive = false;
+  // An interface sound (a panel's jingle): heard also while the listener volume silences the
+  // game, as OneShot::interface.
+  bool interface = false;
 
   // Starts the clip from its beginning. A looping source that is playing already goes on
   // undisturbed, so a play request repeated every frame keeps one sound going.

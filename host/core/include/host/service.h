@@ -22,6 +22,7 @@ enum class ServiceOrder {
   kAds,  // the ad network's loads and events, before the scripts' frame reads them
   kTweens,
   kAnimation,  // after the tweens: an animated panel ends where its clip says
+  kSoundMix,   // after everything that sets a sound this frame, before the frame is heard
   kUnordered,  // services without per-frame work
 };
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/audio_source.h"
 #include "host/colour.h"
 #include "host/component.h"
 #include "host/handle.h"
@@ -123,6 +124,8 @@ class Button : public Component {
   Colour pressedTint{0.78f, 0.78f, 0.78f, 1};
   Colour disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
   bool interactable = true;
+  // Played as an interface sound at each click (a clip without samples is silent).
+  AudioClip clickSound;
 
   // Calls `operation` on `target` at each click, while the target exists and runs (started,
   // enabled, on an active object). A failure inside the operation is reported as the target's own

@@ -1,5 +1,6 @@
 #include "host/vehicle/vehicle.h"
 
+#include "host/engine.h"
 #include "host/physics.h"
 #include "host/scene_object.h"
 
@@ -27,6 +28,9 @@ void Vehicle::Leave() {
 }
 
 void Vehicle::SetEngine(bool running) {
+  const AudioClip& sound = running ? startSound : stopSound;
+  if (running != engine_running_ && sound.samples)
+    engine().audio().PlayOneShot(sound, object().position(), 1, engine().time().frameCount);
   engine_running_ = running;
   Apply();
 }

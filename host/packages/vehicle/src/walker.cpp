@@ -37,6 +37,12 @@ void Walker::Walk(float right, float forward, float turn, float seconds) {
   float ground = 0;
   if (GroundBelow(next, ground) && ground <= next.y + stepHeight) next.y = ground;
   self.SetPosition(next);
+  stride_ += distance;
+  if (stride_ >= strideLength) {
+    stride_ -= strideLength;
+    if (footstepSound.samples)
+      engine().audio().PlayOneShot(footstepSound, next, 0.5f, engine().time().frameCount);
+  }
 }
 
 void Walker::PlaceAt(Vec3 position, float heading) {

@@ -20,6 +20,9 @@ class Vehicle : public Behaviour {
   std::vector<Ref<Behaviour>> controls;
   // Plays while the engine runs (optional).
   SCENE_REF(AudioSource, engineSound);
+  // Played once at the car as the engine starts and as it stops (optional).
+  AudioClip startSound;
+  AudioClip stopSound;
   // Where a driver who gets out is put, in the car's own space: beside the driver's door.
   Vec3 exitPoint{-1.8f, 0, 0};
   // The chase camera's place behind the car and the point it looks at, car space.

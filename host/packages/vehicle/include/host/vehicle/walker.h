@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/audio_source.h"
 #include "host/component.h"
 #include "host/math.h"
 
@@ -19,6 +20,9 @@ class Walker : public Behaviour {
   float height = 1.8f;
   // Highest step it climbs, units.
   float stepHeight = 0.45f;
+  // Played at the feet every `strideLength` units walked (a clip without samples is silent).
+  AudioClip footstepSound;
+  float strideLength = 1.6f;
 
   // One frame of walking: `right` and `forward` in [-1, 1] along its own axes, `turn` the
   // frame's "Mouse X", `seconds` the frame time.
@@ -30,6 +34,7 @@ class Walker : public Behaviour {
  private:
   // The ground height below `at`, from a cast starting a step above the feet.
   bool GroundBelow(Vec3 at, float& ground_y) const;
+  float stride_ = 0;  // units walked since the last footstep
 };
 
 }  // namespace host::vehicle
