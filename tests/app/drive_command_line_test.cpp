@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
@@ -66,6 +67,15 @@ int RunDrive(const fs::path& work, const std::vector<std::string>& args, const f
     std::vector<char*> argv = {const_cast<char*>(DRIVE_EXECUTABLE)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    // A run that draws loads Mesa, whose threads LeakSanitizer's check at exit can trip over
+    // (its tracer crashes); the game's own code is leak-checked by the headless runs.
+    for (const std::string& arg : args) {
+      if (arg != "--screenshot" && arg != "--beauty-shots") continue;
+      const char* asan = getenv("ASAN_OPTIONS");
+      const std::string options = std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+      break;
+    }
     int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 ||

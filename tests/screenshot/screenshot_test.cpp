@@ -33,8 +33,10 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   Outcome Drive(const std::string& args, const std::string& env = "") {
     fs::path err = folder.path() / "stderr.txt";
-    std::string command =
-        env + " \"" DRIVE_BINARY "\" " + args + " >/dev/null 2>\"" + err.string() + "\"";
+    // A run that draws loads Mesa, whose threads LeakSanitizer's check at exit can trip over
+    // (its tracer crashes); the game's own code is leak-checked by the headless runs.
+    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + env +
+                          " \"" DRIVE_BINARY "\" " + args + " >/dev/null 2>\"" + err.string() + "\"";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Lines(err)};
   }

@@ -19,7 +19,12 @@ def main():
     tools = Tools(os.path.join(build, "app/drive"), os.path.join(build, "tests/window/x_close"),
                   os.path.join(build, "tests/window/x_grab"))
     os.makedirs(out, exist_ok=True)
-    xvfb, display = start_xvfb()
+    for _ in range(5):
+        xvfb, display = start_xvfb()
+        if xvfb is not None:
+            break
+    else:
+        raise SystemExit(f"window_pictures.py: no display Xvfb offered could be reached ({display})")
     folder = tempfile.mkdtemp(prefix="drive-window-pictures-")
     data = os.path.join(folder, "data")
     env = dict(os.environ, DISPLAY=display)

@@ -38,6 +38,14 @@ def start_xvfb():
         xvfb.kill()
         print("SKIP: Xvfb started but offered no display")
         sys.exit(SKIP)
+    # Checked, not assumed: a display a client can reach (another program's stale socket can
+    # stand in the way of the one Xvfb chose).
+    reach = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
+                           capture_output=True, text=True, timeout=60)
+    if reach.returncode != 0:
+        xvfb.kill()
+        xvfb.wait(timeout=10)
+        return None, f":{number} ({reach.stderr.strip()})"
     return xvfb, ":" + number
 
 
@@ -206,6 +214,10 @@ class Game:
             status = self.exits(20 if sent.returncode == 0 else 1)
             if status is not None:
                 return status
+            if sent.returncode != 0:
+                print(f"note: closing window {self.window} failed ({sent.stderr.strip()}); looking it up again",
+                      flush=True)
+                self.find_window(10)
         return None
 
     def end(self):

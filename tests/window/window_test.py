@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from window_play import Game, Tools, start_xvfb
+from window_play import SKIP, Game, Tools, start_xvfb
 
 DRIVE = sys.argv[1]
 TOOLS = Tools(*sys.argv[1:4])
@@ -317,7 +317,14 @@ def free_mode_journey(env, folder, data, games):
 
 
 def main():
-    xvfb, display = start_xvfb()
+    for _ in range(5):
+        xvfb, display = start_xvfb()
+        if xvfb is not None:
+            break
+        print(f"note: Xvfb's display {display} could not be reached; starting another", flush=True)
+    else:
+        print(f"SKIP: no display Xvfb offered could be reached (the last: {display})")
+        return SKIP
     folder = tempfile.mkdtemp(prefix="drive-window-")
     data = os.path.join(folder, "data")
     store = os.path.join(data, "preferences.sqlite3")
