@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "content/open_world_scene.h"
 #include "host/ui.h"
 #include "host_fixture.h"
+#include "open_world_fixture.h"
 #include "missions/start_mission1.h"
 
 namespace {
@@ -40,27 +40,9 @@ TEST(BestTimeRules, OnlyAFasterRunOrTheFirstIsKept) {
 }
 
 // The mountain's mission (26 gates), driven gate by gate on frames of one physics step.
-class MissionBestTimeTest : public test::HostTest {
+class MissionBestTimeTest : public test::OpenWorldTest {
  protected:
-  MissionBestTimeTest() {
-    engine->RegisterScene(4, "open world", content::BuildOpenWorld);
-    engine->LoadScene(4);
-    car = engine->FindObject("SportsCar (2)");
-    Step();
-  }
-  void Step(int frames = 1) { Frames(frames, 0.02f); }
-  host::SceneObject& Find(const std::string& path) {
-    host::SceneObject* o = engine->FindByPath(path);
-    if (o == nullptr) ADD_FAILURE() << "no object " << path;
-    return o ? *o : *car;
-  }
   std::string TextOf(const std::string& path) { return Find(path).Get<host::Text>()->text; }
-  void DriveInto(host::SceneObject& target) {
-    car->SetPosition(target.position());
-    Step(2);
-    car->SetPosition({5000, 0, 5000});
-    Step(1);
-  }
   void Start() {
     DriveInto(Find("World/start_challange1 (1)"));
     Find("Canvas/MissionScreen/Back mountain/Start").Get<host::Button>()->Click();
@@ -77,7 +59,6 @@ class MissionBestTimeTest : public test::HostTest {
     ASSERT_TRUE(Find("Canvas/MissionScreen/Complete").activeInScene());
     Step();
   }
-  host::SceneObject* car = nullptr;
 };
 
 TEST_F(MissionBestTimeTest, ACompletedRunKeepsItsBestAndTheSecondSlowerOneDoesNot) {

@@ -1,8 +1,7 @@
 #include <string>
 
-#include "content/open_world_scene.h"
 #include "host/ui.h"
-#include "host_fixture.h"
+#include "open_world_fixture.h"
 #include "missions/challange_script.h"
 #include "missions/challange_script1.h"
 #include "missions/challange_script4.h"
@@ -18,28 +17,8 @@
 
 namespace {
 
-// The open world with car 0; frames of exactly one physics step.
-class MissionTest : public test::HostTest {
+class MissionTest : public test::OpenWorldTest {
  protected:
-  MissionTest() {
-    engine->RegisterScene(4, "open world", content::BuildOpenWorld);
-    engine->LoadScene(4);
-    car = engine->FindObject("SportsCar (2)");
-    Step();
-  }
-  void Step(int frames = 1) { Frames(frames, 0.02f); }
-  host::SceneObject& Find(const std::string& path) {
-    host::SceneObject* o = engine->FindByPath(path);
-    if (o == nullptr) ADD_FAILURE() << "no object " << path;
-    return o ? *o : *car;
-  }
-  bool Shown(const std::string& path) { return Find(path).activeInScene(); }
-  void DriveInto(host::SceneObject& target) {
-    car->SetPosition(target.position());
-    Step(2);
-    car->SetPosition({5000, 0, 5000});  // away from everything
-    Step(1);
-  }
   void Enter(const char* marker = "start_challange1") {
     DriveInto(Find(std::string("World/") + marker));
   }
@@ -52,8 +31,6 @@ class MissionTest : public test::HostTest {
   }
   std::string Counter() { return Find("Canvas/Counter/CounterText").Get<host::Text>()->text; }
   std::string Clock() { return Find("Canvas/CountDown/TimerText").Get<host::Text>()->text; }
-
-  host::SceneObject* car = nullptr;
 };
 
 TEST_F(MissionTest, EntryAtTheExactMarkerNameOnly) {
