@@ -25,8 +25,9 @@ struct Wave {
   double seconds() const { return static_cast<double>(samples.size()) / rate; }
 };
 
-// A 16-bit RIFF/WAVE file; no samples if it is not one. `largest` gets the largest magnitude of
-// any channel's sample (32767 is full scale).
+// A RIFF/WAVE file of 16-bit or 32-bit float samples (the extensible header too); no samples if
+// it is not one. A file whose writer was not closed yet still has a data size of 0: what is there
+// is read. `largest` gets the largest magnitude of any channel's sample (32767 is full scale).
 inline Wave ReadWave(const std::filesystem::path& file, int* largest = nullptr) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -38,22 +39,35 @@ inline Wave ReadWave(const std::filesystem::path& file, int* largest = nullptr) 
   Wave wave;
   if (largest) *largest = 0;
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return wave;
-  unsigned channels = 0, bits = 0;
+  unsigned format = 0, channels = 0, bits = 0;
   for (size_t at = 12; at + 8 <= bytes.size();) {
     const unsigned size = u32(at + 4);
     const size_t body = at + 8;
     if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
+      format = u16(body);
       channels = u16(body + 2);
       wave.rate = static_cast<int>(u32(body + 4));
       bits = u16(body + 14);
-    } else if (std::memcmp(&bytes[at], "data", 4) == 0 && channels > 0 && bits == 16) {
-      const size_t end = std::min(bytes.size(), body + size);
-      for (size_t f = body; f + 2 * channels <= end; f += 2 * channels) {
+      if (format == 0xFFFE) format = u16(body + 24);  // the extensible header's sub-format
+    } else if (std::memcmp(&bytes[at], "data", 4) == 0 && channels > 0 &&
+               ((format == 1 && bits == 16) || (format == 3 && bits == 32))) {
+      const size_t end = size == 0 ? bytes.size() : std::min(bytes.size(), body + size);
+      const size_t frame = channels * bits / 8;
+      for (size_t f = body; f + frame <= end; f += frame) {
         float sum = 0;
         for (unsigned c = 0; c < channels; ++c) {
-          const int v = static_cast<int16_t>(u16(f + 2 * c));
-          if (largest) *largest = std::max(*largest, std::abs(v));
-          sum += static_cast<float>(v) / 32768.0f;
+          const size_t at_sample = f + c * bits / 8;
+          float v = 0;
+          if (bits == 16) {
+            const int raw = static_cast<int16_t>(u16(at_sample));
+            if (largest) *largest = std::max(*largest, std::abs(raw));
+            v = static_cast<float>(raw) / 32768.0f;
+          } else {
+            const uint32_t raw = u32(at_sample);
+            std::memcpy(&v, &raw, 4);
+            if (largest) *largest = std::max(*largest, static_cast<int>(std::abs(v) * 32767.0f));
+          }
+          sum += v;
         }
         wave.samples.push_back(sum / static_cast<float>(channels));
       }

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -18,56 +15,11 @@
 #include "host/temporary_folder.h"
 #include "host_fixture.h"
 #include "host_openal/openal_audio.h"
+#include "sound/wave_measure.h"
 
 namespace {
 
 constexpr int kRate = 44100;
-
-// The samples of a RIFF/WAVE file as mono floats (channels averaged); empty if unreadable.
-std::vector<float> ReadWave(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto u16 = [&](size_t at) {
-    return static_cast<unsigned>(static_cast<uint8_t>(bytes[at])) |
-           static_cast<unsigned>(static_cast<uint8_t>(bytes[at + 1])) << 8;
-  };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
-  unsigned format = 0, channels = 0, bits = 0;
-  std::vector<float> out;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    const unsigned size = u32(at + 4);
-    const size_t body = at + 8;
-    if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
-      format = u16(body);
-      channels = u16(body + 2);
-      bits = u16(body + 14);
-      if (format == 0xFFFE) format = u16(body + 24);  // the extensible header's sub-format
-    } else if (std::memcmp(&bytes[at], "data", 4) == 0 && channels > 0) {
-      // A file whose writer was not closed still has a size of 0 here: read what is there.
-      const size_t end = size == 0 ? bytes.size() : std::min(bytes.size(), body + size);
-      const size_t frame = channels * bits / 8;
-      for (size_t f = body; f + frame <= end; f += frame) {
-        float sum = 0;
-        for (unsigned c = 0; c < channels; ++c) {
-          const size_t s = f + c * bits / 8;
-          if (format == 1 && bits == 16)
-            sum += static_cast<float>(static_cast<int16_t>(u16(s))) / 32768.0f;
-          else if (format == 3 && bits == 32) {
-            uint32_t raw = u32(s);
-            float v;
-            std::memcpy(&v, &raw, 4);
-            sum += v;
-          }
-        }
-        out.push_back(sum / static_cast<float>(channels));
-      }
-      break;
-    }
-    at = body + size + (size & 1);
-  }
-  return out;
-}
 
 // The strongest frequency (Hz, in 5 Hz steps from 30 to 2000) of `n` samples from `at`.
 float DominantFrequency(const std::vector<float>& s, size_t at, size_t n) {
@@ -147,7 +99,7 @@ TEST_F(WaveOutputTest, EnginePitchTwoDoublesTheToneAndMasterVolumeZeroIsSilence)
   EXPECT_TRUE(source.playing()) << "a looping source plays on";
   engine->audio().SetBackend(nullptr);  // closes the device: the file is complete
 
-  const std::vector<float> samples = ReadWave(wave);
+  const std::vector<float> samples = test::ReadWave(wave).samples;
   ASSERT_GT(samples.size(), static_cast<size_t>(kRate)) << "the wave output wrote " << wave;
   // Where the sound begins and where the master volume silenced it.
   const size_t window = 4096;
