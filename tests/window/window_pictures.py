@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-from window_play import Game, Tools, start_xvfb
+from window_play import Game, Tools, start_xvfb, stop_xvfb
 
 
 def main():
@@ -91,8 +91,7 @@ def main():
         game.close()
         game.end()
     finally:
-        xvfb.kill()
-        xvfb.wait(timeout=10)
+        stop_xvfb(xvfb)
     for path in taken:
         print("wrote", path)
     return 0 if len(taken) >= 6 else 1

@@ -30,12 +30,19 @@ def start_xvfb():
         print(f"SKIP: Xvfb cannot start here ({e}); install it with scripts/setup")
         sys.exit(SKIP)
     os.close(write_end)
-    # Xvfb writes its display once it takes clients, or closes the pipe when it dies: wait for
-    # that, however long a loaded machine takes (CTest's timeout bounds the test).
-    number = os.read(read_end, 32).decode().strip()
+    # Xvfb writes its display and then a newline once it takes clients, or closes the pipe when
+    # it dies: wait for the whole line, however long a loaded machine takes (CTest's timeout
+    # bounds the test). Closing the pipe after the number but before its newline kills Xvfb.
+    line = b""
+    while not line.endswith(b"\n"):
+        chunk = os.read(read_end, 32)
+        if not chunk:
+            break
+        line += chunk
     os.close(read_end)
+    number = line.decode().strip()
     if not number:
-        xvfb.kill()
+        stop_xvfb(xvfb)
         print("SKIP: Xvfb started but offered no display")
         sys.exit(SKIP)
     # Checked, not assumed: a display a client can reach (another program's stale socket can
@@ -43,10 +50,20 @@ def start_xvfb():
     reach = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
                            capture_output=True, text=True, timeout=60)
     if reach.returncode != 0:
-        xvfb.kill()
-        xvfb.wait(timeout=10)
+        stop_xvfb(xvfb)
         return None, f":{number} ({reach.stderr.strip()})"
     return xvfb, ":" + number
+
+
+def stop_xvfb(xvfb):
+    """Ends Xvfb so that it removes its lock file and socket, rather than leaving them to the
+    next X server."""
+    xvfb.terminate()
+    try:
+        xvfb.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+        xvfb.wait(timeout=10)
 
 
 class Picture:

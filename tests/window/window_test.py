@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from window_play import SKIP, Game, Tools, start_xvfb
+from window_play import SKIP, Game, Tools, start_xvfb, stop_xvfb
 
 DRIVE = sys.argv[1]
 TOOLS = Tools(*sys.argv[1:4])
@@ -358,8 +358,7 @@ def main():
     finally:
         for game in games:
             game.end()
-        xvfb.kill()
-        xvfb.wait(timeout=10)
+        stop_xvfb(xvfb)
     if failures:
         for game in games:
             text = "\n".join(l for l in game.log().splitlines() if not l.startswith("drive: screen"))
