@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from window_play import SKIP, Game, Tools, start_xvfb, stop_xvfb
+from window_play import GUARD, SKIP, Game, Tools, start_xvfb, stop_xvfb
 
 DRIVE = sys.argv[1]
 TOOLS = Tools(*sys.argv[1:4])
@@ -244,7 +244,7 @@ def drag_journey(env, folder, data, wave_path, games):
     first = game.wait_screen(countdown, 10)
     if first:
         shows_text(game, first, r"\d", "the countdown", "/CountdownText")
-    end = time.monotonic() + 10
+    end = time.monotonic() + 10 * GUARD
     while time.monotonic() < end:
         s = game.screen()
         digit = countdown(s)["text"] if countdown(s) else None
@@ -304,10 +304,20 @@ def free_mode_journey(env, folder, data, games):
     if not check(game.find_window() is not None, "the harbour opened a window"):
         return
     game.wait_screen(lambda s: s["scene"] == 2 and Game.button(s, "BackToGarage"), 15)
-    game.press("w", hold=1.6)
-    time.sleep(0.3)
-    game.press("f")
-    panel = game.wait_screen(lambda s: Game.label(s, "Enter/Exit Vehicle: F"), 5)
+    # The car stands ahead and stops the walk: walk on, asking for it with F, until the player
+    # is in (the help panel shows), however slowly a loaded machine walks.
+    in_car = lambda s: Game.label(s, "Enter/Exit Vehicle: F")
+    panel = None
+    end = time.monotonic() + 10 * GUARD
+    game.tool("xdotool", "keydown", "w")
+    try:
+        while panel is None and time.monotonic() < end and game.process.poll() is None:
+            game.press("f")
+            panel = game.wait_screen(in_car, 0.1)
+    finally:
+        game.tool("xdotool", "keyup", "w")
+    if not check(panel is not None, "walking to the car, F got the player in: the help panel shows"):
+        return
     for text in ["Enter/Exit Vehicle: F", "Start the vehicle: E", "Hand Brake: Space", "Pause: P"]:
         shows_text(game, panel, re.escape(text), "the help panel in the car")
     game.press("f")
