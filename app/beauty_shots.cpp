@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "content/car_model.h"
 #include "content/open_world_scene.h"
 #include "content/scene_list.h"
 #include "content/world_map.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/autoplay_front_end.h"
+#include "content/car_model.h"
 #include "content/front_end.h"
 #include "content/garage_front_end.h"
 #include "content/garage_scene.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/autoplay.h"
-#include "content/drag_race_scene.h"
+#include "content/layout/screens.h"
 #include "content/press_button.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"

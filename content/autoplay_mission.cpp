@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/autoplay.h"
+#include "content/car_model.h"
 #include "content/open_world_scene.h"
 #include "content/press_button.h"
 #include "content/scene_list.h"

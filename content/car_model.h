@@ -32,6 +32,12 @@ struct CarShape {
   int spokes = 5;
 };
 
+// Names of the player cars' scene objects, in garage order, alike in the garage's showroom and
+// the open world. Props and the water know a player car by one of four names; the fifth car, a
+// second truck, shares "Truck" so that the water and the props know it too.
+inline constexpr std::array<const char*, 5> kPlayerCarNames = {"SportsCar (2)", "SportsCar (3)",
+                                                               "SportsCar (5)", "Truck", "Truck"};
+
 // The five cars of the garage, in garage order (kPlayerCarNames), and the drag racer.
 const std::array<CarShape, 5>& PlayerCarShapes();
 const CarShape& DragCarShape();

@@ -9,7 +9,7 @@
 #include "content/ghost_car_model.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
-#include "content/scene_list.h"
+#include "content/scene_numbers.h"
 #include "content/scene_sounds.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/car_info.h"

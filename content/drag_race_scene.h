@@ -4,15 +4,9 @@
 
 namespace content {
 
-// Names of the drag race's objects that the autoplay and tests look up.
+// The drag car's name, which the autoplay and tests look up (its screen's names are in
+// content/layout/screens.h).
 inline constexpr const char* kDragCarName = "DragCar";
-inline constexpr const char* kDragCanvasName = "Canvas";
-inline constexpr const char* kGearUpButtonPath = "GearUpButton";
-inline constexpr const char* kGearDownButtonPath = "GearDownButton";
-inline constexpr const char* kNitroButtonPath = "NitroButton";
-inline constexpr const char* kGameOverPanelPath = "GameOverPanel";
-inline constexpr const char* kResultTextPath = "GameOverPanel/ResultText";
-inline constexpr const char* kRestartButtonPath = "GameOverPanel/RestartButton";
 
 // The drag race: a straight road streamed along +x, the drag car behind a three-second
 // countdown, its gauges, gear and nitro buttons, the finish flag at 400 units and the result

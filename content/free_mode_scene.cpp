@@ -7,7 +7,7 @@
 #include "content/car_model.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
-#include "content/scene_list.h"
+#include "content/scene_numbers.h"
 #include "content/scene_sounds.h"
 #include "host/audio_source.h"
 #include "host/colliders.h"

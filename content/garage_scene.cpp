@@ -9,8 +9,6 @@
 #include "content/garage_front_end.h"
 #include "content/layout/screens.h"
 #include "content/look.h"
-#include "content/open_world_scene.h"
-#include "content/scene_list.h"
 #include "content/scene_sounds.h"
 #include "frontend/free_mode_loading.h"
 #include "frontend/menu_manager.h"

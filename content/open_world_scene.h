@@ -8,12 +8,6 @@
 
 namespace content {
 
-// Names of the player cars' scene objects, in garage order. Props and the water know a player
-// car by one of four names; the fifth car, a second truck, shares "Truck" so that the water and
-// the props know it too.
-inline constexpr std::array<const char*, 5> kPlayerCarNames = {"SportsCar (2)", "SportsCar (3)",
-                                                               "SportsCar (5)", "Truck", "Truck"};
-
 // Gates of each map's countdown course, and of the race arena's count-up course.
 inline constexpr std::array<int, 5> kCourseGates = {86, 26, 40, 23, 85};
 inline constexpr int kCountUpCourseGates = 30;

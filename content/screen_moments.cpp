@@ -1,9 +1,10 @@
 #include "content/screen_moments.h"
 
 #include "content/autoplay.h"
-#include "content/drag_race_scene.h"
+#include "content/car_model.h"
 #include "content/front_end.h"
 #include "content/garage_front_end.h"
+#include "content/layout/screens.h"
 #include "content/open_world_scene.h"
 #include "content/press_button.h"
 #include "content/scene_list.h"

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "content/drag_race_scene.h"
 #include "content/layout/dials.h"
 #include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"

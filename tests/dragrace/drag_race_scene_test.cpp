@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/autoplay_drag.h"
+#include "content/layout/screens.h"
 #include "content/scene_list.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/countdown.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/car_model.h"
 #include "content/open_world_scene.h"
 #include "content/world_map.h"
 #include "host/engine.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/car_model.h"
 #include "content/drag_race_scene.h"
 #include "content/open_world_scene.h"
 #include "content/scene_list.h"

@@ -2,7 +2,8 @@
 // lights flames at its exhausts, and a car that reaches the open world's sea splashes.
 #include <gtest/gtest.h>
 
-#include "content/drag_race_scene.h"
+#include "content/car_model.h"
+#include "content/layout/screens.h"
 #include "content/open_world_scene.h"
 #include "content/press_button.h"
 #include "content/scene_list.h"
