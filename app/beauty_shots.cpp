@@ -9,14 +9,14 @@
 #include <system_error>
 #include <vector>
 
-#include "content/car_model.h"
-#include "content/open_world_scene.h"
-#include "content/scene_list.h"
-#include "content/world_map.h"
+#include "content/models/car_model.h"
+#include "content/scenes/open_world_scene.h"
+#include "content/scenes/scene_list.h"
+#include "content/world/world_map.h"
+#include "game.h"
 #include "host/physics.h"
 #include "host/render/camera.h"
 #include "host/render/renderer.h"
-#include "game.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console_log.h"
-#include "content/scene_list.h"
+#include "content/scenes/scene_list.h"
 #include "host/ads.h"
 #include "host/input.h"
 #include "host/render/renderer.h"

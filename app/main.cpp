@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "beauty_shots.h"
-#include "content/autoplay.h"
-#include "content/screen_moments.h"
 #include "game.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
 #include "host/render/renderer.h"
 #include "host/run_recorder.h"
 #include "options.h"
+#include "play/autoplay.h"
+#include "play/screen_moments.h"
 #include "window_game.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "content/layout/dials.h"
 #include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
+#include "content/models/dials.h"
 
 namespace content::layout {
 namespace {
