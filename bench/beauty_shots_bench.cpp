@@ -29,6 +29,7 @@
 #include "host/process_state.h"
 #include "host/render/renderer.h"
 #include "host/temporary_folder.h"
+#include "play/waterfront_cruise.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 #include "screenshots/sequence_folder.h"
 
@@ -66,7 +67,7 @@ class Run {
     std::filesystem::current_path(folder_.path());
     app::PrepareCaptureRenderer(*engine_);
     engine_->LoadScene(content::kOpenWorldScene);
-    app::StartOpenWorldAutopilot(*engine_);
+    content::StartWaterfrontCruise(*engine_);
     camera_ = engine_->FindFirst<host::Camera>();
     ok_ = camera_ != nullptr;
   }
