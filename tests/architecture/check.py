@@ -26,7 +26,7 @@ import sys
 FORBIDDEN = re.compile(
     r'#include [<"](host_[a-z]+/|host/backends|bullet|btBullet|SDL|sqlite3|libdeflate|spng|'
     r'png\.h|AL/|EGL|GLES|ft2build|freetype|glm/)')
-INCLUDE = re.compile(r'#include "([a-z_]+)/(?:([a-z_]+)/)?([a-z_]+)\.h"')
+INCLUDE = re.compile(r'#include "([a-z_]+(?:/[a-z_]+)+)\.h"')
 DECLARATION = re.compile(r'drive_(scripts|content|play)\(\s*([a-z_]+)((?:\s+DEPENDS)?[^)]*)\)')
 LAYERS = {"scripts": 0, "content": 1, "play": 2}
 LOW = "shared"
@@ -89,11 +89,13 @@ def declared_folders(root):
 
 
 def included_folder(match, folders):
-    """The declared folder an include names, or None."""
-    first, second = match.group(1), match.group(2)
-    if second and f"{first}/{second}" in folders:
-        return f"{first}/{second}"
-    return first if first in folders else None
+    """The declared folder an include names ("content/world" before "content"), or None."""
+    parts = match.group(1).split("/")
+    for length in (2, 1):
+        folder = "/".join(parts[:length])
+        if length < len(parts) and folder in folders:
+            return folder
+    return None
 
 
 def main(root):
@@ -125,7 +127,7 @@ def main(root):
                     continue
                 target = included_folder(match, folders)
                 if target == path:
-                    room.add(match.group(3))
+                    room.add(match.group(1).rsplit("/", 1)[1])
                     continue
                 if target is None:
                     continue
