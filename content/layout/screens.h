@@ -4,8 +4,8 @@
 
 namespace content {
 
-// The drag race's interface objects, from its canvas: its scene makes them, its screen lays
-// them out, and the autoplay and tests press them.
+// The drag race's interface objects: its canvas, and the others by their paths from it. Its
+// scene makes them, its screen lays them out, and the autoplay and tests press them.
 inline constexpr const char* kDragCanvasName = "Canvas";
 inline constexpr const char* kGearUpButtonPath = "GearUpButton";
 inline constexpr const char* kGearDownButtonPath = "GearDownButton";
