@@ -1,62 +1,19 @@
 #include "beauty_shots.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <system_error>
-#include <vector>
 
-#include "content/open_world_scene.h"
-#include "content/scene_list.h"
-#include "content/world_map.h"
-#include "host/physics.h"
+#include "content/scenes/scene_numbers.h"
+#include "game.h"
 #include "host/render/camera.h"
 #include "host/render/renderer.h"
-#include "game.h"
+#include "play/waterfront_cruise.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 
 namespace app {
-namespace {
-
-// Drives its car along a looped route at a steady speed, steering at a point a little ahead
-// with a limited turn rate, as a calm driver on an empty road would.
-class Autopilot : public host::Behaviour {
- public:
-  std::vector<host::Vec3> route;
-  float speed = 22;        // units a second (~80 km/h)
-  float lookAhead = 14;    // units
-  float maxTurnRate = 40;  // degrees a second
-
-  void onStart() override {
-    object().SetPosition(route[0]);
-    object().SetEulerAngles({0, Heading(route[1] - route[0]), 0});
-  }
-
-  void onFrame() override {
-    const float dt = engine().time().frameTime;
-    host::Vec3 at = object().position();
-    for (size_t tries = 0; tries < route.size() && Flat(route[next_] - at) < lookAhead; ++tries)
-      next_ = (next_ + 1) % route.size();
-    float yaw = object().eulerAngles().y;
-    float turn = std::remainder(Heading(route[next_] - at) - yaw, 360.0f);
-    yaw += std::clamp(turn, -maxTurnRate * dt, maxTurnRate * dt);
-    const float r = yaw * host::kDegToRad;
-    at += host::Vec3{std::sin(r), 0, std::cos(r)} * (speed * dt);
-    at.y = route[next_].y;
-    object().SetPosition(at);
-    object().SetEulerAngles({0, yaw, 0});
-  }
-
- private:
-  static float Flat(host::Vec3 v) { return std::hypot(v.x, v.z); }
-  static float Heading(host::Vec3 v) { return std::atan2(v.x, v.z) / host::kDegToRad; }
-  size_t next_ = 1;
-};
-
-}  // namespace
 
 void PrepareCaptureRenderer(host::Engine& engine) {
   host::Renderer& renderer = engine.Get<host::Renderer>();
@@ -64,20 +21,6 @@ void PrepareCaptureRenderer(host::Engine& engine) {
   renderer.screen.SetResolution(320, 200, false);
   // A beauty shot is worth smoother edges than a frame at speed, as a screenshot is.
   UseQualityLevel(renderer, "High");
-}
-
-bool StartOpenWorldAutopilot(host::Engine& engine) {
-  for (const char* name : content::kPlayerCarNames) {
-    host::SceneObject* car = engine.FindObject(name);  // the active one: the chosen car
-    if (car == nullptr) continue;
-    // Moved by its pose alone: nothing may push it off the road.
-    if (host::RigidBody* body = car->Get<host::RigidBody>()) body->isKinematic = true;
-    // The waterfront course runs along its roads and comes back to its start.
-    car->Add<Autopilot>().route =
-        content::OpenWorldMap().areas[static_cast<size_t>(content::MapArea::kWaterfront)].course;
-    return true;
-  }
-  return false;
 }
 
 int RunBeautyShots(const Options& options) {
@@ -119,7 +62,7 @@ int RunBeautyShots(const Options& options) {
     std::cerr << "drive: scene " << scene << " has no camera to capture" << std::endl;
     return 2;
   }
-  if (scene == content::kOpenWorldScene) StartOpenWorldAutopilot(engine);
+  if (scene == content::kOpenWorldScene) content::StartWaterfrontCruise(engine);
   BeautyShotExtraFine& added = camera->object().Add<BeautyShotExtraFine>();
   added.duration = static_cast<float>(options.beauty_seconds);
   if (options.size_given) {

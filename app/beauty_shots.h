@@ -14,8 +14,4 @@ int RunBeautyShots(const Options& options);
 // frames are drawn off-screen at their own size).
 void PrepareCaptureRenderer(host::Engine& engine);
 
-// Puts an autopilot on the open world's active car that drives it round the waterfront's
-// road from the start; returns false (nothing changed) when the scene has no such car.
-bool StartOpenWorldAutopilot(host::Engine& engine);
-
 }  // namespace app

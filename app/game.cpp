@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console_log.h"
-#include "content/scene_list.h"
+#include "content/scenes/scene_list.h"
 #include "host/ads.h"
 #include "host/input.h"
 #include "host/render/renderer.h"
@@ -115,8 +115,10 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
 }
 
 std::string NoSuchScene(int scene) {
-  return "there is no scene " + std::to_string(scene) +
-         " (0 garage, 1 drag race, 2 and 3 the free modes, 4 open world)";
+  std::string scenes;
+  for (const content::SceneOfTheGame& s : content::Scenes())
+    scenes += (scenes.empty() ? "" : ", ") + std::to_string(s.number) + " " + s.name;
+  return "there is no scene " + std::to_string(scene) + " (" + scenes + ")";
 }
 
 void UseQualityLevel(host::Renderer& renderer, const std::string& name) {

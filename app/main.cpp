@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "beauty_shots.h"
-#include "content/autoplay.h"
-#include "content/screen_moments.h"
 #include "game.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
 #include "host/render/renderer.h"
 #include "host/run_recorder.h"
 #include "options.h"
+#include "play/autoplay.h"
+#include "play/screen_moments.h"
 #include "window_game.h"
 
 namespace {
@@ -31,13 +31,17 @@ int Screenshot(const app::Options& options) {
               << std::endl;
     return 2;
   }
+  std::string error;
+  if (!app::PictureFolderExists(options.screenshot, error)) {
+    std::cerr << "drive: " << error << std::endl;
+    return 2;
+  }
   app::GameBackends backends;
   backends.display = app::GameBackends::Display::kOffscreen;
   backends.physics = app::GameBackends::Physics::kKinematic;
   backends.RecordSoundTo(options.sound_out);
   backends.printFrom = options.log_level;
   // Like an autoplay, a screenshot must not touch the player's coins or cars: no data folder.
-  std::string error;
   auto game = app::Game::Assemble(backends, error);
   if (!game) {
     std::cerr << "drive: " << error << std::endl;

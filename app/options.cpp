@@ -65,6 +65,17 @@ std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std
   return folder;
 }
 
+bool PictureFolderExists(const std::string& path, std::string& error) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  const auto status = std::filesystem::status(folder.empty() ? "." : folder, ec);
+  if (status.type() == std::filesystem::file_type::directory) return true;
+  // The folder's name is a file's.
+  if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  error = "cannot write '" + Printable(path, kLongestPath) + "': " + ec.message();
+  return false;
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -52,6 +52,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 // create or to report.
 std::optional<std::filesystem::path> DataFolder(const std::string& data_dir, std::string& error);
 
+// Whether the folder that the picture `path` goes into is there. A picture goes into a folder
+// that exists, as image tools write theirs; none is made. When it is missing or no folder,
+// returns false and sets `error` to one line naming the whole path. Whether it can be written
+// is the write's to tell.
+bool PictureFolderExists(const std::string& path, std::string& error);
+
 // Values echoed in a line longer than this show their first `kLongestEcho` characters and a
 // mark saying how many more there were.
 inline constexpr size_t kLongestEcho = 200;

@@ -21,14 +21,15 @@
 #include <string>
 
 #include "beauty_shots.h"
+#include "content/scenes/scene_list.h"
 #include "game_for_bench.h"
-#include "content/scene_list.h"
 #include "host/engine.h"
 #include "host/image/atomic_file.h"
 #include "host/image/png_encoder.h"
 #include "host/process_state.h"
 #include "host/render/renderer.h"
 #include "host/temporary_folder.h"
+#include "play/waterfront_cruise.h"
 #include "screenshots/beauty_shot_extra_fine.h"
 #include "screenshots/sequence_folder.h"
 
@@ -66,7 +67,7 @@ class Run {
     std::filesystem::current_path(folder_.path());
     app::PrepareCaptureRenderer(*engine_);
     engine_->LoadScene(content::kOpenWorldScene);
-    app::StartOpenWorldAutopilot(*engine_);
+    content::StartWaterfrontCruise(*engine_);
     camera_ = engine_->FindFirst<host::Camera>();
     ok_ = camera_ != nullptr;
   }

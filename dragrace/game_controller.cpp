@@ -10,8 +10,8 @@ constexpr int kGarageScene = 0;
 
 void GameController::onFrame() {
   auto& input = engine().Get<host::Input>();
-  // Escape is the device's back key.
-  if (input.KeyWentDown(host::Key::kEscape)) engine().Quit();
+  // The back request: Escape, a phone's back key or a controller's B or Back.
+  if (input.BackRequested()) engine().Quit();
   if (input.KeyWentDown(host::Key::kR)) engine().LoadScene(kGarageScene);
 }
 

@@ -3,7 +3,8 @@
 #include "host/engine.h"
 #include "host/ui.h"
 
-// The drag race's result panel, its restart, and the back (Escape) and R keys.
+// The drag race's result panel, its restart, the back request (which quits) and the R key (the
+// garage).
 class GameController : public host::Behaviour {
  public:
   SCENE_OBJECT(gameOverPanel);

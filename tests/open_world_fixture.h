@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/open_world_scene.h"
+#include "content/scenes/open_world_scene.h"
 #include "host_fixture.h"
 
 namespace test {

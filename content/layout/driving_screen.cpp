@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "content/layout/dials.h"
 #include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
+#include "content/models/dials.h"
 #include "dragrace/speedometer.h"
 
 namespace content::layout {

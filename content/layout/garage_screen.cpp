@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "content/car_model.h"
 #include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
+#include "content/models/car_model.h"
 #include "progress/car_select.h"
 
 namespace content::layout {

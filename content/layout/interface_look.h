@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/layout/interface_pictures.h"
+#include "content/models/interface_pictures.h"
 #include "host/engine.h"
 #include "host/ui.h"
 

@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "content/drag_race_scene.h"
-#include "content/layout/dials.h"
 #include "content/layout/front_end_rows.h"
 #include "content/layout/interface_look.h"
 #include "content/layout/screens.h"
+#include "content/models/dials.h"
 
 namespace content::layout {
 namespace {

@@ -2,6 +2,20 @@
 
 #include "host/engine.h"
 
+namespace content {
+
+// The drag race's interface objects: its canvas, and the others by their paths from it. Its
+// scene makes them, its screen lays them out, and the autoplay and tests press them.
+inline constexpr const char* kDragCanvasName = "Canvas";
+inline constexpr const char* kGearUpButtonPath = "GearUpButton";
+inline constexpr const char* kGearDownButtonPath = "GearDownButton";
+inline constexpr const char* kNitroButtonPath = "NitroButton";
+inline constexpr const char* kGameOverPanelPath = "GameOverPanel";
+inline constexpr const char* kResultTextPath = "GameOverPanel/ResultText";
+inline constexpr const char* kRestartButtonPath = "GameOverPanel/RestartButton";
+
+}  // namespace content
+
 // The screens of the game as a player sees them: each call lays out the interface objects its
 // scene's builder made (and the captions, icons and backgrounds that go with them), and is the
 // last call of that builder.

@@ -221,6 +221,44 @@ void MakeDamagedStore(const fs::path& folder) {
   bytes << std::string(100, '\xff');
 }
 
+// As image tools do, a picture goes into a folder that is there, and none is made.
+TEST(DriveCommandLineTest, APictureGoesOnlyIntoAFolderThatIsThere) {
+  const std::vector<std::string> shot = {"--frames", "1", "--size", "8x8", "--screenshot"};
+  auto with = [&](const std::string& path) {
+    std::vector<std::string> args = shot;
+    args.push_back(path);
+    return args;
+  };
+  auto written = [](const char* file) {
+    return [file](const fs::path& work) { EXPECT_TRUE(fs::is_regular_file(work / file)); };
+  };
+  const Case cases[] = {
+      {"the working folder", {}, with("shot.png"), 0, {}, "", written("shot.png")},
+      {"a folder that is there",
+       [](const fs::path& work) { fs::create_directory(work / "shots"); },
+       with("shots/shot.png"),
+       0,
+       {},
+       "",
+       written("shots/shot.png")},
+      {"a folder that is not there",
+       {},
+       with("shots/shot.png"),
+       2,
+       {"drive: cannot write 'shots/shot.png': No such file or directory"},
+       "",
+       [](const fs::path& work) { EXPECT_FALSE(fs::exists(work / "shots")); }},
+      {"two levels that are not there, named whole",
+       {},
+       with("{work}/no such/folder/shot.png"),
+       2,
+       {"drive: cannot write '{work}/no such/folder/shot.png': No such file or directory"},
+       "",
+       [](const fs::path& work) { EXPECT_FALSE(fs::exists(work / "no such")); }},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(DriveCommandLineTest, EveryMessageIsOneLine) {
   const Case cases[] = {
       {"a line break in an autoplay's name",
@@ -253,8 +291,7 @@ TEST(DriveCommandLineTest, EveryMessageIsOneLine) {
        [](const fs::path& work) { WriteFile(work / "notes", ""); },
        {"--frames", "1", "--size", "8x8", "--screenshot", "{work}/notes/a\nb.png"},
        2,
-       {"drive: cannot write '{work}/notes/a\\nb.png': cannot create folder '{work}/notes': Not a "
-        "directory"},
+       {"drive: cannot write '{work}/notes/a\\nb.png': Not a directory"},
        ""},
       {"a line break in the capture's folder",
        [](const fs::path& work) { WriteFile(work / "notes", ""); },

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "content/drag_race_scene.h"
-#include "content/open_world_scene.h"
+#include "content/scenes/drag_race_scene.h"
+#include "content/scenes/open_world_scene.h"
 #include "host/physics.h"
 #include "host/run_recorder.h"
 #include "host/temporary_folder.h"

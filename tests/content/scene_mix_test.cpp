@@ -1,7 +1,7 @@
 // The mix's rules as numbers: when the tyres squeal, how the drag car's engine revs.
 #include <gtest/gtest.h>
 
-#include "content/scene_sounds.h"
+#include "content/sounds/scene_sounds.h"
 
 namespace {
 

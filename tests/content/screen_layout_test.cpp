@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scene_list.h"
+#include "content/scenes/scene_list.h"
 #include "host/interface_layout.h"
 #include "host/tween.h"
 #include "host/ui.h"

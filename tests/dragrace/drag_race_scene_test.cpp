@@ -1,9 +1,9 @@
-#include "content/drag_race_scene.h"
+#include "content/scenes/drag_race_scene.h"
 
 #include <gtest/gtest.h>
 
-#include "content/autoplay_drag.h"
-#include "content/scene_list.h"
+#include "content/layout/screens.h"
+#include "content/scenes/scene_list.h"
 #include "dragrace/car_controller_player.h"
 #include "dragrace/countdown.h"
 #include "dragrace/game_controller.h"
@@ -11,6 +11,7 @@
 #include "dragrace/nitrometer.h"
 #include "host/ui.h"
 #include "host_fixture.h"
+#include "play/autoplay_drag.h"
 
 namespace {
 

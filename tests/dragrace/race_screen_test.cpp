@@ -36,15 +36,36 @@ TEST_F(GameControllerTest, RestartReloadsTheRace) {
   EXPECT_EQ(loaded, std::vector<int>{1});
 }
 
-TEST_F(GameControllerTest, BackKeyQuitsAndRGoesToTheGarage) {
+// Escape, or the back request that a phone's back key or a controller's B button makes.
+struct BackCase {
+  const char* name;
+  void (*press)(host::Input&);
+};
+
+class GameControllerBackTest : public GameControllerTest,
+                               public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(GameControllerBackTest, BackQuits) {
   Frames(1);
-  engine->Get<host::Input>().PressKey(host::Key::kEscape);
+  GetParam().press(engine->Get<host::Input>());
   Frames(1);
   EXPECT_TRUE(engine->quitRequested());
   EXPECT_TRUE(loaded.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backs, GameControllerBackTest,
+    ::testing::Values(BackCase{"Escape",
+                               [](host::Input& input) { input.PressKey(host::Key::kEscape); }},
+                      BackCase{"BackRequest", [](host::Input& input) { input.RequestBack(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameControllerTest, RGoesToTheGarage) {
+  Frames(1);
   engine->Get<host::Input>().PressKey(host::Key::kR);
   Frames(1);
   EXPECT_EQ(loaded, std::vector<int>{0});
+  EXPECT_FALSE(engine->quitRequested());
 }
 
 TEST_F(DragCarTest, WheelsTurnByTheSpeedEveryFrame) {

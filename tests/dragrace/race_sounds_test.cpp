@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "content/drag_race_scene.h"
-#include "content/scene_list.h"
+#include "content/scenes/drag_race_scene.h"
+#include "content/scenes/scene_list.h"
 #include "dragrace/sound_controller.h"
 #include "host_fixture.h"
 

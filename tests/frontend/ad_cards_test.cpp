@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "content/front_end.h"
 #include "content/layout/screens.h"
-#include "content/press_button.h"
+#include "content/scenes/front_end.h"
 #include "front_end_fixture.h"
 #include "host/interface_layout.h"
 #include "host/pointer.h"
+#include "play/press_button.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "content/garage_scene.h"
+#include "content/scenes/garage_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "content/autoplay.h"
-#include "content/autoplay_garage.h"
-#include "content/scene_list.h"
+#include "content/scenes/scene_list.h"
 #include "frontend/menu_manager.h"
 #include "host/tween.h"
 #include "host/ui.h"
 #include "host_fixture.h"
+#include "play/autoplay.h"
+#include "play/autoplay_garage.h"
 #include "progress/car_select.h"
 #include "progress/coin_manager_script.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/front_end.h"
+#include "content/scenes/front_end.h"
 #include "front_end_fixture.h"
 #include "frontend/pause_menu_controller.h"
 #include "frontend/pause_menu_ui_sounds.h"

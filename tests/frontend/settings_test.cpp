@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "content/front_end.h"
+#include "content/scenes/front_end.h"
 #include "frontend/application_framerate.h"
 #include "frontend/options_screen.h"
 #include "frontend/umg_keys.h"

@@ -2,11 +2,11 @@
 // pressed at a known moment.
 #include <gtest/gtest.h>
 
-#include "content/garage_scene.h"
-#include "content/press_button.h"
-#include "content/scene_list.h"
+#include "content/scenes/garage_scene.h"
+#include "content/scenes/scene_list.h"
 #include "game.h"
 #include "host/temporary_folder.h"
+#include "play/press_button.h"
 #include "wave_measure.h"
 
 namespace {

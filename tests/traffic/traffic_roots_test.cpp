@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "content/open_world_scene.h"
-#include "content/traffic_network.h"
-#include "content/traffic_scene.h"
+#include "content/scenes/open_world_scene.h"
+#include "content/scenes/traffic_scene.h"
+#include "content/world/traffic_network.h"
 #include "host/traffic/pedestrians.h"
 #include "host/traffic/traffic.h"
 #include "host_fixture.h"

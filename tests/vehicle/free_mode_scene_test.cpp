@@ -1,11 +1,10 @@
-#include "content/free_mode_scene.h"
+#include "content/scenes/free_mode_scene.h"
 
 #include <string>
 #include <vector>
 
-#include "content/autoplay.h"
-#include "content/garage_scene.h"
-#include "content/scene_list.h"
+#include "content/scenes/garage_scene.h"
+#include "content/scenes/scene_list.h"
 #include "host/render/camera.h"
 #include "host/render/mesh_renderer.h"
 #include "host/render/wheel_pose_follower.h"
@@ -14,6 +13,7 @@
 #include "host/vehicle/vehicle.h"
 #include "host/vehicle/walker.h"
 #include "host_fixture.h"
+#include "play/autoplay.h"
 #include "vehicle/car_control_script1.h"
 #include "vehicle/example_scene_free.h"
 #include "vehicle/touch_button.h"

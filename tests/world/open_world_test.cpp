@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "content/open_world_scene.h"
-#include "content/world_map.h"
+#include "content/models/car_model.h"
+#include "content/scenes/open_world_scene.h"
+#include "content/world/world_map.h"
 #include "host/engine.h"
 #include "host/physics.h"
 #include "host/pointer.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/car_model.h"
-#include "content/open_world_scene.h"
-#include "content/world_map.h"
+#include "content/models/car_model.h"
+#include "content/scenes/open_world_scene.h"
+#include "content/world/world_map.h"
 #include "host/engine.h"
 #include "host/process_state.h"
 #include "host/render/camera.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "content/synth.h"
+#include "content/sounds/synth.h"
 #include "host/audio_source.h"
 #include "host/temporary_folder.h"
 #include "host_fixture.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/synth.h"
+#include "content/sounds/synth.h"
 #include "host/audio_source.h"
 #include "host/temporary_folder.h"
 #include "host_fixture.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/scene_list.h"
+#include "content/scenes/scene_list.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
 #include "host/process_state.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/drag_race_scene.h"
-#include "content/open_world_scene.h"
-#include "content/scene_list.h"
-#include "content/screen_moments.h"
+#include "content/models/car_model.h"
+#include "content/scenes/drag_race_scene.h"
+#include "content/scenes/open_world_scene.h"
+#include "content/scenes/scene_list.h"
 #include "host/interface_layout.h"
 #include "host/render/camera.h"
 #include "host/render/matrix.h"
@@ -19,6 +19,7 @@
 #include "host/render/renderer.h"
 #include "host/ui.h"
 #include "host_fixture.h"
+#include "play/screen_moments.h"
 #include "shared/state.h"
 #include "vehicle/drift_camera.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/car_model.h"
-#include "content/look.h"
+#include "content/models/car_model.h"
+#include "content/models/look.h"
 #include "host/image/png_encoder.h"
 #include "host/render/camera.h"
 #include "host/render/renderer.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "content/open_world_scene.h"
+#include "content/scenes/open_world_scene.h"
 #include "host/engine.h"
 #include "host/image/png_encoder.h"
 #include "host/physics.h"

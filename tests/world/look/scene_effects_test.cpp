@@ -2,13 +2,14 @@
 // lights flames at its exhausts, and a car that reaches the open world's sea splashes.
 #include <gtest/gtest.h>
 
-#include "content/drag_race_scene.h"
-#include "content/open_world_scene.h"
-#include "content/press_button.h"
-#include "content/scene_list.h"
-#include "content/world_map.h"
+#include "content/layout/screens.h"
+#include "content/models/car_model.h"
+#include "content/scenes/open_world_scene.h"
+#include "content/scenes/scene_list.h"
+#include "content/world/world_map.h"
 #include "host/render/renderer.h"
 #include "host_fixture.h"
+#include "play/press_button.h"
 
 namespace {
 
