@@ -291,15 +291,17 @@ int GlDrawer::ClampSamples(int samples) const {
   return std::min(samples, std::max(max_samples_, 1));
 }
 
-void GlDrawer::BeginFrame(const QualitySettings& quality, int screen_width, int screen_height) {
+void GlDrawer::BeginFrame(const QualitySettings& quality, int screen_width, int screen_height,
+                          bool window) {
   screen_drawn_this_frame_ = false;
   quality_samples_ = ClampSamples(quality.antiAliasing());
   anisotropy_ = quality.anisotropicFiltering() != AnisotropicFiltering::kOff
                     ? std::min(max_anisotropy_, 16.0f)
                     : 0.0f;
+  const bool direct = window && quality_samples_ == 1;
   if (screen_.width != screen_width || screen_.height != screen_height ||
-      screen_.requested != quality_samples_)
-    Build(screen_, screen_width, screen_height, quality_samples_, true);
+      screen_.requested != quality_samples_ || screen_.window != direct)
+    Build(screen_, screen_width, screen_height, quality_samples_, true, direct);
 }
 
 void GlDrawer::Free(Surface& s) {
@@ -310,15 +312,17 @@ void GlDrawer::Free(Surface& s) {
   s.fbo = s.colour = s.depthBuffer = s.msFbo = s.msColour = s.msDepth = 0;
 }
 
-void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth) {
+void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth, bool window) {
   Free(s);
   s.width = width;
   s.height = height;
   s.samples = samples;
   s.requested = samples;
   s.depth = depth;
+  s.window = window;
   s.drawn = false;
   s.unresolved = false;
+  if (window) return;  // framebuffer 0, with the depths the window was made with
   auto make = [&](GLuint& fbo, GLuint& colour, GLuint& depth_rb, int n) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -653,6 +657,7 @@ int GlDrawer::Samples(const RenderTarget* target) {
 }
 
 void GlDrawer::PresentScreen(int width, int height) {
+  if (screen_.window) return;
   Resolve(screen_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
