@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -78,13 +79,34 @@ class GlDrawer {
   void DrawShadows(const RenderView& view);
   int ClampSamples(int samples) const;
 
-  GLuint program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+  // What a material and its view ask of the scene's shader. Each combination is a program of
+  // its own: a software renderer runs both sides of a branch, so one program for all would
+  // look up a picture for every pixel of an untextured face, and the shadow picture for every
+  // unlit one.
+  enum ShaderFeature : unsigned {
+    kLitShader = 1,
+    kTexturedShader = 2,
+    kShadowedShader = 4,
+    kWavesShader = 8,
+  };
   struct Uniforms {
-    GLint viewProj, model, normal, colour, lit, textured, picture, eye, sunDir, sunColour,
-        ambientMode, ambient, ambientSky, ambientEquator, ambientGround, reflection, skyHorizon,
-        fog, fogColour, fogRange, pointCount, pointPos, pointColour, shadowViewProj, shadowed,
-        shadowMap, waves, time, shadowOffset;
-  } u_{};
+    GLint viewProj, model, normal, colour, picture, eye, sunDir, sunColour, ambientMode, ambient,
+        ambientSky, ambientEquator, ambientGround, reflection, skyHorizon, fog, fogColour,
+        fogRange, pointCount, pointPos, pointColour, shadowViewProj, shadowMap, waves, time,
+        shadowOffset;
+  };
+  struct SceneProgram {
+    GLuint id = 0;
+    Uniforms u{};
+    long view = 0;  // the view whose uniforms it holds (views_ at the time)
+  };
+  // The program of `features`, linked on first use; nullptr, with `error`, where it does not link.
+  SceneProgram* ProgramFor(unsigned features, std::string& error);
+  void SetViewUniforms(SceneProgram& program, const RenderView& view, bool shadowed);
+
+  std::array<SceneProgram, 16> programs_;
+  long views_ = 0;  // views drawn so far
+  GLuint sky_program_ = 0, sky_vao_ = 0;
   GLuint shadow_program_ = 0, shadow_fbo_ = 0, shadow_map_ = 0;
   GLint shadow_view_proj_ = -1, shadow_model_ = -1;
   GLint sky_top_ = -1, sky_horizon_ = -1, sky_right_ = -1, sky_up_ = -1, sky_forward_ = -1;
