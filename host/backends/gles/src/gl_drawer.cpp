@@ -10,10 +10,10 @@
 namespace host {
 namespace {
 
-// Lighting and fog are worked out per vertex: the meshes are flat-shaded with a normal per
-// face, so a face looks the same as lit per pixel, and a software renderer spends its time on
-// a fragment shader of three operations. LIT, WAVES, TEXTURED and SHADOWED pick the parts a
-// material needs (see ProgramFor).
+// Lighting and fog are worked out per vertex, and with them the material's colour: the meshes
+// are flat-shaded with a normal per face, so a face looks the same as lit per pixel, and a
+// software renderer spends its time on a fragment shader of a few additions. LIT, WAVES,
+// TEXTURED and SHADOWED pick the parts a material needs (see ProgramFor).
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,6 +22,7 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+uniform vec4 uColour;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
@@ -33,6 +34,7 @@ uniform vec3 uAmbientGround;
 uniform float uReflection;
 uniform vec3 uSkyHorizon;
 uniform int uFog;
+uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
@@ -41,12 +43,13 @@ uniform mat4 uShadowViewProj;
 uniform float uShadowOffset;
 uniform float uWaves;
 uniform float uTime;
-out vec4 vColour;
+// What the fragment adds up: the light that no shadow takes away, the sun's (with SHADOWED),
+// both of which a picture tints, and what it does not tint (the sheen and the fog).
+out vec3 vShade;
+out vec3 vSunShade;
+out vec3 vUntinted;
+out float vAlpha;
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vSun;
-out vec3 vSheen;
-out float vFog;
 out highp vec3 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -57,11 +60,8 @@ void main() {
   world.y += uWaves * (sin(a) + sin(b)) * 0.5;
   n = normalize(vec3(-uWaves * 0.055 * cos(a) * 6.0, 1.0, -uWaves * 0.0415 * cos(b) * 6.0));
 #endif
-  vColour = aColour;
   vUv = aUv;
-  vLight = vec3(1.0);
-  vSun = vec3(0.0);
-  vSheen = vec3(0.0);
+  vec3 light = vec3(1.0), sun = vec3(0.0), sheen = vec3(0.0);
   // Looked up a little off the surface along its normal, so that a face lit at a slant does not
   // shadow itself in stripes.
   vec4 shadow = uShadowViewProj * vec4(world.xyz + n * uShadowOffset, 1.0);
@@ -72,30 +72,40 @@ void main() {
     if (uAmbientMode == 1)
       ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
                            : mix(uAmbientEquator, uAmbientGround, -n.y);
-    vec3 light = ambient;
-    vSun = uSunColour * max(dot(n, -uSunDir), 0.0);
+    light = ambient;
+    sun = uSunColour * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= uPointCount) break;
       vec3 d = uPointPos[i].xyz - world.xyz;
       float fade = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
       light += uPointColour[i] * fade * fade * max(dot(n, normalize(d)), 0.0);
     }
-    vLight = light;
     vec3 v = normalize(uEye - world.xyz);
-    float grazing = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    facing *= facing;
+    float grazing = facing * facing;
 #ifdef WAVES
     // Water mirrors the sky and glints where it faces the sun off the eye.
-    vSheen = uReflection * (0.04 + 0.25 * grazing) * uSkyHorizon;
-    vSun += uSunColour * 0.6 * pow(max(dot(reflect(-v, n), -uSunDir), 0.0), 24.0);
+    sheen = uReflection * (0.04 + 0.25 * grazing) * uSkyHorizon;
+    sun += uSunColour * 0.6 * pow(max(dot(reflect(-v, n), -uSunDir), 0.0), 24.0);
 #else
-    vSheen = uReflection * 0.12 * grazing * uSkyHorizon;
+    sheen = uReflection * 0.12 * grazing * uSkyHorizon;
 #endif
   }
 #endif
-  vFog = 0.0;
+  float fog = 0.0;
   if (uFog == 1)
-    vFog = clamp((length(world.xyz - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
-                 0.0, 1.0);
+    fog = clamp((length(world.xyz - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                0.0, 1.0);
+  vec4 base = aColour * uColour;
+  float clear = 1.0 - fog;
+  vShade = base.rgb * light * clear;
+  vSunShade = base.rgb * sun * clear;
+#ifndef SHADOWED
+  vShade += vSunShade;  // nothing takes the sun away
+#endif
+  vUntinted = sheen * clear + uFogColour * fog;
+  vAlpha = base.a;
   gl_Position = uViewProj * world;
 }
 )";
@@ -105,29 +115,34 @@ void main() {
 const char* kFragment = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
-in vec4 vColour;
-in vec2 vUv;
-in vec3 vLight;
-in vec3 vSun;
-in vec3 vSheen;
-in float vFog;
+in vec3 vShade;
+in vec3 vUntinted;
+in float vAlpha;
+#ifdef SHADOWED
+in vec3 vSunShade;
 in highp vec3 vShadow;
-uniform vec4 uColour;
-uniform sampler2D uPicture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uFogColour;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uPicture;
+#endif
 out vec4 fragColour;
 void main() {
-  vec4 base = vColour * uColour;
-#ifdef TEXTURED
-  base *= texture(uPicture, vUv);
-#endif
-  float sun = 1.0;
+  vec3 shade = vShade;
+  float alpha = vAlpha;
 #ifdef SHADOWED
+  float sun = 1.0;
   if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
     sun = texture(uShadowMap, vShadow);
+  shade += vSunShade * sun;
 #endif
-  fragColour = vec4(mix(base.rgb * (vLight + vSun * sun) + vSheen, uFogColour, vFog), base.a);
+#ifdef TEXTURED
+  vec4 picture = texture(uPicture, vUv);
+  shade *= picture.rgb;
+  alpha *= picture.a;
+#endif
+  fragColour = vec4(shade + vUntinted, alpha);
 }
 )";
 
