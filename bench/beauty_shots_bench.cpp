@@ -22,8 +22,8 @@
 #include <string>
 
 #include "beauty_shots.h"
-#include "game_for_bench.h"
 #include "content/scene_list.h"
+#include "game_for_bench.h"
 #include "host/engine.h"
 #include "host/image/atomic_file.h"
 #include "host/image/png_encoder.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -48,17 +49,26 @@ class OwnDisplay {
       why_ = "no pipe for Xvfb";
       return;
     }
+    // Everything the child needs is made before the fork: the benchmark has threads (llvmpipe's)
+    // by then, so the child may do no more than set up its descriptors and exec.
+    std::string fd = std::to_string(pipe_ends[1]);
+    std::string program = "Xvfb", displayfd = "-displayfd", screen = "-screen", zero = "0",
+                size = "1600x900x24", nolisten = "-nolisten", tcp = "tcp";
+    char* argv[] = {program.data(), displayfd.data(), fd.data(),  screen.data(), zero.data(),
+                    size.data(),    nolisten.data(),  tcp.data(), nullptr};
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t child = fork();
     if (child == 0) {
       prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the benchmark, however it ends
       close(pipe_ends[0]);
-      const std::string fd = std::to_string(pipe_ends[1]);
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+      if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+      }
+      execvp(argv[0], argv);
       _exit(127);
     }
+    if (quiet >= 0) close(quiet);
     close(pipe_ends[1]);
     if (child < 0) {
       close(pipe_ends[0]);

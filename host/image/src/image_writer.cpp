@@ -38,10 +38,9 @@ ImageWriter::ImageWriter(ImageWriterOptions options)
     : write_(std::move(options.write)), png_(CheckedOptions(options)) {
   grows_ = options.workers == 0;
   const int workers = grows_ ? 1 : options.workers;
-  max_workers_ = grows_ ? std::max(options.max_workers > 0 ? options.max_workers
-                                                           : DefaultWorkerCount(),
-                                   1)
-                        : workers;
+  max_workers_ =
+      grows_ ? std::max(options.max_workers > 0 ? options.max_workers : DefaultWorkerCount(), 1)
+             : workers;
   capacity_ = options.queue_capacity > 0 ? options.queue_capacity : grows_ ? 1 : workers;
   // Encoders are made here so a bad PNG option throws to the caller, not on a worker.
   std::vector<PngEncoder> encoders;

@@ -51,8 +51,9 @@ TEST_F(GlesWindowTest, NoDisplayMeansOneLineAndTheNoneBackend) {
   setenv("DISPLAY", ":9999", 1);
   EXPECT_FALSE(host::UseGlesWindow(*engine, "drive"));
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_NE(Errors()[0].find("render: no OpenGL ES window: cannot reach the display DISPLAY ':9999'"),
-            std::string::npos)
+  EXPECT_NE(
+      Errors()[0].find("render: no OpenGL ES window: cannot reach the display DISPLAY ':9999'"),
+      std::string::npos)
       << Errors()[0];
   EXPECT_STREQ(renderer().backend().name(), "none");
 }

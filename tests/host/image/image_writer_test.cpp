@@ -156,11 +156,12 @@ TEST(ImageWriterTest, AGrowingWriterAddsAWorkerOnlyWhenAFrameWouldWait) {
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> started{0};
   std::atomic<int> finished{0};
-  ImageWriter writer({.workers = 0, .max_workers = 3, .write = [&](const fs::path&, const RgbImage&) {
-                        ++started;
-                        released.wait();
-                        ++finished;
-                      }});
+  ImageWriter writer(
+      {.workers = 0, .max_workers = 3, .write = [&](const fs::path&, const RgbImage&) {
+         ++started;
+         released.wait();
+         ++finished;
+       }});
   EXPECT_EQ(writer.queue_capacity(), 1);
   // Frames submitted one by one, each worker held once it starts: the workers after each, and
   // how many have started by then.

@@ -257,14 +257,18 @@ GlDrawer::SceneProgram* GlDrawer::ProgramFor(unsigned features, std::string& err
   p.id = Link((defines + kVertex).c_str(), (defines + kFragment).c_str(), error);
   if (p.id == 0) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-  p.u = {at("uViewProj"),      at("uModel"),          at("uNormal"),
-         at("uColour"),        at("uPicture"),        at("uEye"),
-         at("uSunDir"),        at("uSunColour"),      at("uAmbientMode"),
-         at("uAmbient"),       at("uAmbientSky"),     at("uAmbientEquator"),
-         at("uAmbientGround"), at("uReflection"),     at("uSkyHorizon"),
-         at("uFog"),           at("uFogColour"),      at("uFogRange"),
-         at("uPointCount"),    at("uPointPos"),       at("uPointColour"),
-         at("uShadowViewProj"), at("uShadowMap"),     at("uWaves"),
+  p.u = {at("uViewProj"),      at("uModel"),
+         at("uNormal"),        at("uColour"),
+         at("uPicture"),       at("uEye"),
+         at("uSunDir"),        at("uSunColour"),
+         at("uAmbientMode"),   at("uAmbient"),
+         at("uAmbientSky"),    at("uAmbientEquator"),
+         at("uAmbientGround"), at("uReflection"),
+         at("uSkyHorizon"),    at("uFog"),
+         at("uFogColour"),     at("uFogRange"),
+         at("uPointCount"),    at("uPointPos"),
+         at("uPointColour"),   at("uShadowViewProj"),
+         at("uShadowMap"),     at("uWaves"),
          at("uTime"),          at("uShadowOffset")};
   return &p;
 }

@@ -91,9 +91,8 @@ class GlDrawer {
   };
   struct Uniforms {
     GLint viewProj, model, normal, colour, picture, eye, sunDir, sunColour, ambientMode, ambient,
-        ambientSky, ambientEquator, ambientGround, reflection, skyHorizon, fog, fogColour,
-        fogRange, pointCount, pointPos, pointColour, shadowViewProj, shadowMap, waves, time,
-        shadowOffset;
+        ambientSky, ambientEquator, ambientGround, reflection, skyHorizon, fog, fogColour, fogRange,
+        pointCount, pointPos, pointColour, shadowViewProj, shadowMap, waves, time, shadowOffset;
   };
   struct SceneProgram {
     GLuint id = 0;
