@@ -1,13 +1,14 @@
 // A beauty-shot sequence of the open world with the car on its autopilot, end to end: drawing
 // each frame off-screen through EGL (here: Mesa's llvmpipe), reading it back, encoding it as
 // PNG and writing it under its final name. One iteration is one whole sequence:
-//  - BM_BeautyShots: BeautyShotExtraFine as the game runs it, its image writer with 1, 2, 4 or
-//    8 workers encoding and writing while the game draws the next frame;
+//  - BM_BeautyShots: BeautyShotExtraFine as the game runs it, its image writer encoding and
+//    writing while the game draws the next frame, with as many workers as keep up (workers:0,
+//    the game's own choice) or with 1, 2, 4 or 8;
 //  - BM_InTheFrameLoop: the same capture, each frame encoded in the frame loop before the next
 //    is drawn, with libspng (its defaults) or with our encoder;
 //  - BM_DrawAndReadBackOnly: the same frames, not encoded: what the drawing alone allows.
 // Counters: fps (frames a second of real time), peak_MB (the process's peak resident memory
-// during the sequence), files.
+// during the sequence), files, and the workers the writer had at the end.
 #include <benchmark/benchmark.h>
 #include <spng.h>
 
@@ -117,6 +118,7 @@ void BM_BeautyShots(benchmark::State& state) {
     Measure(state, run, frames, [&] {
       while (!run.engine().quitRequested()) run.engine().Step(1.0f / 60);
     });
+    state.counters["workers"] = shot.writerWorkers();
     if (!shot.failure().empty()) state.SkipWithError(shot.failure().c_str());
   }
 }
@@ -190,6 +192,7 @@ const int kFrames = Frames();
 
 BENCHMARK(BM_BeautyShots)
     ->ArgNames({"workers", "frames"})
+    ->Args({0, kFrames})
     ->Args({1, kFrames})
     ->Args({2, kFrames})
     ->Args({4, kFrames})

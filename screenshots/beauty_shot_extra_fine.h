@@ -34,7 +34,8 @@ class BeautyShotExtraFine : public host::Behaviour {
   float numFrames = 0;
   int TargetResolutionWidth = 3840;
   int TargetResolutionHeight = 2400;
-  // How frames are encoded and written: worker threads (0: one a core, at most 8), queue.
+  // How frames are encoded and written: worker threads (0: as many as keep up with the
+  // drawing, at most 8), queue.
   host::ImageWriterOptions writerOptions;
 
   void onStart() override;
@@ -52,6 +53,8 @@ class BeautyShotExtraFine : public host::Behaviour {
   const std::string& failure() const { return failure_; }
   // Frames handed to the writer so far.
   long framesCaptured() const { return frames_captured_; }
+  // The writer's workers so far (0 before the capture starts).
+  int writerWorkers() const { return writer_ ? writer_->workers() : 0; }
 
  private:
   void Stop(const std::string& why);

@@ -16,6 +16,10 @@ PngOptions CheckedOptions(const ImageWriterOptions& options) {
     throw ImageError("image writer needs a worker count >= 0, got " +
                      std::to_string(options.workers));
   }
+  if (options.max_workers < 0) {
+    throw ImageError("image writer needs a worker limit >= 0, got " +
+                     std::to_string(options.max_workers));
+  }
   if (options.queue_capacity < 0) {
     throw ImageError("image writer needs a queue capacity >= 0, got " +
                      std::to_string(options.queue_capacity));
@@ -30,17 +34,22 @@ int ImageWriter::DefaultWorkerCount() {
   return std::clamp(hardware, 1, kMaxDefaultWorkers);
 }
 
-ImageWriter::ImageWriter(ImageWriterOptions options) : write_(std::move(options.write)) {
-  const PngOptions png = CheckedOptions(options);
-  workers_ = options.workers > 0 ? options.workers : DefaultWorkerCount();
-  capacity_ = options.queue_capacity > 0 ? options.queue_capacity : workers_;
+ImageWriter::ImageWriter(ImageWriterOptions options)
+    : write_(std::move(options.write)), png_(CheckedOptions(options)) {
+  grows_ = options.workers == 0;
+  const int workers = grows_ ? 1 : options.workers;
+  max_workers_ =
+      grows_ ? std::max(options.max_workers > 0 ? options.max_workers : DefaultWorkerCount(), 1)
+             : workers;
+  capacity_ = options.queue_capacity > 0 ? options.queue_capacity : grows_ ? 1 : workers;
   // Encoders are made here so a bad PNG option throws to the caller, not on a worker.
   std::vector<PngEncoder> encoders;
-  for (int i = 0; i < workers_; ++i) encoders.emplace_back(png);
-  threads_.reserve(static_cast<std::size_t>(workers_));
+  for (int i = 0; i < workers; ++i) encoders.emplace_back(png_);
+  threads_.reserve(static_cast<std::size_t>(max_workers_));
   try {
     for (PngEncoder& encoder : encoders) {
       threads_.emplace_back(&ImageWriter::Run, this, std::move(encoder));
+      ++workers_;
     }
   } catch (...) {
     // No destructor runs for a half-built writer: stop the threads that did start.
@@ -70,13 +79,23 @@ void ImageWriter::Submit(std::filesystem::path path, RgbImage image) {
   }
   {
     std::unique_lock lock(mutex_);
-    slot_free_.wait(lock, [this] {
-      return !failure_.empty() || queue_.size() < static_cast<std::size_t>(capacity_);
-    });
+    if (grows_ && failure_.empty() && queue_.size() >= static_cast<std::size_t>(capacity_) &&
+        workers_ < max_workers_) {
+      StartWorker();  // it takes the front job at once, so the queue is back within bounds
+    } else {
+      slot_free_.wait(lock, [this] {
+        return !failure_.empty() || queue_.size() < static_cast<std::size_t>(capacity_);
+      });
+    }
     if (!failure_.empty()) throw ImageError(failure_);
     queue_.push_back(Job{std::move(path), std::move(image)});
   }
   job_ready_.notify_one();
+}
+
+void ImageWriter::StartWorker() {
+  threads_.emplace_back(&ImageWriter::Run, this, PngEncoder(png_));
+  ++workers_;
 }
 
 void ImageWriter::Finish() {
@@ -141,7 +160,7 @@ void ImageWriter::Run(PngEncoder encoder) {
     {
       std::lock_guard lock(mutex_);
       --running_;
-      if (free_buffers_.size() < static_cast<std::size_t>(capacity_ + workers_)) {
+      if (free_buffers_.size() < static_cast<std::size_t>(capacity_ + workers_.load())) {
         free_buffers_.push_back(std::move(buffer));
       }
       if (!failure.empty() && failure_.empty()) {

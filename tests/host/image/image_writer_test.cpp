@@ -149,6 +149,52 @@ TEST(ImageWriterTest, SubmitBlocksWhileTheQueueIsFull) {
   EXPECT_EQ(finished, 4);
 }
 
+// A writer of 0 workers starts with one and adds one only when a frame would have to wait for
+// a worker, up to its limit; there Submit waits as a fixed writer's does.
+TEST(ImageWriterTest, AGrowingWriterAddsAWorkerOnlyWhenAFrameWouldWait) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  ImageWriter writer(
+      {.workers = 0, .max_workers = 3, .write = [&](const fs::path&, const RgbImage&) {
+         ++started;
+         released.wait();
+         ++finished;
+       }});
+  EXPECT_EQ(writer.queue_capacity(), 1);
+  // Frames submitted one by one, each worker held once it starts: the workers after each, and
+  // how many have started by then.
+  struct Step {
+    int workers, started;
+  };
+  const Step steps[] = {
+      {1, 1},  // the first worker takes it
+      {1, 1},  // waits in the queue's one place
+      {2, 2},  // would wait: a second worker takes the waiting one
+      {3, 3},  // again, up to the limit
+  };
+  int frame = 0;
+  for (const Step& step : steps) {
+    writer.Submit(std::to_string(frame), Frame(frame));
+    ++frame;
+    WaitUntil([&] { return started == step.started; });
+    EXPECT_EQ(writer.workers(), step.workers) << "after frame " << frame;
+  }
+  std::atomic<bool> accepted{false};
+  std::thread late([&] {
+    writer.Submit("late", Frame(frame));  // the queue is full and the limit reached: it waits
+    accepted = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a chance to show a bug, no more
+  EXPECT_FALSE(accepted);
+  release.set_value();
+  late.join();
+  writer.Finish();
+  EXPECT_EQ(finished, 5);
+  EXPECT_EQ(writer.workers(), 3);
+}
+
 TEST(ImageWriterTest, NewImageReusesTheBufferOfAWrittenFrame) {
   image_test::TempFolder folder;
   ImageWriter writer({.workers = 1});
@@ -164,6 +210,7 @@ TEST(ImageWriterTest, NewImageReusesTheBufferOfAWrittenFrame) {
 
 TEST(ImageWriterTest, RejectsBadArgumentsAndStaysUsable) {
   EXPECT_THROW(ImageWriter({.workers = -1}), ImageError);
+  EXPECT_THROW(ImageWriter({.max_workers = -1}), ImageError);
   EXPECT_THROW(ImageWriter({.queue_capacity = -1}), ImageError);
   EXPECT_THROW(ImageWriter({.png = {.compression_level = 20}}), ImageError);
 

@@ -10,10 +10,11 @@
 namespace host {
 namespace {
 
-// Lighting and fog are worked out per vertex: the meshes are flat-shaded with a normal per
-// face, so a face looks the same as lit per pixel, and a software renderer spends its time on
-// a fragment shader of three operations.
-const char* kVertex = R"(#version 300 es
+// Lighting and fog are worked out per vertex, and with them the material's colour: the meshes
+// are flat-shaded with a normal per face, so a face looks the same as lit per pixel, and a
+// software renderer spends its time on a fragment shader of a few additions. LIT, WAVES,
+// TEXTURED and SHADOWED pick the parts a material needs (see ProgramFor).
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -21,7 +22,7 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-uniform int uLit;
+uniform vec4 uColour;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
@@ -33,6 +34,7 @@ uniform vec3 uAmbientGround;
 uniform float uReflection;
 uniform vec3 uSkyHorizon;
 uniform int uFog;
+uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
@@ -41,88 +43,106 @@ uniform mat4 uShadowViewProj;
 uniform float uShadowOffset;
 uniform float uWaves;
 uniform float uTime;
-out vec4 vColour;
+// What the fragment adds up: the light that no shadow takes away, the sun's (with SHADOWED),
+// both of which a picture tints, and what it does not tint (the sheen and the fog).
+out vec3 vShade;
+out vec3 vSunShade;
+out vec3 vUntinted;
+out float vAlpha;
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vSun;
-out vec3 vSheen;
-out float vFog;
 out highp vec3 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormal * aNormal);
-  if (uWaves > 0.0) {
-    // Two swells crossing: the height and its slope, which tilts the normal.
-    float a = world.x * 0.11 + uTime * 1.1, b = world.z * 0.083 - uTime * 0.9;
-    world.y += uWaves * (sin(a) + sin(b)) * 0.5;
-    n = normalize(vec3(-uWaves * 0.055 * cos(a) * 6.0, 1.0, -uWaves * 0.0415 * cos(b) * 6.0));
-  }
-  vColour = aColour;
+#ifdef WAVES
+  // Two swells crossing: the height and its slope, which tilts the normal.
+  float a = world.x * 0.11 + uTime * 1.1, b = world.z * 0.083 - uTime * 0.9;
+  world.y += uWaves * (sin(a) + sin(b)) * 0.5;
+  n = normalize(vec3(-uWaves * 0.055 * cos(a) * 6.0, 1.0, -uWaves * 0.0415 * cos(b) * 6.0));
+#endif
   vUv = aUv;
-  vLight = vec3(1.0);
-  vSun = vec3(0.0);
-  vSheen = vec3(0.0);
+  vec3 light = vec3(1.0), sun = vec3(0.0), sheen = vec3(0.0);
   // Looked up a little off the surface along its normal, so that a face lit at a slant does not
   // shadow itself in stripes.
   vec4 shadow = uShadowViewProj * vec4(world.xyz + n * uShadowOffset, 1.0);
   vShadow = shadow.xyz * 0.5 + 0.5;
-  if (uLit == 1) {
+#ifdef LIT
+  {
     vec3 ambient = uAmbient;
     if (uAmbientMode == 1)
       ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
                            : mix(uAmbientEquator, uAmbientGround, -n.y);
-    vec3 light = ambient;
-    vSun = uSunColour * max(dot(n, -uSunDir), 0.0);
+    light = ambient;
+    sun = uSunColour * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= uPointCount) break;
       vec3 d = uPointPos[i].xyz - world.xyz;
       float fade = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
       light += uPointColour[i] * fade * fade * max(dot(n, normalize(d)), 0.0);
     }
-    vLight = light;
     vec3 v = normalize(uEye - world.xyz);
-    float grazing = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    vSheen = uReflection * 0.12 * grazing * uSkyHorizon;
-    if (uWaves > 0.0) {
-      // Water mirrors the sky and glints where it faces the sun off the eye.
-      vSheen = uReflection * (0.04 + 0.25 * grazing) * uSkyHorizon;
-      vSun += uSunColour * 0.6 * pow(max(dot(reflect(-v, n), -uSunDir), 0.0), 24.0);
-    }
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    facing *= facing;
+    float grazing = facing * facing;
+#ifdef WAVES
+    // Water mirrors the sky and glints where it faces the sun off the eye.
+    sheen = uReflection * (0.04 + 0.25 * grazing) * uSkyHorizon;
+    sun += uSunColour * 0.6 * pow(max(dot(reflect(-v, n), -uSunDir), 0.0), 24.0);
+#else
+    sheen = uReflection * 0.12 * grazing * uSkyHorizon;
+#endif
   }
-  vFog = 0.0;
+#endif
+  float fog = 0.0;
   if (uFog == 1)
-    vFog = clamp((length(world.xyz - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
-                 0.0, 1.0);
+    fog = clamp((length(world.xyz - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                0.0, 1.0);
+  vec4 base = aColour * uColour;
+  float clear = 1.0 - fog;
+  vShade = base.rgb * light * clear;
+  vSunShade = base.rgb * sun * clear;
+#ifndef SHADOWED
+  vShade += vSunShade;  // nothing takes the sun away
+#endif
+  vUntinted = sheen * clear + uFogColour * fog;
+  vAlpha = base.a;
   gl_Position = uViewProj * world;
 }
 )";
 
 // The sun's part of the light is taken away where the shadow picture has something nearer the
 // sun; the hardware compares and filters (four texels) in one lookup.
-const char* kFragment = R"(#version 300 es
+const char* kFragment = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
-in vec4 vColour;
-in vec2 vUv;
-in vec3 vLight;
-in vec3 vSun;
-in vec3 vSheen;
-in float vFog;
+in vec3 vShade;
+in vec3 vUntinted;
+in float vAlpha;
+#ifdef SHADOWED
+in vec3 vSunShade;
 in highp vec3 vShadow;
-uniform vec4 uColour;
-uniform int uTextured;
-uniform int uShadowed;
-uniform sampler2D uPicture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uFogColour;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uPicture;
+#endif
 out vec4 fragColour;
 void main() {
-  vec4 base = vColour * uColour;
-  if (uTextured == 1) base *= texture(uPicture, vUv);
+  vec3 shade = vShade;
+  float alpha = vAlpha;
+#ifdef SHADOWED
   float sun = 1.0;
-  if (uShadowed == 1 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+  if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
     sun = texture(uShadowMap, vShadow);
-  fragColour = vec4(mix(base.rgb * (vLight + vSun * sun) + vSheen, uFogColour, vFog), base.a);
+  shade += vSunShade * sun;
+#endif
+#ifdef TEXTURED
+  vec4 picture = texture(uPicture, vUv);
+  shade *= picture.rgb;
+  alpha *= picture.a;
+#endif
+  fragColour = vec4(shade + vUntinted, alpha);
 }
 )";
 
@@ -139,14 +159,14 @@ precision mediump float;
 void main() {}
 )";
 
-// One triangle over the whole picture; the fragment finds its view direction from the
-// camera's axes, so the horizon sits where the camera's pitch puts it.
+// One triangle over the whole picture at the far plane; the fragment finds its view direction
+// from the camera's axes, so the horizon sits where the camera's pitch puts it.
 const char* kSkyVertex = R"(#version 300 es
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -226,31 +246,43 @@ void Uniform3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 
 }  // namespace
 
+GlDrawer::SceneProgram* GlDrawer::ProgramFor(unsigned features, std::string& error) {
+  SceneProgram& p = programs_[features];
+  if (p.id != 0) return &p;
+  std::string defines = "#version 300 es\n";
+  if (features & kLitShader) defines += "#define LIT\n";
+  if (features & kTexturedShader) defines += "#define TEXTURED\n";
+  if (features & kShadowedShader) defines += "#define SHADOWED\n";
+  if (features & kWavesShader) defines += "#define WAVES\n";
+  p.id = Link((defines + kVertex).c_str(), (defines + kFragment).c_str(), error);
+  if (p.id == 0) return nullptr;
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.u = {at("uViewProj"),      at("uModel"),
+         at("uNormal"),        at("uColour"),
+         at("uPicture"),       at("uEye"),
+         at("uSunDir"),        at("uSunColour"),
+         at("uAmbientMode"),   at("uAmbient"),
+         at("uAmbientSky"),    at("uAmbientEquator"),
+         at("uAmbientGround"), at("uReflection"),
+         at("uSkyHorizon"),    at("uFog"),
+         at("uFogColour"),     at("uFogRange"),
+         at("uPointCount"),    at("uPointPos"),
+         at("uPointColour"),   at("uShadowViewProj"),
+         at("uShadowMap"),     at("uWaves"),
+         at("uTime"),          at("uShadowOffset")};
+  return &p;
+}
+
 bool GlDrawer::Init(std::string& error) {
-  program_ = Link(kVertex, kFragment, error);
-  if (!program_) return false;
+  // The fullest program, so that a context that cannot run the others says so here.
+  if (!ProgramFor(kLitShader | kTexturedShader | kShadowedShader | kWavesShader, error))
+    return false;
   sky_program_ = Link(kSkyVertex, kSkyFragment, error);
   if (!sky_program_) return false;
   shadow_program_ = Link(kShadowVertex, kShadowFragment, error);
   if (!shadow_program_) return false;
   shadow_view_proj_ = glGetUniformLocation(shadow_program_, "uViewProj");
   shadow_model_ = glGetUniformLocation(shadow_program_, "uModel");
-  auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {at("uViewProj"),      at("uModel"),
-        at("uNormal"),        at("uColour"),
-        at("uLit"),           at("uTextured"),
-        at("uPicture"),       at("uEye"),
-        at("uSunDir"),        at("uSunColour"),
-        at("uAmbientMode"),   at("uAmbient"),
-        at("uAmbientSky"),    at("uAmbientEquator"),
-        at("uAmbientGround"), at("uReflection"),
-        at("uSkyHorizon"),    at("uFog"),
-        at("uFogColour"),     at("uFogRange"),
-        at("uPointCount"),    at("uPointPos"),
-        at("uPointColour"),   at("uShadowViewProj"),
-        at("uShadowed"),      at("uShadowMap"),
-        at("uWaves"),         at("uTime"),
-        at("uShadowOffset")};
   sky_top_ = glGetUniformLocation(sky_program_, "uTop");
   sky_horizon_ = glGetUniformLocation(sky_program_, "uHorizon");
   sky_right_ = glGetUniformLocation(sky_program_, "uRight");
@@ -282,7 +314,8 @@ GlDrawer::~GlDrawer() {
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_map_) glDeleteTextures(1, &shadow_map_);
   if (shadow_program_) glDeleteProgram(shadow_program_);
-  if (program_) glDeleteProgram(program_);
+  for (const SceneProgram& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
   if (sky_program_) glDeleteProgram(sky_program_);
 }
 
@@ -291,15 +324,17 @@ int GlDrawer::ClampSamples(int samples) const {
   return std::min(samples, std::max(max_samples_, 1));
 }
 
-void GlDrawer::BeginFrame(const QualitySettings& quality, int screen_width, int screen_height) {
+void GlDrawer::BeginFrame(const QualitySettings& quality, int screen_width, int screen_height,
+                          bool window) {
   screen_drawn_this_frame_ = false;
   quality_samples_ = ClampSamples(quality.antiAliasing());
   anisotropy_ = quality.anisotropicFiltering() != AnisotropicFiltering::kOff
                     ? std::min(max_anisotropy_, 16.0f)
                     : 0.0f;
+  const bool direct = window && quality_samples_ == 1;
   if (screen_.width != screen_width || screen_.height != screen_height ||
-      screen_.requested != quality_samples_)
-    Build(screen_, screen_width, screen_height, quality_samples_, true);
+      screen_.requested != quality_samples_ || screen_.window != direct)
+    Build(screen_, screen_width, screen_height, quality_samples_, true, direct);
 }
 
 void GlDrawer::Free(Surface& s) {
@@ -310,15 +345,17 @@ void GlDrawer::Free(Surface& s) {
   s.fbo = s.colour = s.depthBuffer = s.msFbo = s.msColour = s.msDepth = 0;
 }
 
-void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth) {
+void GlDrawer::Build(Surface& s, int width, int height, int samples, bool depth, bool window) {
   Free(s);
   s.width = width;
   s.height = height;
   s.samples = samples;
   s.requested = samples;
   s.depth = depth;
+  s.window = window;
   s.drawn = false;
   s.unresolved = false;
+  if (window) return;  // framebuffer 0, with the depths the window was made with
   auto make = [&](GLuint& fbo, GLuint& colour, GLuint& depth_rb, int n) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -442,7 +479,10 @@ void GlDrawer::DrawSky(const RenderView& view) {
   Uniform3(sky_right_, right * tan_x);
   Uniform3(sky_up_, up * tan_y);
   Uniform3(sky_forward_, -back);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque things, only where they left the cleared depth: a software
+  // renderer shades no sky that would be covered (most of the picture on the ground).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -492,6 +532,48 @@ void GlDrawer::DrawShadows(const RenderView& view) {
   glCullFace(GL_BACK);
 }
 
+void GlDrawer::SetViewUniforms(SceneProgram& p, const RenderView& view, bool shadowed) {
+  p.view = views_;
+  const Uniforms& u = p.u;
+  const RenderSettings& rs = *view.settings;
+  Mat4 vp = view.projection * view.view;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, vp.m);
+  Uniform3(u.eye, view.eye);
+  Uniform3(u.sunDir, view.hasSun ? view.sunDirection : Vec3{0, -1, 0});
+  Uniform3(u.sunColour, view.hasSun ? view.sunColour : Colour::Black());
+  glUniform1i(u.ambientMode, rs.ambientMode == AmbientMode::kGradient ? 1 : 0);
+  Uniform3(u.ambient, rs.ambientColour);
+  Uniform3(u.ambientSky, rs.ambientSky);
+  Uniform3(u.ambientEquator, rs.ambientEquator);
+  Uniform3(u.ambientGround, rs.ambientGround);
+  glUniform1f(u.reflection, rs.reflectionIntensity);
+  Uniform3(u.skyHorizon, rs.skyHorizon);
+  glUniform1i(u.fog, rs.fog ? 1 : 0);
+  Uniform3(u.fogColour, rs.fogColour);
+  glUniform2f(u.fogRange, rs.fogStart, rs.fogEnd);
+  float pos[16] = {}, col[12] = {};
+  int points = static_cast<int>(std::min<size_t>(view.pointLights.size(), 4));
+  for (int i = 0; i < points; ++i) {
+    const PointLightData& l = view.pointLights[static_cast<size_t>(i)];
+    float* q = pos + i * 4;
+    q[0] = l.position.x, q[1] = l.position.y, q[2] = l.position.z, q[3] = std::max(l.range, 0.001f);
+    float* c = col + i * 3;
+    c[0] = l.colour.r, c[1] = l.colour.g, c[2] = l.colour.b;
+  }
+  glUniform1i(u.pointCount, points);
+  glUniform4fv(u.pointPos, 4, pos);
+  glUniform3fv(u.pointColour, 4, col);
+  glUniform1i(u.picture, 0);
+  glUniform1i(u.shadowMap, 1);
+  glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, view.shadowViewProjection.m);
+  // Two texels of the shadow picture: the length of the projection's first row is two over its
+  // width in units.
+  const float* sm = view.shadowViewProjection.m;
+  const float across = std::sqrt(sm[0] * sm[0] + sm[4] * sm[4] + sm[8] * sm[8]);
+  glUniform1f(u.shadowOffset, shadowed && across > 0 ? 4.0f / (across * kShadowMapSize) : 0.0f);
+  glUniform1f(u.time, view.time);
+}
+
 void GlDrawer::Draw(const RenderView& view) {
   const bool shadowed = view.shadows && view.hasSun;
   if (shadowed) DrawShadows(view);
@@ -499,15 +581,13 @@ void GlDrawer::Draw(const RenderView& view) {
   glBindFramebuffer(GL_FRAMEBUFFER, s.samples > 1 ? s.msFbo : s.fbo);
   glViewport(0, 0, s.width, s.height);
   glDepthMask(GL_TRUE);
-  const RenderSettings& rs = *view.settings;
   switch (view.clearMode) {
     case ClearMode::kColour:
       glClearColor(view.clearColour.r, view.clearColour.g, view.clearColour.b, view.clearColour.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case ClearMode::kSky:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view);
+      glClear(GL_DEPTH_BUFFER_BIT);  // the sky comes after the opaque things
       break;
     case ClearMode::kNothing:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -523,58 +603,42 @@ void GlDrawer::Draw(const RenderView& view) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  Mat4 vp = view.projection * view.view;
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, vp.m);
-  Uniform3(u_.eye, view.eye);
-  Uniform3(u_.sunDir, view.hasSun ? view.sunDirection : Vec3{0, -1, 0});
-  Uniform3(u_.sunColour, view.hasSun ? view.sunColour : Colour::Black());
-  glUniform1i(u_.ambientMode, rs.ambientMode == AmbientMode::kGradient ? 1 : 0);
-  Uniform3(u_.ambient, rs.ambientColour);
-  Uniform3(u_.ambientSky, rs.ambientSky);
-  Uniform3(u_.ambientEquator, rs.ambientEquator);
-  Uniform3(u_.ambientGround, rs.ambientGround);
-  glUniform1f(u_.reflection, rs.reflectionIntensity);
-  Uniform3(u_.skyHorizon, rs.skyHorizon);
-  glUniform1i(u_.fog, rs.fog ? 1 : 0);
-  Uniform3(u_.fogColour, rs.fogColour);
-  glUniform2f(u_.fogRange, rs.fogStart, rs.fogEnd);
-  float pos[16] = {}, col[12] = {};
-  int points = static_cast<int>(std::min<size_t>(view.pointLights.size(), 4));
-  for (int i = 0; i < points; ++i) {
-    const PointLightData& p = view.pointLights[static_cast<size_t>(i)];
-    float* q = pos + i * 4;
-    q[0] = p.position.x, q[1] = p.position.y, q[2] = p.position.z, q[3] = std::max(p.range, 0.001f);
-    float* c = col + i * 3;
-    c[0] = p.colour.r, c[1] = p.colour.g, c[2] = p.colour.b;
-  }
-  glUniform1i(u_.pointCount, points);
-  glUniform4fv(u_.pointPos, 4, pos);
-  glUniform3fv(u_.pointColour, 4, col);
-  glUniform1i(u_.picture, 0);
-  glUniform1i(u_.shadowMap, 1);
-  glUniform1i(u_.shadowed, shadowed ? 1 : 0);
-  glUniformMatrix4fv(u_.shadowViewProj, 1, GL_FALSE, view.shadowViewProjection.m);
-  // Two texels of the shadow picture: the length of the projection's first row is two over its
-  // width in units.
-  const float* sm = view.shadowViewProjection.m;
-  const float across = std::sqrt(sm[0] * sm[0] + sm[4] * sm[4] + sm[8] * sm[8]);
-  glUniform1f(u_.shadowOffset, shadowed && across > 0 ? 4.0f / (across * kShadowMapSize) : 0.0f);
-  glUniform1f(u_.time, view.time);
+  ++views_;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadow_map_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
   const Material* current = nullptr;
+  const SceneProgram* program = nullptr;
   bool blending = false;
+  bool sky = view.clearMode == ClearMode::kSky;
   for (const DrawItem& item : view.items) {
     const Material* m = item.material->get();
+    if (sky && m->transparent) {
+      DrawSky(view);  // see-through things blend over it
+      sky = false;
+      program = nullptr;
+      current = nullptr;
+    }
     if (m != current) {
       current = m;
-      glUniform4f(u_.colour, m->colour.r, m->colour.g, m->colour.b, m->colour.a);
-      glUniform1i(u_.lit, m->lit ? 1 : 0);
-      glUniform1i(u_.textured, m->picture ? 1 : 0);
-      glUniform1f(u_.waves, m->waves);
+      // The unlit take no light, so no shadow either.
+      const unsigned features = (m->lit ? kLitShader : 0u) | (m->picture ? kTexturedShader : 0u) |
+                                (m->lit && shadowed ? kShadowedShader : 0u) |
+                                (m->waves > 0 ? kWavesShader : 0u);
+      std::string error;
+      SceneProgram* wanted = ProgramFor(features, error);
+      if (wanted == nullptr) {  // Init built the fullest; a smaller one does not fail
+        program = nullptr;
+        continue;
+      }
+      if (wanted != program) {
+        program = wanted;
+        glUseProgram(wanted->id);
+        if (wanted->view != views_) SetViewUniforms(*wanted, view, shadowed);
+      }
+      glUniform4f(program->u.colour, m->colour.r, m->colour.g, m->colour.b, m->colour.a);
+      glUniform1f(program->u.waves, m->waves);
       if (m->picture) glBindTexture(GL_TEXTURE_2D, TextureFor(m->picture));
       if (m->transparent != blending) {
         blending = m->transparent;
@@ -589,12 +653,14 @@ void GlDrawer::Draw(const RenderView& view) {
         }
       }
     }
+    if (program == nullptr) continue;
     GpuMesh& g = MeshFor(*item.mesh);
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
-    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, item.normalMatrix);
+    glUniformMatrix4fv(program->u.model, 1, GL_FALSE, item.model.m);
+    glUniformMatrix3fv(program->u.normal, 1, GL_FALSE, item.normalMatrix);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
+  if (sky) DrawSky(view);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -653,6 +719,7 @@ int GlDrawer::Samples(const RenderTarget* target) {
 }
 
 void GlDrawer::PresentScreen(int width, int height) {
+  if (screen_.window) return;
   Resolve(screen_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,16 +16,20 @@ namespace host {
 struct InterfaceDrawList;
 
 // The GL half of the renderer, shared by both surfaces: it expects a current ES 3.0 context.
-// Every picture, the screen's included, is drawn into a framebuffer of its own (multisampled
-// when anti-aliasing is on) and resolved for read-back; a window copies the screen's to its
-// own surface.
+// Every picture is drawn into a framebuffer of its own (multisampled when anti-aliasing is on)
+// and resolved for read-back. So is the screen off-screen, or in a window with anti-aliasing
+// (resolved and copied to the window at the end of the frame); a window without it draws
+// straight into its own surface, as a copy of the whole screen costs a software renderer
+// some 2 to 6 ms a 720p frame.
 class GlDrawer {
  public:
   // Compiles the shaders; returns false and sets `error` when the context cannot run them.
   bool Init(std::string& error);
   ~GlDrawer();
 
-  void BeginFrame(const QualitySettings& quality, int screen_width, int screen_height);
+  // `window`: the screen is the bound default framebuffer, of the screen's size.
+  void BeginFrame(const QualitySettings& quality, int screen_width, int screen_height,
+                  bool window = false);
   void Draw(const RenderView& view);
   RgbImage ReadBack(const RenderTarget* target);
   // The same into `into`, reusing its buffer (and a read buffer kept for the purpose) when the
@@ -33,7 +38,8 @@ class GlDrawer {
   int Samples(const RenderTarget* target);
   // Draws the interface's triangles over the screen (gl_interface.cpp).
   void DrawInterface(const InterfaceDrawList& list);
-  // Copies the resolved screen into the bound default framebuffer (the window).
+  // Copies the resolved screen into the bound default framebuffer (the window), unless the
+  // frame was drawn there already.
   void PresentScreen(int width, int height);
   // Frees the buffers of meshes, pictures and targets nobody holds any more.
   void Sweep();
@@ -44,6 +50,7 @@ class GlDrawer {
     int width = 0, height = 0, samples = 1;
     int requested = 0;  // samples asked for; the driver may make more
     bool depth = true;
+    bool window = false;  // the window's own framebuffer (0), drawn into directly
     GLuint fbo = 0, colour = 0, depthBuffer = 0;  // resolved (or only) buffers
     GLuint msFbo = 0, msColour = 0, msDepth = 0;  // multisampled, when samples > 1
     bool unresolved = false;
@@ -61,7 +68,7 @@ class GlDrawer {
   };
 
   Surface& SurfaceFor(const std::shared_ptr<RenderTarget>* target);
-  void Build(Surface& s, int width, int height, int samples, bool depth);
+  void Build(Surface& s, int width, int height, int samples, bool depth, bool window = false);
   void Free(Surface& s);
   void Resolve(Surface& s);
   void ReadInto(const RenderTarget* target, RgbImage& into, std::vector<uint8_t>& rgba);
@@ -72,13 +79,33 @@ class GlDrawer {
   void DrawShadows(const RenderView& view);
   int ClampSamples(int samples) const;
 
-  GLuint program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+  // What a material and its view ask of the scene's shader. Each combination is a program of
+  // its own: a software renderer runs both sides of a branch, so one program for all would
+  // look up a picture for every pixel of an untextured face, and the shadow picture for every
+  // unlit one.
+  enum ShaderFeature : unsigned {
+    kLitShader = 1,
+    kTexturedShader = 2,
+    kShadowedShader = 4,
+    kWavesShader = 8,
+  };
   struct Uniforms {
-    GLint viewProj, model, normal, colour, lit, textured, picture, eye, sunDir, sunColour,
-        ambientMode, ambient, ambientSky, ambientEquator, ambientGround, reflection, skyHorizon,
-        fog, fogColour, fogRange, pointCount, pointPos, pointColour, shadowViewProj, shadowed,
-        shadowMap, waves, time, shadowOffset;
-  } u_{};
+    GLint viewProj, model, normal, colour, picture, eye, sunDir, sunColour, ambientMode, ambient,
+        ambientSky, ambientEquator, ambientGround, reflection, skyHorizon, fog, fogColour, fogRange,
+        pointCount, pointPos, pointColour, shadowViewProj, shadowMap, waves, time, shadowOffset;
+  };
+  struct SceneProgram {
+    GLuint id = 0;
+    Uniforms u{};
+    long view = 0;  // the view whose uniforms it holds (views_ at the time)
+  };
+  // The program of `features`, linked on first use; nullptr, with `error`, where it does not link.
+  SceneProgram* ProgramFor(unsigned features, std::string& error);
+  void SetViewUniforms(SceneProgram& program, const RenderView& view, bool shadowed);
+
+  std::array<SceneProgram, 16> programs_;
+  long views_ = 0;  // views drawn so far
+  GLuint sky_program_ = 0, sky_vao_ = 0;
   GLuint shadow_program_ = 0, shadow_fbo_ = 0, shadow_map_ = 0;
   GLint shadow_view_proj_ = -1, shadow_model_ = -1;
   GLint sky_top_ = -1, sky_horizon_ = -1, sky_right_ = -1, sky_up_ = -1, sky_forward_ = -1;

@@ -161,7 +161,7 @@ void GlInterface::Draw(const InterfaceDrawList& list, int width, int height) {
 
 void GlDrawer::DrawInterface(const InterfaceDrawList& list) {
   Surface& s = screen_;
-  if (s.fbo == 0) return;
+  if (s.width == 0) return;  // no frame begun
   glBindFramebuffer(GL_FRAMEBUFFER, s.samples > 1 ? s.msFbo : s.fbo);
   if (!screen_drawn_this_frame_) {
     // No camera drew the screen: the interface stands on black, not on the last frame.

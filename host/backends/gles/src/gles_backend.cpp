@@ -60,7 +60,7 @@ class WindowBackend : public RenderBackend {
   const char* name() const override { return "gles window"; }
   void BeginFrame(const QualitySettings& quality, Screen& screen) override {
     window_.Update(screen, quality.vSyncCount());
-    drawer_->BeginFrame(quality, screen.width(), screen.height());
+    drawer_->BeginFrame(quality, screen.width(), screen.height(), true);
   }
   void Draw(const RenderView& view) override { drawer_->Draw(view); }
   bool DrawsInterface() const override { return true; }

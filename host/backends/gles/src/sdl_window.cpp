@@ -30,8 +30,10 @@ bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error
     return false;
   }
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  // EGL under X11 as well, so the window's context comes from the same driver as off-screen.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // Under X11 the context comes through GLX where the server offers OpenGL ES that way (SDL
+  // goes to EGL where it does not). Mesa's software driver then hands each frame to the server
+  // in shared memory; through EGL it sends the pixels down the socket, some 4 ms a 720p frame
+  // against 0.5.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string named = !x11.empty() ? "DISPLAY '" + EscapeControlCharacters(x11) + "'"
                                            : "WAYLAND_DISPLAY '" + EscapeControlCharacters(wayland) + "'";
@@ -49,9 +51,10 @@ bool SdlWindow::Open(const Screen& screen, const char* title, std::string& error
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The scene is drawn into a framebuffer of its own (multisampled as the quality asks) and
-  // copied to the window, so the window itself needs neither depth nor samples.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Without anti-aliasing the scene is drawn straight into the window, which then needs the
+  // depths; with it, into a multisampled framebuffer of its own that is resolved and copied to
+  // the window, which therefore never needs samples of its own.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (screen.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,11 +17,16 @@
 namespace host {
 
 struct ImageWriterOptions {
-  // Worker threads, each with its own PngEncoder; 0 = DefaultWorkerCount().
+  // Worker threads, each with its own PngEncoder. 0: as many as the images need: one at first,
+  // and one more each time an image would have to wait for a worker, up to max_workers. A
+  // sequence then holds as many frames as it takes to keep up with the drawing, and no more
+  // (each worker holds a frame and a little over one frame of scratch).
   int workers = 0;
-  // Images waiting for a worker before Submit blocks; 0 = as many as there are workers. Memory
-  // stays flat: at most queue_capacity + workers images in flight, as many spare buffers kept
-  // for NewImage, and a little over one image of scratch a worker.
+  // The most workers a writer of 0 workers grows to; 0 = DefaultWorkerCount().
+  int max_workers = 0;
+  // Images waiting for a worker before Submit blocks; 0 = as many as there are workers (one for
+  // a writer that grows). Memory stays flat: at most queue_capacity + workers images in
+  // flight, as many spare buffers kept for NewImage, and the workers' scratch.
   int queue_capacity = 0;
   PngOptions png = {};
   // Replaces "encode as PNG and write atomically" when set (tests use it to hold workers).
@@ -30,7 +36,7 @@ struct ImageWriterOptions {
 
 // Encodes and writes images on a bounded pool of threads, for screenshots and frame captures:
 //
-//   ImageWriter writer;                       // hardware threads, at most 8
+//   ImageWriter writer;                       // as many workers as keep up, at most 8
 //   for (...) writer.Submit(path, frame);     // blocks while the queue is full
 //   writer.Finish();                          // throws the first failure
 //
@@ -51,7 +57,8 @@ class ImageWriter {
   ImageWriter(const ImageWriter&) = delete;
   ImageWriter& operator=(const ImageWriter&) = delete;
 
-  // Queues "encode `image` and write it to `path`", blocking while queue_capacity() jobs wait.
+  // Queues "encode `image` and write it to `path`", blocking while queue_capacity() jobs wait
+  // (a writer that grows adds a worker instead, while it may).
   // Throws ImageError at once for an empty image or path (the writer stays usable), or with the
   // first earlier failure (the image is not queued).
   void Submit(std::filesystem::path path, RgbImage image);
@@ -62,7 +69,7 @@ class ImageWriter {
   // so overwrite them all. Throws ImageError unless both sizes are positive.
   RgbImage NewImage(int width, int height);
 
-  // Number of worker threads, e.g. 8.
+  // Number of worker threads so far, e.g. 3.
   int workers() const { return workers_; }
   // Jobs that may wait for a worker before Submit blocks.
   int queue_capacity() const { return capacity_; }
@@ -76,9 +83,14 @@ class ImageWriter {
     RgbImage image;
   };
   void Run(PngEncoder encoder);
+  // Starts one more worker; with mutex_ held once the writer is running.
+  void StartWorker();
 
   const std::function<void(const std::filesystem::path&, const RgbImage&)> write_;
-  int workers_ = 0;
+  PngOptions png_;
+  bool grows_ = false;
+  int max_workers_ = 0;
+  std::atomic<int> workers_ = 0;
   int capacity_ = 0;
   std::mutex mutex_;
   std::condition_variable job_ready_;  // a job was queued, or the writer stops
