@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "host/engine.h"
+#include "host/scene_object.h"
 
 namespace host {
 
 void RigidBody::OnAttached() { engine().physics().Add(*this); }
 void RigidBody::OnDetached() { engine().physics().Remove(*this); }
+void RigidBody::OnActiveChanged() { engine().physics().NoteChange(object(), kPartsChanged); }
 void Collider::OnAttached() { engine().physics().Add(*this); }
 void Collider::OnDetached() { engine().physics().Remove(*this); }
+void Collider::OnActiveChanged() { engine().physics().NoteChange(object(), kPartsChanged); }
 
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
@@ -47,28 +50,68 @@ bool Collider::takesPart() const { return enabled && object().activeInScene(); }
 PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
   for (uint32_t& m : layer_masks_) m = kAllLayers;
+  follow_changes_ = backend_->FollowsChanges();
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::CountPart(SceneObject& object, int delta) {
+  for (SceneObject* o = &object; o != nullptr; o = o->parent_) o->physics_.partsInSubtree += delta;
+}
+
 void PhysicsWorld::Add(Collider& c) {
   colliders_.push_back(&c);
+  c.physicsSlot().order = next_order_++;
+  SceneObject& o = c.object();
+  o.physics_.colliders.push_back(&c);
+  CountPart(o, 1);
+  NoteChange(o, kPartsChanged);
   backend_->OnColliderAdded(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   backend_->OnColliderRemoved(c);
   std::erase(colliders_, &c);
+  SceneObject& o = c.object();
+  std::erase(o.physics_.colliders, &c);
+  CountPart(o, -1);
 }
 
 void PhysicsWorld::Add(RigidBody& b) {
   bodies_.push_back(&b);
+  b.physicsSlot().order = next_order_++;
+  SceneObject& o = b.object();
+  o.physics_.bodies.push_back(&b);
+  CountPart(o, 1);
+  // The colliders below it may be its own now.
+  NoteChange(o, kShapeChanged);
   backend_->OnBodyAdded(b);
 }
 
 void PhysicsWorld::Remove(RigidBody& b) {
   backend_->OnBodyRemoved(b);
   std::erase(bodies_, &b);
+  SceneObject& o = b.object();
+  std::erase(o.physics_.bodies, &b);
+  CountPart(o, -1);
+  NoteChange(o, kShapeChanged);
+}
+
+void PhysicsWorld::NoteChange(SceneObject& object, uint8_t what) {
+  if (!follow_changes_) return;
+  if (object.physics_.changes == 0) changed_.push_back(object.handle());
+  object.physics_.changes |= what;
+}
+
+void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out) {
+  const ObjectTable& objects = engine_.objectTable();
+  for (Handle h : changed_) {
+    SceneObject* o = objects.Get(h);
+    if (o == nullptr) continue;
+    out.push_back({o, o->physics_.changes});
+    o->physics_.changes = 0;
+  }
+  changed_.clear();
 }
 
 namespace {

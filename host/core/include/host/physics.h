@@ -23,6 +23,25 @@ struct VehicleSubsteps {
   int stepsAbove = 1;        // and above it
 };
 
+// What changed on an object for physics since the backend last looked (bits).
+enum PhysicsChange : uint8_t {
+  kPoseChanged = 1u << 0,   // its position or rotation: the world pose of its whole subtree
+  kShapeChanged = 1u << 1,  // its scale or parent, or a body joined or left it: its subtree anew
+  kPartsChanged = 1u << 2,  // a collider joined it, or it became active or inactive: its own parts
+};
+
+// What the physics world keeps on each body and collider for the backend. A copy of a part is
+// a new part, so it starts without either.
+class PhysicsPartSlot {
+ public:
+  PhysicsPartSlot() = default;
+  PhysicsPartSlot(const PhysicsPartSlot&) {}
+  PhysicsPartSlot& operator=(const PhysicsPartSlot&) { return *this; }
+
+  uint64_t order = 0;            // when the part joined: parts in this order are the scene's order
+  void* backendEntry = nullptr;  // the backend's own record of the part
+};
+
 // How AddForce and AddTorque read their vector.
 enum class PushKind {
   kForce,           // N (or N·m), spread over the next physics step
@@ -67,12 +86,15 @@ class RigidBody : public Component {
   };
   PendingMotion TakePendingMotion();
   void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
+  PhysicsPartSlot& physicsSlot() { return slot_; }
 
  protected:
   void OnAttached() override;
   void OnDetached() override;
+  void OnActiveChanged() override;
 
  private:
+  PhysicsPartSlot slot_;
   PendingMotion pending_;
   bool sleeping_ = false;
 };
@@ -88,10 +110,16 @@ class Collider : public Component {
   RigidBody* body() const;
   // Enabled and on an object that is active in the scene.
   bool takesPart() const;
+  // For physics backends.
+  PhysicsPartSlot& physicsSlot() { return slot_; }
 
  protected:
   void OnAttached() override;
   void OnDetached() override;
+  void OnActiveChanged() override;
+
+ private:
+  PhysicsPartSlot slot_;
 };
 
 class BoxCollider : public Collider {
@@ -129,6 +157,9 @@ class PhysicsBackend {
   virtual void OnColliderRemoved(Collider&) {}
   virtual void OnBodyAdded(RigidBody&) {}
   virtual void OnBodyRemoved(RigidBody&) {}
+  // True for a backend that takes the scene's changes (PhysicsWorld::TakeChanges) instead of
+  // looking at every part each step; the world records them only for such a backend.
+  virtual bool FollowsChanges() const { return false; }
   // The first collider along the cast that `query.Accepts`, or false. The default hits nothing.
   virtual bool Raycast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, CastHit& /*hit*/) {
     return false;
@@ -167,6 +198,17 @@ class PhysicsWorld {
                Quat orientation = Quat::Identity(), float maxDistance = kUnlimited,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
 
+  // An object whose transform, parent or physics parts changed (PhysicsChange bits); called by
+  // the transform setters and the parts themselves, for objects with parts on or below them.
+  void NoteChange(SceneObject& object, uint8_t what);
+  struct ObjectChange {
+    SceneObject* object;
+    uint8_t what;  // PhysicsChange bits
+  };
+  // The objects noted since the last call, each once with all its changes, in the order they
+  // were first noted; objects removed meanwhile are left out.
+  void TakeChanges(std::vector<ObjectChange>& out);
+
   // Layers that ignore each other neither touch nor push (and wheels do not stand on them).
   // Every pair of layers collides until told otherwise.
   void IgnoreLayerPair(int layer1, int layer2, bool ignore = true);
@@ -181,9 +223,14 @@ class PhysicsWorld {
   void Remove(Collider& c);
   void Add(RigidBody& b);
   void Remove(RigidBody& b);
+  // Counts a part in or out of its object and every ancestor.
+  static void CountPart(SceneObject& object, int delta);
 
   Engine& engine_;
   std::unique_ptr<PhysicsBackend> backend_;
+  bool follow_changes_ = false;
+  std::vector<Handle> changed_;  // objects with changes not taken yet
+  uint64_t next_order_ = 1;
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
   uint32_t layer_masks_[kLayerCount];  // bit j of entry i: layer i collides with layer j

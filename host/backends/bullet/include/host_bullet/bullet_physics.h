@@ -29,6 +29,7 @@ class BulletPhysics final : public PhysicsBackend {
   void Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) override;
   void OnColliderRemoved(Collider& collider) override;
   void OnBodyRemoved(RigidBody& body) override;
+  bool FollowsChanges() const override;
   bool Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
   bool BoxCast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
 
