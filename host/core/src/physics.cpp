@@ -43,7 +43,11 @@ RigidBody::PendingMotion RigidBody::TakePendingMotion() {
   return taken;
 }
 
-RigidBody* Collider::body() const { return object().FindInParents<RigidBody>(); }
+RigidBody* Collider::body() const {
+  for (const SceneObject* o = &object(); o != nullptr; o = o->parent())
+    if (!o->physicsParts().bodies.empty()) return o->physicsParts().bodies.front();
+  return nullptr;
+}
 
 bool Collider::takesPart() const { return enabled && object().activeInScene(); }
 
@@ -132,8 +136,9 @@ void PhysicsWorld::Step(float dt) {
   scratch_.clear();
   backend_->Step(*this, dt, scratch_);
 
-  std::set<std::pair<uint64_t, uint64_t>> now;
-  std::vector<ColliderPair> began;
+  now_.clear();
+  std::vector<Began> began;
+  began.swap(began_);
   for (const ColliderPair& p : scratch_) {
     if (!p.a->takesPart() || !p.b->takesPart()) continue;
     RigidBody* ra = p.a->body();
@@ -142,14 +147,19 @@ void PhysicsWorld::Step(float dt) {
     if (LayerPairIgnored(p.a->object().layer(), p.b->object().layer())) continue;
     uint64_t ka = Key(*p.a), kb = Key(*p.b);
     auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
-    if (!now.insert(key).second) continue;
-    if (!touching_.count(key)) began.push_back(p);
+    now_.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key) &&
+        std::none_of(began.begin(), began.end(), [&](const Began& b) { return b.key == key; }))
+      began.push_back({p, key});
   }
-  touching_.swap(now);
+  std::sort(now_.begin(), now_.end());
+  now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
+  touching_.swap(now_);
 
   // Deliver to the collider's object and, when it differs, to the object of its body.
   const ComponentTable& table = engine_.componentTable();
-  for (const ColliderPair& p : began) {
+  for (const Began& entry : began) {
+    const ColliderPair& p = entry.pair;
     Handle ha = p.a->handle(), hb = p.b->handle();
     bool trigger = p.a->isTrigger || p.b->isTrigger;
     for (int side = 0; side < 2; ++side) {
@@ -173,6 +183,8 @@ void PhysicsWorld::Step(float dt) {
       }
     }
   }
+  began.clear();
+  if (began_.empty()) began_.swap(began);  // its room serves the next step
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, CastHit& hit, float maxDistance,

@@ -8,7 +8,9 @@ namespace host {
 void WheelCollider::WorldPose(Vec3& position, Quat& rotation) const {
   if (simulated_) {
     position = pose_position_;
-    rotation = pose_rotation_;
+    rotation = (pose_mount_ * Quat::AngleAxis(pose_steer_, Vec3::Up()) *
+                Quat::AngleAxis(pose_spin_ * kRadToDeg, Vec3::Right()))
+                   .Normalized();
     return;
   }
   position = object().PointToWorld(center);
@@ -19,12 +21,15 @@ void WheelCollider::SetSubsteps(float speed_threshold, int steps_below, int step
   if (RigidBody* rb = body()) rb->wheelSubsteps = {speed_threshold, steps_below, steps_above};
 }
 
-void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation) {
+void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat mount_rotation,
+                                 float steer, float spin) {
   rpm_ = rpm;
   grounded_ = grounded;
   simulated_ = true;
   pose_position_ = position;
-  pose_rotation_ = rotation;
+  pose_mount_ = mount_rotation;
+  pose_steer_ = steer;
+  pose_spin_ = spin;
 }
 
 bool WheelCollider::GroundHit(WheelHit& hit) const {

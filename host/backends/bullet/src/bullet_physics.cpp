@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -242,6 +242,26 @@ ColliderSettings SettingsOf(const Collider& c, Kind kind) {
   return s;
 }
 
+// SettingsOf(c, kind) == settings, without making the copy.
+bool SameSettings(const Collider& c, Kind kind, const ColliderSettings& s) {
+  if (c.enabled != s.enabled || c.isTrigger != s.isTrigger || !(c.center == s.center))
+    return false;
+  switch (kind) {
+    case Kind::kBox:
+      return static_cast<const BoxCollider&>(c).size == s.size;
+    case Kind::kSphere:
+      return static_cast<const SphereCollider&>(c).radius == s.radius;
+    case Kind::kCapsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return cap.radius == s.radius && cap.height == s.height && cap.direction == s.direction;
+    }
+    case Kind::kMesh:
+      return static_cast<const MeshCollider&>(c).revision() == s.revision;
+    default:
+      return true;
+  }
+}
+
 // One solid collider of a body's compound shape.
 struct Child {
   Collider* collider = nullptr;
@@ -292,6 +312,7 @@ struct BodyEntry {
   std::vector<ColliderEntry*> members;   // its children, wheels and triggers, in scene order
   std::vector<bullet::WheelMount> wheels;
   std::unique_ptr<bullet::WheelVehicle> vehicle;
+  int riders = 0;               // members that are triggers: they follow the body's pose
   bool membersChanged = true;  // a member joined, left or moved on the body
   bool wheelsChanged = true;   // `wheels` differs from what the vehicle has
   bool moved = true;           // its object's pose or scale may differ from what Bullet has
@@ -305,6 +326,8 @@ struct BodyEntry {
   Vec3 velocity, angularVelocity;
   Vec3 centerOfMass, scale;
   float mass = -1;
+  float drag = std::numeric_limits<float>::quiet_NaN();  // none given yet
+  float angularDrag = std::numeric_limits<float>::quiet_NaN();
   bool kinematic = false;
 };
 
@@ -337,7 +360,15 @@ struct BulletPhysics::Impl {
   std::vector<BodyEntry*> dirty_bodies;
   std::vector<PhysicsWorld::ObjectChange> changes;  // taken from the scene, reused
   std::vector<std::unique_ptr<Shape>> retired;       // freed once no compound points at them
-  std::set<std::pair<uint64_t, uint64_t>> touching;  // last step's pairs, by collider handle
+  // Last step's touching pairs by collider handles, sorted; and this step's, as they are found.
+  std::vector<std::pair<uint64_t, uint64_t>> touching, now;
+  struct Found {
+    std::pair<uint64_t, uint64_t> key;
+    Collider* a;
+    Collider* b;
+    float distance;
+  };
+  std::vector<Found> found;  // the contact points of a step, one a pair and manifold
   Vec3 gravity{0, -10, 0};
   bool aabbs_stale = false;
   bool held_objects = false;  // something has been in this world
@@ -411,6 +442,7 @@ struct BulletPhysics::Impl {
         [](const ColliderEntry* m, uint64_t order) { return m->order < order; });
     owner.members.insert(at, &e);
     e.owner = &owner;
+    if (e.placement == Placement::kTrigger) ++owner.riders;
     MembersChanged(owner);
   }
 
@@ -428,6 +460,7 @@ struct BulletPhysics::Impl {
       if (e.placement == Placement::kWheel && owner->vehicle)
         owner->vehicle->RemoveWheel(static_cast<WheelCollider*>(e.collider));
       std::erase(owner->members, &e);
+      if (e.placement == Placement::kTrigger) --owner->riders;
       MembersChanged(*owner);
     }
     e.placement = Placement::kNone;
@@ -469,6 +502,15 @@ struct BulletPhysics::Impl {
   void MarkMoved(SceneObject& o, bool body_moved) {
     const ObjectPhysics& parts = o.physicsParts();
     if (parts.partsInSubtree == 0) return;
+    if (!body_moved && parts.bodies.size() == 1) {
+      // A body whose subtree holds nothing but its own members, none riding along as a trigger:
+      // only the body itself has anything to do.
+      BodyEntry& e = BodyOf(*parts.bodies.front());
+      if (e.riders == 0 && parts.partsInSubtree == 1 + static_cast<int>(e.members.size())) {
+        QueueBody(e, true);
+        return;
+      }
+    }
     body_moved = body_moved || !parts.bodies.empty();
     for (Collider* c : parts.colliders)
       QueueCollider(EntryOf(*c), body_moved ? kRedoWorldPose : kRedoAll);
@@ -481,7 +523,7 @@ struct BulletPhysics::Impl {
   void CheckSettings() {
     for (Collider* c : scene->colliders()) {
       ColliderEntry* e = EntryFor(*c);
-      if (e != nullptr && e->kind != Kind::kNone && !(SettingsOf(*c, e->kind) == e->settings))
+      if (e != nullptr && e->kind != Kind::kNone && !SameSettings(*c, e->kind, e->settings))
         QueueCollider(*e, kRedoAll);
     }
     for (RigidBody* b : scene->bodies()) {
@@ -505,22 +547,18 @@ struct BulletPhysics::Impl {
     TakeSceneChanges();
     if (step) CheckSettings();
     // In the scene's order, so Bullet's lists stay the same from run to run.
-    std::vector<ColliderEntry*> redo;
-    redo.swap(dirty_colliders);
-    SortByOrder(redo);
-    for (ColliderEntry* e : redo) SyncCollider(*e);
-    std::vector<BodyEntry*> queued;
-    queued.swap(dirty_bodies);
+    // Redoing a collider or a body queues no other collider or body.
+    SortByOrder(dirty_colliders);
+    for (ColliderEntry* e : dirty_colliders) SyncCollider(*e);
+    dirty_colliders.clear();
+    for (BodyEntry* e : dirty_bodies) e->queued = false;
     if (step) {
-      for (BodyEntry* e : queued) e->queued = false;
       for (RigidBody* b : scene->bodies()) SyncBody(BodyOf(*b), true);
     } else {
-      SortByOrder(queued);
-      for (BodyEntry* e : queued) {
-        e->queued = false;
-        SyncBody(*e, false);
-      }
+      SortByOrder(dirty_bodies);
+      for (BodyEntry* e : dirty_bodies) SyncBody(*e, false);
     }
+    dirty_bodies.clear();
     retired.clear();
   }
 
@@ -741,7 +779,11 @@ struct BulletPhysics::Impl {
     e.velocity = b.velocity;
     e.angularVelocity = b.angularVelocity;
 
-    rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
+    if (!(b.drag == e.drag && b.angularDrag == e.angularDrag)) {
+      rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
+      e.drag = b.drag;
+      e.angularDrag = b.angularDrag;
+    }
     // A car's wheels apply its gravity together with the suspension.
     bool wheels_pull = !e.wheels.empty() && !b.isKinematic;
     if (wheels_pull || !b.useGravity) {
@@ -787,14 +829,18 @@ struct BulletPhysics::Impl {
     float mass = rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
     const Vec3* f = p.force;
     const Vec3* t = p.torque;
-    rb.applyCentralForce(ToBt(f[0] + f[1] * mass));
-    rb.applyCentralImpulse(ToBt(f[2] + f[3] * mass));
-    btMatrix3x3 inertia = rb.getInvInertiaTensorWorld();
-    bool turnable = inertia.determinant() != 0;
-    btMatrix3x3 to_torque = turnable ? inertia.inverse() : btMatrix3x3::getIdentity();
-    rb.applyTorque(ToBt(t[0]) + (turnable ? to_torque * ToBt(t[1]) : btVector3(0, 0, 0)));
-    rb.applyTorqueImpulse(ToBt(t[2]));
-    rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t[3]));
+    // Pushes of nothing change nothing: a body only woken up costs no more than that.
+    const Vec3 none{};
+    if (!(f[0] == none && f[1] == none)) rb.applyCentralForce(ToBt(f[0] + f[1] * mass));
+    if (!(f[2] == none && f[3] == none)) rb.applyCentralImpulse(ToBt(f[2] + f[3] * mass));
+    if (!(t[0] == none && t[1] == none)) {
+      btMatrix3x3 inertia = rb.getInvInertiaTensorWorld();
+      bool turnable = inertia.determinant() != 0;
+      btMatrix3x3 to_torque = turnable ? inertia.inverse() : btMatrix3x3::getIdentity();
+      rb.applyTorque(ToBt(t[0]) + (turnable ? to_torque * ToBt(t[1]) : btVector3(0, 0, 0)));
+    }
+    if (!(t[2] == none)) rb.applyTorqueImpulse(ToBt(t[2]));
+    if (!(t[3] == none)) rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t[3]));
     if (p.sleepRequest < 0) {
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -828,20 +874,16 @@ struct BulletPhysics::Impl {
 
   // Pairs touching after the step: begun at negative distance, or touching before and still in
   // Bullet's contact cache (so resting contacts that hover around zero do not begin again).
+  // Each pair counts with its nearest point, in the order of its handles.
   void GatherContacts(std::vector<ColliderPair>& out) {
-    struct Found {
-      std::pair<uint64_t, uint64_t> key;
-      Collider* a;
-      Collider* b;
-      float distance;
-    };
-    std::vector<Found> found;
+    found.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const ObjectInfo* ia = InfoOf(m->getBody0());
       const ObjectInfo* ib = InfoOf(m->getBody1());
       if (ia == nullptr || ib == nullptr) continue;
+      const size_t first = found.size();  // this manifold's pairs start here
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         Collider* a = ia->ColliderAt(pt.m_index0);
@@ -852,17 +894,24 @@ struct BulletPhysics::Impl {
           std::swap(ka, kb);
           std::swap(a, b);
         }
-        found.push_back({{ka, kb}, a, b, pt.getDistance()});
+        const std::pair<uint64_t, uint64_t> key{ka, kb};
+        auto same = std::find_if(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+                                 [&](const Found& f) { return f.key == key; });
+        if (same == found.end())
+          found.push_back({key, a, b, pt.getDistance()});
+        else
+          same->distance = std::min(same->distance, btScalar(pt.getDistance()));
       }
     }
     std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
       return x.key < y.key || (x.key == y.key && x.distance < y.distance);
     });
-    std::set<std::pair<uint64_t, uint64_t>> now;
+    now.clear();
     for (size_t i = 0; i < found.size(); ++i) {
       if (i > 0 && found[i].key == found[i - 1].key) continue;  // nearest point comes first
-      if (found[i].distance < 0 || touching.count(found[i].key)) {
-        now.insert(found[i].key);
+      if (found[i].distance < 0 ||
+          std::binary_search(touching.begin(), touching.end(), found[i].key)) {
+        now.push_back(found[i].key);
         out.push_back({found[i].a, found[i].b});
       }
     }

@@ -387,14 +387,12 @@ void WheelVehicle::SubStep(Wheel& w, const btTransform& frame, float h) {
 void WheelVehicle::Publish() const {
   const btTransform& frame = chassis_.getWorldTransform();
   btVector3 up = frame.getBasis().getColumn(1);
+  const btQuaternion chassis = frame.getRotation();
   for (const Wheel& w : wheels_) {
     WheelCollider& wc = *w.mount.wheel;
     btVector3 centre = frame * w.mount.mount - up * w.travel;
-    btQuaternion rotation = frame.getRotation() * w.mount.basis *
-                            btQuaternion(btVector3(0, 1, 0), wc.steerAngle * kDegToRad) *
-                            btQuaternion(btVector3(1, 0, 0), w.angle);
     wc.SetSimulated(w.omega * 60.0f / kTwoPi, w.grounded, FromBt(centre),
-                    FromBt(rotation.normalized()));
+                    FromBt(chassis * w.mount.basis), wc.steerAngle, w.angle);
     wc.SetGroundHit(w.grounded && w.groundCollider ? &w.hit : nullptr);
   }
 }

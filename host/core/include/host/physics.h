@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -234,7 +233,13 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
   uint32_t layer_masks_[kLayerCount];  // bit j of entry i: layer i collides with layer j
-  std::set<std::pair<uint64_t, uint64_t>> touching_;  // pairs of collider handles
+  // Pairs of collider handles touching after the last step, sorted; and the next step's.
+  std::vector<std::pair<uint64_t, uint64_t>> touching_, now_;
+  struct Began {
+    ColliderPair pair;
+    std::pair<uint64_t, uint64_t> key;
+  };
+  std::vector<Began> began_;  // kept for its room; filled and emptied within a step
   std::vector<ColliderPair> scratch_;
 };
 
