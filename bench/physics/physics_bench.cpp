@@ -229,7 +229,9 @@ Case CaseOf(const benchmark::State& state, bool crates) {
 }
 
 void HostRun(benchmark::State& state, bool crates) {
-  auto engine = Scene(CaseOf(state, crates), std::make_unique<host::BulletPhysics>());
+  auto bullet = std::make_unique<host::BulletPhysics>();
+  const host::BulletPhysics& backend = *bullet;
+  auto engine = Scene(CaseOf(state, crates), std::move(bullet));
   host::PhysicsWorld& physics = engine->physics();
   // Crates at rest stay awake: sleeping ones would make both worlds free.
   auto step = [&] {
@@ -243,6 +245,10 @@ void HostRun(benchmark::State& state, bool crates) {
   for (host::RigidBody* b : physics.bodies()) kmh += 3.6 * host::Length(b->velocity);
   kmh /= static_cast<double>(physics.bodies().size());
   state.counters["kmh"] = kmh;
+  // The host's bookkeeping of the last step: colliders redone (none, nothing but the simulation
+  // moved them) and bodies whose pose it read back.
+  state.counters["redone"] = backend.syncWork().colliders;
+  state.counters["bodies"] = backend.syncWork().bodies;
   host_ends[CaseName(state, crates)] = kmh;
 }
 

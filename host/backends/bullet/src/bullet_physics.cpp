@@ -370,6 +370,7 @@ struct BulletPhysics::Impl {
   };
   std::vector<Found> found;  // the contact points of a step, one a pair and manifold
   Vec3 gravity{0, -10, 0};
+  SyncWork work;
   bool aabbs_stale = false;
   bool held_objects = false;  // something has been in this world
 
@@ -566,6 +567,7 @@ struct BulletPhysics::Impl {
     const uint8_t redo = e.redo;
     e.redo = 0;
     if (e.kind == Kind::kNone) return;
+    ++work.colliders;
     if (redo & kRedoAll)
       PlaceCollider(e);
     else if (e.object)
@@ -747,6 +749,7 @@ struct BulletPhysics::Impl {
 
     if (e.moved || !e.placedOnce) {
       e.moved = false;
+      ++work.bodies;
       Vec3 position = o.position();
       Quat rotation = o.rotation();
       Vec3 scale = o.worldScale();
@@ -1009,6 +1012,7 @@ void BulletPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderPair
   if (impl_->held_objects && impl_->colliders.empty() && impl_->bodies.empty())
     impl_ = std::make_unique<Impl>();
   impl_->Attach(world);
+  impl_->work = {};
   impl_->Sync(true);
   impl_->held_objects = impl_->held_objects || !impl_->colliders.empty() || !impl_->bodies.empty();
   if (dt > 0) impl_->world.stepSimulation(dt, 0);
@@ -1056,6 +1060,8 @@ void BulletPhysics::OnBodyRemoved(RigidBody& body) {
 }
 
 bool BulletPhysics::FollowsChanges() const { return true; }
+
+BulletPhysics::SyncWork BulletPhysics::syncWork() const { return impl_->work; }
 
 bool BulletPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) {
   Impl& m = *impl_;
