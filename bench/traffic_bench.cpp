@@ -35,6 +35,9 @@ void BM_FrameOfOpenWorldWithTraffic(benchmark::State& state) {
   auto* walkers = engine.FindFirst<host::traffic::PedestrianSystem>();
   state.counters["cars"] = traffic ? static_cast<double>(traffic->cars().size()) : 0;
   state.counters["pedestrians"] = walkers ? static_cast<double>(walkers->walkers().size()) : 0;
+  // The scene's colliders and bodies, of which a step redoes only what changed.
+  state.counters["colliders"] = static_cast<double>(engine.physics().colliders().size());
+  state.counters["bodies"] = static_cast<double>(engine.physics().bodies().size());
   host::ResetProcessState();
 }
 BENCHMARK(BM_FrameOfOpenWorldWithTraffic)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -242,18 +243,26 @@ ColliderSettings SettingsOf(const Collider& c, Kind kind) {
   return s;
 }
 
+// The same bits: cheaper than comparing floats one by one, and a value that only changed its
+// sign of zero is merely placed again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // SettingsOf(c, kind) == settings, without making the copy.
 bool SameSettings(const Collider& c, Kind kind, const ColliderSettings& s) {
-  if (c.enabled != s.enabled || c.isTrigger != s.isTrigger || !(c.center == s.center))
+  if (c.enabled != s.enabled || c.isTrigger != s.isTrigger || !SameBits(c.center, s.center))
     return false;
   switch (kind) {
     case Kind::kBox:
-      return static_cast<const BoxCollider&>(c).size == s.size;
+      return SameBits(static_cast<const BoxCollider&>(c).size, s.size);
     case Kind::kSphere:
-      return static_cast<const SphereCollider&>(c).radius == s.radius;
+      return SameBits(static_cast<const SphereCollider&>(c).radius, s.radius);
     case Kind::kCapsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return cap.radius == s.radius && cap.height == s.height && cap.direction == s.direction;
+      return SameBits(cap.radius, s.radius) && SameBits(cap.height, s.height) &&
+             cap.direction == s.direction;
     }
     case Kind::kMesh:
       return static_cast<const MeshCollider&>(c).revision() == s.revision;
@@ -826,6 +835,7 @@ struct BulletPhysics::Impl {
 
   void ApplyPendingMotion(BodyEntry& e) {
     RigidBody& b = *e.body;
+    if (!b.hasPendingMotion()) return;
     RigidBody::PendingMotion p = b.TakePendingMotion();
     if (!p.any || b.isKinematic) return;
     btRigidBody& rb = *e.rb;
@@ -860,18 +870,23 @@ struct BulletPhysics::Impl {
       if (entry == nullptr || !entry->inWorld) continue;
       BodyEntry& e = *entry;
       btRigidBody& rb = *e.rb;
-      if (!b->isKinematic && rb.isActive()) {
+      const bool moved = !b->isKinematic && rb.isActive();
+      b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
+      if (!moved && !e.vehicle) continue;
+      const btTransform& t = rb.getWorldTransform();
+      const btQuaternion rotation = t.getRotation();
+      if (moved) {
         SceneObject& o = b->object();
-        const btTransform& t = rb.getWorldTransform();
-        o.SetRotation(FromBt(t.getRotation()));
-        o.SetPosition(FromBt(t.getOrigin()) - o.rotation() * Scale(e.scale, e.centerOfMass));
+        o.SetRotation(FromBt(rotation));
+        Vec3 origin = FromBt(t.getOrigin());
+        if (!(e.centerOfMass == Vec3{})) origin -= o.rotation() * Scale(e.scale, e.centerOfMass);
+        o.SetPosition(origin);
         e.position = o.position();
         e.rotation = o.rotation();
         b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
         b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
       }
-      b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
-      if (e.vehicle) e.vehicle->Publish();
+      if (e.vehicle) e.vehicle->Publish(rotation);
     }
   }
 
@@ -886,8 +901,26 @@ struct BulletPhysics::Impl {
       const ObjectInfo* ia = InfoOf(m->getBody0());
       const ObjectInfo* ib = InfoOf(m->getBody1());
       if (ia == nullptr || ib == nullptr) continue;
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
       const size_t first = found.size();  // this manifold's pairs start here
-      for (int j = 0; j < m->getNumContacts(); ++j) {
+      if (ia->Single() != nullptr && ib->Single() != nullptr) {
+        // One collider on each side (a crate on the ground): one pair, at its nearest point.
+        Collider* a = ia->Single();
+        Collider* b = ib->Single();
+        if (a == b) continue;
+        uint64_t ka = Key(*a), kb = Key(*b);
+        if (kb < ka) {
+          std::swap(ka, kb);
+          std::swap(a, b);
+        }
+        float nearest = m->getContactPoint(0).getDistance();
+        for (int j = 1; j < points; ++j)
+          nearest = std::min(nearest, btScalar(m->getContactPoint(j).getDistance()));
+        found.push_back({{ka, kb}, a, b, nearest});
+        continue;
+      }
+      for (int j = 0; j < points; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         Collider* a = ia->ColliderAt(pt.m_index0);
         Collider* b = ib->ColliderAt(pt.m_index1);

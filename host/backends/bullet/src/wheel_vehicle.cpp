@@ -384,10 +384,9 @@ void WheelVehicle::SubStep(Wheel& w, const btTransform& frame, float h) {
   w.hit.sidewaysSlip = v_lat / reference;
 }
 
-void WheelVehicle::Publish() const {
+void WheelVehicle::Publish(const btQuaternion& chassis) const {
   const btTransform& frame = chassis_.getWorldTransform();
   btVector3 up = frame.getBasis().getColumn(1);
-  const btQuaternion chassis = frame.getRotation();
   for (const Wheel& w : wheels_) {
     WheelCollider& wc = *w.mount.wheel;
     btVector3 centre = frame * w.mount.mount - up * w.travel;

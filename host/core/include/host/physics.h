@@ -84,6 +84,7 @@ class RigidBody : public Component {
     bool any = false;
   };
   PendingMotion TakePendingMotion();
+  bool hasPendingMotion() const { return pending_.any; }
   void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
   PhysicsPartSlot& physicsSlot() { return slot_; }
 
