@@ -8,9 +8,7 @@ namespace host {
 void WheelCollider::WorldPose(Vec3& position, Quat& rotation) const {
   if (simulated_) {
     position = pose_position_;
-    rotation = (pose_mount_ * Quat::AngleAxis(pose_steer_, Vec3::Up()) *
-                Quat::AngleAxis(pose_spin_ * kRadToDeg, Vec3::Right()))
-                   .Normalized();
+    rotation = pose_rotation_;
     return;
   }
   position = object().PointToWorld(center);
@@ -21,15 +19,12 @@ void WheelCollider::SetSubsteps(float speed_threshold, int steps_below, int step
   if (RigidBody* rb = body()) rb->wheelSubsteps = {speed_threshold, steps_below, steps_above};
 }
 
-void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat mount_rotation,
-                                 float steer, float spin) {
+void WheelCollider::SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation) {
   rpm_ = rpm;
   grounded_ = grounded;
   simulated_ = true;
   pose_position_ = position;
-  pose_mount_ = mount_rotation;
-  pose_steer_ = steer;
-  pose_spin_ = spin;
+  pose_rotation_ = rotation;
 }
 
 bool WheelCollider::GroundHit(WheelHit& hit) const {

@@ -390,8 +390,12 @@ void WheelVehicle::Publish(const btQuaternion& chassis) const {
   for (const Wheel& w : wheels_) {
     WheelCollider& wc = *w.mount.wheel;
     btVector3 centre = frame * w.mount.mount - up * w.travel;
+    btQuaternion rotation = chassis * w.mount.basis;
+    // An unsteered wheel turns by nothing: the same rotation without the sine and cosine.
+    if (wc.steerAngle != 0) rotation *= btQuaternion(btVector3(0, 1, 0), wc.steerAngle * kDegToRad);
+    rotation *= btQuaternion(btVector3(1, 0, 0), w.angle);
     wc.SetSimulated(w.omega * 60.0f / kTwoPi, w.grounded, FromBt(centre),
-                    FromBt(chassis * w.mount.basis), wc.steerAngle, w.angle);
+                    FromBt(rotation.normalized()));
     wc.SetGroundHit(w.grounded && w.groundCollider ? &w.hit : nullptr);
   }
 }

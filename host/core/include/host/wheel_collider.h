@@ -65,13 +65,8 @@ class WheelCollider : public Collider {
   // backend simulates wheels).
   bool GroundHit(WheelHit& hit) const;
 
-  // Written by the physics backend after each step: the spin, whether it touches ground, the
-  // wheel centre, the rotation of its mount (the body's rotation times the wheel's own on the
-  // body), and the steer (degrees) and spin angle (radians) that turn the wheel on the mount
-  // (none: the mount's rotation is the wheel's). The rotation is put together only when
-  // WorldPose asks for it.
-  void SetSimulated(float rpm, bool grounded, Vec3 position, Quat mount_rotation, float steer = 0,
-                    float spin = 0);
+  // Written by the physics backend after each step.
+  void SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation);
   // Also written by the backend: the contact, or nullptr in the air.
   void SetGroundHit(const WheelHit* hit);
 
@@ -82,9 +77,7 @@ class WheelCollider : public Collider {
   bool grounded_ = false;
   bool simulated_ = false;
   Vec3 pose_position_;
-  Quat pose_mount_;
-  float pose_steer_ = 0;  // degrees
-  float pose_spin_ = 0;   // radians
+  Quat pose_rotation_;
 };
 
 }  // namespace host
