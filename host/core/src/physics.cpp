@@ -107,11 +107,14 @@ void PhysicsWorld::NoteChange(SceneObject& object, uint8_t what) {
   object.physics_.changes |= what;
 }
 
+void PhysicsWorld::ForgetChanges(SceneObject& object) { object.physics_.changes = 0; }
+
 void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out) {
   const ObjectTable& objects = engine_.objectTable();
   for (Handle h : changed_) {
     SceneObject* o = objects.Get(h);
-    if (o == nullptr) continue;
+    // Gone, forgotten, or listed again after it was forgotten and noted anew.
+    if (o == nullptr || o->physics_.changes == 0) continue;
     out.push_back({o, o->physics_.changes});
     o->physics_.changes = 0;
   }

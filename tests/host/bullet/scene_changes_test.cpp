@@ -212,9 +212,29 @@ TEST(SceneChangesWork, AFallingBodyRedoesNoneOfItsColliders) {
   for (float x : {-1.0f, 1.0f}) s.Box(s.Object("Wheel", {x, -0.5f, 0}, &car), {0.3f, 0.6f, 0.6f});
   s.Step();
   s.Step();
+  // Nor is the pose the simulation wrote back read again.
   EXPECT_EQ(s.backend->syncWork().colliders, 0);
-  EXPECT_EQ(s.backend->syncWork().bodies, 1);  // its pose is read back, and stays as simulated
+  EXPECT_EQ(s.backend->syncWork().bodies, 0);
   EXPECT_LT(car.position().y, 10);
+  // A script that moves it is heard.
+  car.SetPosition({0, 20, 0});
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().bodies, 1);
+  EXPECT_GT(car.position().y, 19.9f);
+}
+
+TEST(SceneChangesWork, ATriggerRidesOnABodyTheSimulationMoves) {
+  SceneChanges s;
+  SceneObject& car = s.Object("Car", {0, 10, 0});
+  car.Add<host::RigidBody>();
+  s.Box(car, {2, 1, 4});
+  s.Box(s.Object("Gate", {0, 2, 0}, &car), {1, 1, 1}).isTrigger = true;
+  for (int i = 0; i < 25; ++i) s.Step();
+  host::CastHit hit;
+  ASSERT_TRUE(s.engine->physics().Raycast({0, 50, 0}, {0, -1, 0}, hit, host::kUnlimited,
+                                          host::kAllLayers, host::QueryTriggers::kHit));
+  EXPECT_EQ(hit.collider->object().name(), "Gate");
+  EXPECT_NEAR(hit.point.y, car.position().y + 2.5f, 1e-3f);
 }
 
 }  // namespace

@@ -507,16 +507,22 @@ struct BulletPhysics::Impl {
     for (SceneObject* child : o.children()) MarkSubtree(*child);
   }
 
+  // The body on `o` (entry `e`) is all there is in o's subtree with its own members, none of
+  // them a trigger riding along: when `o` moves, only the body itself has anything to do.
+  static bool CarriesOnlyItsOwn(const SceneObject& o, const BodyEntry& e) {
+    const ObjectPhysics& parts = o.physicsParts();
+    return parts.bodies.size() == 1 && e.riders == 0 &&
+           parts.partsInSubtree == 1 + static_cast<int>(e.members.size());
+  }
+
   // `o` moved. A collider whose body moved along (the body sits on `o` or between it and the
   // collider) keeps its place on the body; the others are placed anew.
   void MarkMoved(SceneObject& o, bool body_moved) {
     const ObjectPhysics& parts = o.physicsParts();
     if (parts.partsInSubtree == 0) return;
     if (!body_moved && parts.bodies.size() == 1) {
-      // A body whose subtree holds nothing but its own members, none riding along as a trigger:
-      // only the body itself has anything to do.
       BodyEntry& e = BodyOf(*parts.bodies.front());
-      if (e.riders == 0 && parts.partsInSubtree == 1 + static_cast<int>(e.members.size())) {
+      if (CarriesOnlyItsOwn(o, e)) {
         QueueBody(e, true);
         return;
       }
@@ -883,6 +889,8 @@ struct BulletPhysics::Impl {
         o.SetPosition(origin);
         e.position = o.position();
         e.rotation = o.rotation();
+        // Bullet has the pose already; only what rides along needs telling (see MarkMoved).
+        if (CarriesOnlyItsOwn(o, e)) scene->ForgetChanges(o);
         b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
         b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
       }

@@ -208,6 +208,9 @@ class PhysicsWorld {
   // The objects noted since the last call, each once with all its changes, in the order they
   // were first noted; objects removed meanwhile are left out.
   void TakeChanges(std::vector<ObjectChange>& out);
+  // For backends: what was noted on `object` since the last TakeChanges is the backend's own
+  // doing (the pose it wrote back after a step) and is not taken.
+  void ForgetChanges(SceneObject& object);
 
   // Layers that ignore each other neither touch nor push (and wheels do not stand on them).
   // Every pair of layers collides until told otherwise.
