@@ -277,10 +277,14 @@ float TrafficSystem::Leader(const TrafficCar& car, float& leader_speed) const {
     const int lane = car.path_[k];
     if (lane < 0) break;
     const float from = k == 0 ? car.along_ : -1;
-    for (const Occupant& o : on_lane_[static_cast<size_t>(lane)]) {
-      if (o.car == &car || o.along <= from) continue;
-      leader_speed = o.car->speed_;
-      return walked + o.along - (k == 0 ? car.along_ : 0) - car.half_.z - o.car->half_.z;
+    // The lane's list is sorted along it: the first one past `from` that is not this car.
+    const std::vector<Occupant>& list = on_lane_[static_cast<size_t>(lane)];
+    auto o = std::upper_bound(list.begin(), list.end(), from,
+                              [](float s, const Occupant& x) { return s < x.along; });
+    while (o != list.end() && o->car == &car) ++o;
+    if (o != list.end()) {
+      leader_speed = o->car->speed_;
+      return walked + o->along - (k == 0 ? car.along_ : 0) - car.half_.z - o->car->half_.z;
     }
     walked += roads->lane(lane).length() - (k == 0 ? car.along_ : 0);
   }
@@ -350,11 +354,10 @@ void TrafficSystem::Arbitrate() {
     const float to_end = roads->lane(here).length() - car->along_;
     const float v = std::max(car->speed_, 0.0f);
     if (to_end > 12 + v * v / (2 * car->braking) + v) continue;
-    // Only the first car of a queue asks.
-    bool first = true;
-    for (const Occupant& o : on_lane_[static_cast<size_t>(here)])
-      if (o.car != car && o.along > car->along_) first = false;
-    if (!first) continue;
+    // Only the first car of a queue asks: no other car on its lane is farther along (the lane's
+    // list is sorted along it, so the last one tells).
+    const Occupant& last = on_lane_[static_cast<size_t>(here)].back();
+    if (last.car != car && last.along > car->along_) continue;
     if (car->requested_ != turn) {
       car->requested_ = turn;
       car->requested_at_ = now;
