@@ -99,7 +99,9 @@ class RigidBody : public Component {
   bool sleeping_ = false;
 };
 
-// A volume that touches others. A trigger reports entries and pushes nothing.
+// A volume that touches others. A trigger reports entries and pushes nothing. The fields here
+// and those of the kinds below are set directly; a simulating backend takes them in at the next
+// physics step (moves of the object, at once).
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -185,7 +187,8 @@ class PhysicsWorld {
   // least one rigidbody; colliders of the same body never touch each other.
   void Step(float dt);
 
-  // Casts against the scene as it stands now (objects moved since the last step included).
+  // Casts against the scene as it stands now (objects moved since the last step included;
+  // collider fields set since then count from the next step).
   // A ray from `origin` along `direction` (any length but zero) up to `maxDistance` units; the
   // hit nearest the origin among colliders on `layerMask` wins. Example: a ray straight down
   // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0). A shape the
