@@ -212,7 +212,6 @@ struct ColliderSettings {
   float height = 0;       // capsule
   int direction = 0;      // capsule
   uint64_t revision = 0;  // mesh
-  bool operator==(const ColliderSettings&) const = default;
 };
 
 ColliderSettings SettingsOf(const Collider& c, Kind kind) {
