@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   if (forty != reporter.frame.end())
     std::printf("\n40 cars and 30 pedestrians: %.3f ms a frame\n", forty->second / 1000);
   if (forty != reporter.frame.end() && hundred != reporter.frame.end())
-    std::printf("100 cars: %.3f ms a frame, %.2f times the 40-car frame\n",
-                hundred->second / 1000, hundred->second / forty->second);
+    std::printf("100 cars: %.3f ms a frame, %.2f times the 40-car frame\n", hundred->second / 1000,
+                hundred->second / forty->second);
   return 0;
 }

@@ -6,8 +6,8 @@
 // The bare world is the same simulation without the host: Bullet's own objects, built as the
 // backend builds them (shapes and margins, mass and inertia, damping, sleeping thresholds,
 // gravity, solver, one step per call), the cars driven by the backend's own ray-cast wheels as
-// a Bullet action. The host's parts of a scene that is never stepped stand for the settings
-// (the wheels' springs and tyres) and for the ground the wheels look for.
+// a Bullet action. The colliders and bodies of a host scene that is never stepped stand for the
+// settings (the wheels' springs and tyres) and for the ground the wheels look for.
 //
 // Every run takes the same number of steps, so a host run and its bare run end in the same
 // state. After the runs the program prints, per case, the host's time over bare Bullet's and
@@ -105,7 +105,7 @@ struct BareWorld {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::unique_ptr<host::Engine> parts;  // the scene's parts; never stepped
+  std::unique_ptr<host::Engine> scene;  // the bodies' settings; never stepped
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<std::unique_ptr<host::bullet::ObjectInfo>> infos;
@@ -113,14 +113,13 @@ struct BareWorld {
   std::vector<btRigidBody*> bodies;
   std::vector<std::unique_ptr<host::bullet::WheelVehicle>> vehicles;
 
-  explicit BareWorld(const Case& c)
-      : parts(Scene(c, std::make_unique<host::KinematicPhysics>())) {
-    children.reserve(parts->physics().bodies().size());
+  explicit BareWorld(const Case& c) : scene(Scene(c, std::make_unique<host::KinematicPhysics>())) {
+    children.reserve(scene->physics().bodies().size());
     const btVector3 gravity(0, -9.81f, 0);
     world.setGravity(gravity);
     world.setForceUpdateAllAabbs(false);
     // The ground first, as the host adds its static colliders before its bodies.
-    for (host::Collider* collider : parts->physics().colliders()) {
+    for (host::Collider* collider : scene->physics().colliders()) {
       host::SceneObject& o = collider->object();
       if (collider->body() != nullptr) continue;
       auto* box = static_cast<host::BoxCollider*>(collider);
@@ -130,13 +129,13 @@ struct BareWorld {
       object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       object->forceActivationState(ISLAND_SLEEPING);
       object->setUserPointer(Info({nullptr, &o, collider, nullptr, false}));
-      object->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                            host::bullet::ToBt(o.position())));
+      object->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), host::bullet::ToBt(o.position())));
       world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
       objects.push_back(std::move(object));
     }
-    for (host::RigidBody* body : parts->physics().bodies()) {
+    for (host::RigidBody* body : scene->physics().bodies()) {
       if (body->object().FindInSubtree<host::WheelCollider>())
         AddCar(*body, gravity);
       else
@@ -178,22 +177,21 @@ struct BareWorld {
     auto compound = std::make_unique<btCompoundShape>();
     children.emplace_back();
     std::vector<host::bullet::WheelMount> mounts;
-    for (host::SceneObject* part : car.children()) {
-      if (auto* box = part->Get<host::BoxCollider>()) {
+    for (host::SceneObject* child : car.children()) {
+      if (auto* box = child->Get<host::BoxCollider>()) {
         shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
         compound->addChildShape(
-            btTransform(btQuaternion::getIdentity(), host::bullet::ToBt(part->localPosition())),
+            btTransform(btQuaternion::getIdentity(), host::bullet::ToBt(child->localPosition())),
             shapes.back().get());
         children.back().push_back(box);
       }
-      if (auto* wheel = part->Get<host::WheelCollider>())
+      if (auto* wheel = child->Get<host::WheelCollider>())
         mounts.push_back(
-            {wheel, host::bullet::ToBt(part->localPosition()), btQuaternion::getIdentity()});
+            {wheel, host::bullet::ToBt(child->localPosition()), btQuaternion::getIdentity()});
     }
     btCompoundShape* shape = compound.get();
     shapes.push_back(std::move(compound));
-    btRigidBody& b =
-        Body(body, shape, Info({&body, &car, nullptr, &children.back(), false}));
+    btRigidBody& b = Body(body, shape, Info({&body, &car, nullptr, &children.back(), false}));
     // The wheels carry the car's weight together with the suspension.
     b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -277,12 +275,36 @@ void BM_BareCrates(benchmark::State& state) { BareRun(state, true); }
 // run is repeated and the comparison takes the fastest of each side, the one least disturbed
 // by whatever else the machine runs.
 constexpr int kRepetitions = 7;
-BENCHMARK(BM_HostCars)->Arg(1)->Iterations(100000)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCars)->Arg(1)->Iterations(100000)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HostCars)->Arg(50)->Iterations(3000)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCars)->Arg(50)->Iterations(3000)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HostCrates)->Arg(50)->Iterations(5000)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCrates)->Arg(50)->Iterations(5000)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostCars)
+    ->Arg(1)
+    ->Iterations(100000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCars)
+    ->Arg(1)
+    ->Iterations(100000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostCars)
+    ->Arg(50)
+    ->Iterations(3000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCars)
+    ->Arg(50)
+    ->Iterations(3000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostCrates)
+    ->Arg(50)
+    ->Iterations(5000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCrates)
+    ->Arg(50)
+    ->Iterations(5000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's fastest processor time per step (microseconds), by name and argument
 // ("BM_HostCars/50"), for the comparison after the runs.
@@ -315,8 +337,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   bool same = true;
-  std::printf("\n%-10s %12s %12s %10s %12s %12s %10s\n", "case", "host us", "bare us",
-              "host/bare", "host km/h", "bare km/h", "speeds");
+  std::printf("\n%-10s %12s %12s %10s %12s %12s %10s\n", "case", "host us", "bare us", "host/bare",
+              "host km/h", "bare km/h", "speeds");
   for (const auto& [name, host_end] : host_ends) {
     auto bare_end = bare_ends.find(name);
     if (bare_end == bare_ends.end()) continue;

@@ -10,10 +10,10 @@ namespace host {
 
 void RigidBody::OnAttached() { engine().physics().Add(*this); }
 void RigidBody::OnDetached() { engine().physics().Remove(*this); }
-void RigidBody::OnActiveChanged() { engine().physics().NoteChange(object(), kPartsChanged); }
+void RigidBody::OnActiveChanged() { engine().physics().NoteChange(object(), kComponentsChanged); }
 void Collider::OnAttached() { engine().physics().Add(*this); }
 void Collider::OnDetached() { engine().physics().Remove(*this); }
-void Collider::OnActiveChanged() { engine().physics().NoteChange(object(), kPartsChanged); }
+void Collider::OnActiveChanged() { engine().physics().NoteChange(object(), kComponentsChanged); }
 
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
@@ -45,7 +45,7 @@ RigidBody::PendingMotion RigidBody::TakePendingMotion() {
 
 RigidBody* Collider::body() const {
   for (const SceneObject* o = &object(); o != nullptr; o = o->parent())
-    if (!o->physicsParts().bodies.empty()) return o->physicsParts().bodies.front();
+    if (!o->physics().bodies.empty()) return o->physics().bodies.front();
   return nullptr;
 }
 
@@ -59,8 +59,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backe
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::CountPart(SceneObject& object, int delta) {
-  for (SceneObject* o = &object; o != nullptr; o = o->parent_) o->physics_.partsInSubtree += delta;
+void PhysicsWorld::Count(SceneObject& object, int delta) {
+  for (SceneObject* o = &object; o != nullptr; o = o->parent_) o->physics_.inSubtree += delta;
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -68,8 +68,8 @@ void PhysicsWorld::Add(Collider& c) {
   c.physicsSlot().order = next_order_++;
   SceneObject& o = c.object();
   o.physics_.colliders.push_back(&c);
-  CountPart(o, 1);
-  NoteChange(o, kPartsChanged);
+  Count(o, 1);
+  NoteChange(o, kComponentsChanged);
   backend_->OnColliderAdded(c);
 }
 
@@ -78,7 +78,7 @@ void PhysicsWorld::Remove(Collider& c) {
   std::erase(colliders_, &c);
   SceneObject& o = c.object();
   std::erase(o.physics_.colliders, &c);
-  CountPart(o, -1);
+  Count(o, -1);
 }
 
 void PhysicsWorld::Add(RigidBody& b) {
@@ -86,7 +86,7 @@ void PhysicsWorld::Add(RigidBody& b) {
   b.physicsSlot().order = next_order_++;
   SceneObject& o = b.object();
   o.physics_.bodies.push_back(&b);
-  CountPart(o, 1);
+  Count(o, 1);
   // The colliders below it may be its own now.
   NoteChange(o, kShapeChanged);
   backend_->OnBodyAdded(b);
@@ -97,7 +97,7 @@ void PhysicsWorld::Remove(RigidBody& b) {
   std::erase(bodies_, &b);
   SceneObject& o = b.object();
   std::erase(o.physics_.bodies, &b);
-  CountPart(o, -1);
+  Count(o, -1);
   NoteChange(o, kShapeChanged);
 }
 

@@ -95,14 +95,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   Vec3 world_pos = position();
   Quat world_rot = rotation();
   Vec3 world_scale = worldScale();
-  // The physics parts below this object now count for the new parents.
+  // The colliders and bodies below this object now count for its new parents.
   for (SceneObject* o = parent_; o != nullptr; o = o->parent_)
-    o->physics_.partsInSubtree -= physics_.partsInSubtree;
+    o->physics_.inSubtree -= physics_.inSubtree;
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : engine_->roots_).push_back(this);
   for (SceneObject* o = parent_; o != nullptr; o = o->parent_)
-    o->physics_.partsInSubtree += physics_.partsInSubtree;
+    o->physics_.inSubtree += physics_.inSubtree;
   // Its colliders may belong to another body now, and its subtree moved.
   PhysicsMoved(kShapeChanged);
   if (keep_world_pose) {
@@ -141,7 +141,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 }
 
 void SceneObject::PhysicsMoved(uint8_t what) {
-  if (physics_.partsInSubtree > 0) engine_->physics().NoteChange(*this, what);
+  if (physics_.inSubtree > 0) engine_->physics().NoteChange(*this, what);
 }
 
 void SceneObject::SetLocalPosition(Vec3 p) {

@@ -1,5 +1,5 @@
 // The Bullet backend redoes only what the scene changed: every way of changing a collider's
-// place, shape or part is seen, and what nothing touched is left alone.
+// place, shape or membership is seen, and what nothing touched is left alone.
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -42,8 +42,8 @@ class SceneChanges {
   // The name of what a ray straight down at (x, z) meets, triggers included, or "".
   std::string Below(float x, float z) {
     host::CastHit hit;
-    if (!engine->physics().Raycast({x, 50, z}, {0, -1, 0}, hit, host::kUnlimited,
-                                   host::kAllLayers, host::QueryTriggers::kHit))
+    if (!engine->physics().Raycast({x, 50, z}, {0, -1, 0}, hit, host::kUnlimited, host::kAllLayers,
+                                   host::QueryTriggers::kHit))
       return "";
     return hit.collider->object().name();
   }
@@ -53,7 +53,7 @@ class SceneChanges {
   host::BulletPhysics* backend;
 };
 
-// A scene, one change to it after a step, and where a ray down finds a collider named "Part"
+// A scene, one change to it after a step, and where a ray down finds a collider named "Target"
 // before and after.
 struct ChangeCase {
   const char* what;
@@ -70,83 +70,131 @@ const ChangeCase kChanges[] = {
     {"a collider moved through its parent",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& parent = s.Object("Parent", {0, 0, 0});
-       s.Box(s.Object("Part", {0, 0, 0}, &parent));
+       s.Box(s.Object("Target", {0, 0, 0}, &parent));
        return parent;
      },
-     [](SceneChanges&, SceneObject& parent) { parent.SetPosition({8, 0, 0}); }, {0, 0, 0},
-     {8, 0, 0}, false, true, false},
+     [](SceneChanges&, SceneObject& parent) {
+       parent.SetPosition({8, 0, 0});
+     },
+     {0, 0, 0},
+     {8, 0, 0},
+     false,
+     true,
+     false},
     {"a collider turned with its grandparent",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& top = s.Object("Top", {0, 0, 0});
        SceneObject& arm = s.Object("Arm", {0, 0, 0}, &top);
-       s.Box(s.Object("Part", {0, 0, 6}, &arm));
+       s.Box(s.Object("Target", {0, 0, 6}, &arm));
        return top;
      },
-     [](SceneChanges&, SceneObject& top) { top.SetEulerAngles({0, 90, 0}); }, {0, 0, 6},
-     {6, 0, 0}, false, true, false},
+     [](SceneChanges&, SceneObject& top) {
+       top.SetEulerAngles({0, 90, 0});
+     },
+     {0, 0, 6},
+     {6, 0, 0},
+     false,
+     true,
+     false},
     {"a collider whose parent grew",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& parent = s.Object("Parent", {0, 0, 0});
-       s.Box(s.Object("Part", {0, 0, 0}, &parent));
+       s.Box(s.Object("Target", {0, 0, 0}, &parent));
        return parent;
      },
-     [](SceneChanges&, SceneObject& parent) { parent.SetLocalScale({10, 1, 1}); }, {0, 0, 0},
-     {4, 0, 0}, false, false, false},
+     [](SceneChanges&, SceneObject& parent) {
+       parent.SetLocalScale({10, 1, 1});
+     },
+     {0, 0, 0},
+     {4, 0, 0},
+     false,
+     false,
+     false},
     {"a collider moved on its body",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {0, 0, 0});
        auto& body = car.Add<host::RigidBody>();
        body.useGravity = false;
-       s.Box(s.Object("Part", {0, 0, 0}, &car));
-       return *car.Find("Part");
+       s.Box(s.Object("Target", {0, 0, 0}, &car));
+       return *car.Find("Target");
      },
-     [](SceneChanges&, SceneObject& part) { part.SetLocalPosition({0, 0, 5}); }, {0, 0, 0},
-     {0, 0, 5}, false, true, false},
+     [](SceneChanges&, SceneObject& target) {
+       target.SetLocalPosition({0, 0, 5});
+     },
+     {0, 0, 0},
+     {0, 0, 5},
+     false,
+     true,
+     false},
     {"a collider put under a body that stands elsewhere",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {7, 0, 0});
        car.Add<host::RigidBody>().useGravity = false;
-       SceneObject& part = s.Object("Part", {0, 0, 0});
-       s.Box(part);
-       return part;
+       SceneObject& target = s.Object("Target", {0, 0, 0});
+       s.Box(target);
+       return target;
      },
-     [](SceneChanges& s, SceneObject& part) {
-       part.SetParent(s.engine->FindByPath("Car"), false);
+     [](SceneChanges& s, SceneObject& target) {
+       target.SetParent(s.engine->FindByPath("Car"), false);
      },
-     {0, 0, 0}, {7, 0, 0}, false, true, false},
+     {0, 0, 0},
+     {7, 0, 0},
+     false,
+     true,
+     false},
     {"a box made larger",
      [](SceneChanges& s) -> SceneObject& {
-       SceneObject& part = s.Object("Part", {0, 0, 0});
-       s.Box(part);
-       return part;
+       SceneObject& target = s.Object("Target", {0, 0, 0});
+       s.Box(target);
+       return target;
      },
-     [](SceneChanges&, SceneObject& part) { part.Get<host::BoxCollider>()->size = {12, 1, 1}; },
-     {0, 0, 0}, {5, 0, 0}, false, false, true},
+     [](SceneChanges&, SceneObject& target) {
+       target.Get<host::BoxCollider>()->size = {12, 1, 1};
+     },
+     {0, 0, 0},
+     {5, 0, 0},
+     false,
+     false,
+     true},
     {"a collider switched off",
      [](SceneChanges& s) -> SceneObject& {
-       SceneObject& part = s.Object("Part", {0, 0, 0});
-       s.Box(part);
-       return part;
+       SceneObject& target = s.Object("Target", {0, 0, 0});
+       s.Box(target);
+       return target;
      },
-     [](SceneChanges&, SceneObject& part) { part.Get<host::BoxCollider>()->enabled = false; },
-     {0, 0, 0}, {0, 0, 0}, true, false, true},
+     [](SceneChanges&, SceneObject& target) { target.Get<host::BoxCollider>()->enabled = false; },
+     {0, 0, 0},
+     {0, 0, 0},
+     true,
+     false,
+     true},
     {"a collider whose parent was deactivated",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& parent = s.Object("Parent", {0, 0, 0});
-       s.Box(s.Object("Part", {0, 0, 0}, &parent));
+       s.Box(s.Object("Target", {0, 0, 0}, &parent));
        return parent;
      },
-     [](SceneChanges&, SceneObject& parent) { parent.SetActiveFlag(false); }, {0, 0, 0},
-     {0, 0, 0}, true, false, false},
+     [](SceneChanges&, SceneObject& parent) { parent.SetActiveFlag(false); },
+     {0, 0, 0},
+     {0, 0, 0},
+     true,
+     false,
+     false},
     {"a trigger riding on a body that was moved",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {0, 0, 0});
        car.Add<host::RigidBody>().useGravity = false;
-       s.Box(s.Object("Part", {0, 0, 0}, &car)).isTrigger = true;
+       s.Box(s.Object("Target", {0, 0, 0}, &car)).isTrigger = true;
        return car;
      },
-     [](SceneChanges&, SceneObject& car) { car.SetPosition({0, 0, -9}); }, {0, 0, 0},
-     {0, 0, -9}, false, true, false},
+     [](SceneChanges&, SceneObject& car) {
+       car.SetPosition({0, 0, -9});
+     },
+     {0, 0, 0},
+     {0, 0, -9},
+     false,
+     true,
+     false},
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
@@ -158,9 +206,9 @@ TEST_P(Changes, AreSeenByCastsAndSteps) {
   SceneChanges s;
   SceneObject& changed = c.build(s);
   s.Step();
-  ASSERT_EQ(s.Below(c.before.x, c.before.z), "Part");
+  ASSERT_EQ(s.Below(c.before.x, c.before.z), "Target");
   c.change(s, changed);
-  const std::string found = c.gone ? "" : "Part";
+  const std::string found = c.gone ? "" : "Target";
   if (!c.setField) {
     EXPECT_EQ(s.Below(c.after.x, c.after.z), found) << "cast before the step";
   }

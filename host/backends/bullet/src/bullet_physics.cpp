@@ -315,12 +315,12 @@ struct BodyEntry {
   ObjectInfo info;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
-  std::vector<Collider*> children;       // compound child i
-  std::vector<Child> placed;             // what the compound was built from
-  std::vector<ColliderEntry*> members;   // its children, wheels and triggers, in scene order
+  std::vector<Collider*> children;      // compound child i
+  std::vector<Child> placed;            // what the compound was built from
+  std::vector<ColliderEntry*> members;  // its children, wheels and triggers, in scene order
   std::vector<bullet::WheelMount> wheels;
   std::unique_ptr<bullet::WheelVehicle> vehicle;
-  int riders = 0;               // members that are triggers: they follow the body's pose
+  int riders = 0;              // members that are triggers: they follow the body's pose
   bool membersChanged = true;  // a member joined, left or moved on the body
   bool wheelsChanged = true;   // `wheels` differs from what the vehicle has
   bool moved = true;           // its object's pose or scale may differ from what Bullet has
@@ -360,14 +360,14 @@ struct BulletPhysics::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   PhysicsWorld* scene = nullptr;
-  // Every entry, owned here; parts find their own through their physics slot.
+  // Every entry, owned here; colliders and bodies find theirs through their physics slot.
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const RigidBody*, std::unique_ptr<BodyEntry>> bodies;
   // What the next sync looks at: colliders with Redo bits, bodies that are queued.
   std::vector<ColliderEntry*> dirty_colliders;
   std::vector<BodyEntry*> dirty_bodies;
   std::vector<PhysicsWorld::ObjectChange> changes;  // taken from the scene, reused
-  std::vector<std::unique_ptr<Shape>> retired;       // freed once no compound points at them
+  std::vector<std::unique_ptr<Shape>> retired;      // freed once no compound points at them
   // Last step's touching pairs by collider handles, sorted; and this step's, as they are found.
   std::vector<std::pair<uint64_t, uint64_t>> touching, now;
   struct Found {
@@ -446,9 +446,9 @@ struct BulletPhysics::Impl {
   }
 
   void Join(BodyEntry& owner, ColliderEntry& e) {
-    auto at = std::lower_bound(
-        owner.members.begin(), owner.members.end(), e.order,
-        [](const ColliderEntry* m, uint64_t order) { return m->order < order; });
+    auto at =
+        std::lower_bound(owner.members.begin(), owner.members.end(), e.order,
+                         [](const ColliderEntry* m, uint64_t order) { return m->order < order; });
     owner.members.insert(at, &e);
     e.owner = &owner;
     if (e.placement == Placement::kTrigger) ++owner.riders;
@@ -491,45 +491,45 @@ struct BulletPhysics::Impl {
         MarkSubtree(o);
       else if (change.what & kPoseChanged)
         MarkMoved(o, false);
-      if (change.what & kPartsChanged) MarkOwnParts(o, kRedoAll);
+      if (change.what & kComponentsChanged) MarkOwn(o, kRedoAll);
     }
   }
 
-  void MarkOwnParts(SceneObject& o, uint8_t redo) {
-    for (Collider* c : o.physicsParts().colliders) QueueCollider(EntryOf(*c), redo);
-    for (RigidBody* b : o.physicsParts().bodies) QueueBody(BodyOf(*b), true);
+  void MarkOwn(SceneObject& o, uint8_t redo) {
+    for (Collider* c : o.physics().colliders) QueueCollider(EntryOf(*c), redo);
+    for (RigidBody* b : o.physics().bodies) QueueBody(BodyOf(*b), true);
   }
 
   void MarkSubtree(SceneObject& o) {
-    if (o.physicsParts().partsInSubtree == 0) return;
-    MarkOwnParts(o, kRedoAll);
+    if (o.physics().inSubtree == 0) return;
+    MarkOwn(o, kRedoAll);
     for (SceneObject* child : o.children()) MarkSubtree(*child);
   }
 
   // The body on `o` (entry `e`) is all there is in o's subtree with its own members, none of
   // them a trigger riding along: when `o` moves, only the body itself has anything to do.
   static bool CarriesOnlyItsOwn(const SceneObject& o, const BodyEntry& e) {
-    const ObjectPhysics& parts = o.physicsParts();
-    return parts.bodies.size() == 1 && e.riders == 0 &&
-           parts.partsInSubtree == 1 + static_cast<int>(e.members.size());
+    const ObjectPhysics& here = o.physics();
+    return here.bodies.size() == 1 && e.riders == 0 &&
+           here.inSubtree == 1 + static_cast<int>(e.members.size());
   }
 
   // `o` moved. A collider whose body moved along (the body sits on `o` or between it and the
   // collider) keeps its place on the body; the others are placed anew.
   void MarkMoved(SceneObject& o, bool body_moved) {
-    const ObjectPhysics& parts = o.physicsParts();
-    if (parts.partsInSubtree == 0) return;
-    if (!body_moved && parts.bodies.size() == 1) {
-      BodyEntry& e = BodyOf(*parts.bodies.front());
+    const ObjectPhysics& here = o.physics();
+    if (here.inSubtree == 0) return;
+    if (!body_moved && here.bodies.size() == 1) {
+      BodyEntry& e = BodyOf(*here.bodies.front());
       if (CarriesOnlyItsOwn(o, e)) {
         QueueBody(e, true);
         return;
       }
     }
-    body_moved = body_moved || !parts.bodies.empty();
-    for (Collider* c : parts.colliders)
+    body_moved = body_moved || !here.bodies.empty();
+    for (Collider* c : here.colliders)
       QueueCollider(EntryOf(*c), body_moved ? kRedoWorldPose : kRedoAll);
-    for (RigidBody* b : parts.bodies) QueueBody(BodyOf(*b), true);
+    for (RigidBody* b : here.bodies) QueueBody(BodyOf(*b), true);
     for (SceneObject* child : o.children()) MarkMoved(*child, body_moved);
   }
 
@@ -713,7 +713,7 @@ struct BulletPhysics::Impl {
   }
 
   // The compound and the wheels from the body's members, when they changed.
-  bool RebuildParts(BodyEntry& e) {
+  bool RebuildShapes(BodyEntry& e) {
     if (!e.membersChanged && e.compound) return false;
     e.membersChanged = false;
     std::vector<Child> wanted;
@@ -748,7 +748,7 @@ struct BulletPhysics::Impl {
       return;
     }
 
-    bool mass_changed = RebuildParts(e);
+    bool mass_changed = RebuildShapes(e);
     if (!e.rb) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, ShapeOf(e));
       e.rb = std::make_unique<btRigidBody>(info);

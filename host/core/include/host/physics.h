@@ -26,19 +26,19 @@ struct VehicleSubsteps {
 enum PhysicsChange : uint8_t {
   kPoseChanged = 1u << 0,   // its position or rotation: the world pose of its whole subtree
   kShapeChanged = 1u << 1,  // its scale or parent, or a body joined or left it: its subtree anew
-  kPartsChanged = 1u << 2,  // a collider joined it, or it became active or inactive: its own parts
+  kComponentsChanged = 1u << 2,  // a collider joined it, or it became active or inactive
 };
 
-// What the physics world keeps on each body and collider for the backend. A copy of a part is
-// a new part, so it starts without either.
-class PhysicsPartSlot {
+// What the physics world keeps on each body and collider for the backend. A copy of one is a
+// new one, so it starts without either.
+class PhysicsSlot {
  public:
-  PhysicsPartSlot() = default;
-  PhysicsPartSlot(const PhysicsPartSlot&) {}
-  PhysicsPartSlot& operator=(const PhysicsPartSlot&) { return *this; }
+  PhysicsSlot() = default;
+  PhysicsSlot(const PhysicsSlot&) {}
+  PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
 
-  uint64_t order = 0;            // when the part joined: parts in this order are the scene's order
-  void* backendEntry = nullptr;  // the backend's own record of the part
+  uint64_t order = 0;            // when it joined: in this order they are in the scene's order
+  void* backendEntry = nullptr;  // the backend's own record of it
 };
 
 // How AddForce and AddTorque read their vector.
@@ -86,7 +86,7 @@ class RigidBody : public Component {
   PendingMotion TakePendingMotion();
   bool hasPendingMotion() const { return pending_.any; }
   void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
-  PhysicsPartSlot& physicsSlot() { return slot_; }
+  PhysicsSlot& physicsSlot() { return slot_; }
 
  protected:
   void OnAttached() override;
@@ -94,7 +94,7 @@ class RigidBody : public Component {
   void OnActiveChanged() override;
 
  private:
-  PhysicsPartSlot slot_;
+  PhysicsSlot slot_;
   PendingMotion pending_;
   bool sleeping_ = false;
 };
@@ -113,7 +113,7 @@ class Collider : public Component {
   // Enabled and on an object that is active in the scene.
   bool takesPart() const;
   // For physics backends.
-  PhysicsPartSlot& physicsSlot() { return slot_; }
+  PhysicsSlot& physicsSlot() { return slot_; }
 
  protected:
   void OnAttached() override;
@@ -121,7 +121,7 @@ class Collider : public Component {
   void OnActiveChanged() override;
 
  private:
-  PhysicsPartSlot slot_;
+  PhysicsSlot slot_;
 };
 
 class BoxCollider : public Collider {
@@ -160,7 +160,7 @@ class PhysicsBackend {
   virtual void OnBodyAdded(RigidBody&) {}
   virtual void OnBodyRemoved(RigidBody&) {}
   // True for a backend that takes the scene's changes (PhysicsWorld::TakeChanges) instead of
-  // looking at every part each step; the world records them only for such a backend.
+  // looking at every collider each step; the world records them only for such a backend.
   virtual bool FollowsChanges() const { return false; }
   // The first collider along the cast that `query.Accepts`, or false. The default hits nothing.
   virtual bool Raycast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, CastHit& /*hit*/) {
@@ -201,8 +201,8 @@ class PhysicsWorld {
                Quat orientation = Quat::Identity(), float maxDistance = kUnlimited,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
 
-  // An object whose transform, parent or physics parts changed (PhysicsChange bits); called by
-  // the transform setters and the parts themselves, for objects with parts on or below them.
+  // An object whose transform, parent, colliders or bodies changed (PhysicsChange bits); called
+  // by the transform setters and by colliders and bodies, for objects with either on or below.
   void NoteChange(SceneObject& object, uint8_t what);
   struct ObjectChange {
     SceneObject* object;
@@ -229,8 +229,8 @@ class PhysicsWorld {
   void Remove(Collider& c);
   void Add(RigidBody& b);
   void Remove(RigidBody& b);
-  // Counts a part in or out of its object and every ancestor.
-  static void CountPart(SceneObject& object, int delta);
+  // Counts a collider or body in or out of its object and every ancestor.
+  static void Count(SceneObject& object, int delta);
 
   Engine& engine_;
   std::unique_ptr<PhysicsBackend> backend_;

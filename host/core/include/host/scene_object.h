@@ -19,12 +19,12 @@ class Collider;
 class RigidBody;
 
 // What the physics world keeps on an object, so that a physics backend can follow the changes
-// of poses and parts instead of looking at every collider each step.
+// of poses, colliders and bodies instead of looking at every collider each step.
 struct ObjectPhysics {
   std::vector<Collider*> colliders;  // on this object, in the order they joined
   std::vector<RigidBody*> bodies;
-  int partsInSubtree = 0;  // colliders and bodies on this object and all its descendants
-  uint8_t changes = 0;     // PhysicsChange bits the backend has not taken yet
+  int inSubtree = 0;    // colliders and bodies on this object and all its descendants
+  uint8_t changes = 0;  // PhysicsChange bits the backend has not taken yet
 };
 
 // An object of the current scene: name, tag, layer, its own active flag, a parent and ordered
@@ -123,7 +123,7 @@ class SceneObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // The colliders and bodies on this object and the changes physics has yet to take.
-  const ObjectPhysics& physicsParts() const { return physics_; }
+  const ObjectPhysics& physics() const { return physics_; }
 
  private:
   friend class Engine;
