@@ -1,8 +1,14 @@
 // The cost of a headless frame of the open world with its traffic and pedestrians, on Bullet,
 // by the number of traffic cars (0: the traffic switched off), with 30 pedestrians walking.
+// After the runs it prints the 40-car frame and how many times that the 100-car frame costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game_for_bench.h"
 #include "host/engine.h"
@@ -35,6 +41,9 @@ void BM_FrameOfOpenWorldWithTraffic(benchmark::State& state) {
   auto* walkers = engine.FindFirst<host::traffic::PedestrianSystem>();
   state.counters["cars"] = traffic ? static_cast<double>(traffic->cars().size()) : 0;
   state.counters["pedestrians"] = walkers ? static_cast<double>(walkers->walkers().size()) : 0;
+  // The scene's colliders and bodies, of which a step redoes only what changed.
+  state.counters["colliders"] = static_cast<double>(engine.physics().colliders().size());
+  state.counters["bodies"] = static_cast<double>(engine.physics().bodies().size());
   host::ResetProcessState();
 }
 BENCHMARK(BM_FrameOfOpenWorldWithTraffic)
@@ -44,6 +53,37 @@ BENCHMARK(BM_FrameOfOpenWorldWithTraffic)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
 
+// Keeps the fastest processor time of a frame (microseconds) by number of cars, for the figures
+// after the runs (with --benchmark_repetitions, the fastest repetition).
+class Fastest : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double us = run.cpu_accumulated_time * 1e6 / static_cast<double>(run.iterations);
+      auto [at, fresh] = frame.emplace(run.run_name.args, us);
+      if (!fresh) at->second = std::min(at->second, us);
+    }
+  }
+  std::map<std::string, double> frame;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Fastest reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  // How the frame grows with the traffic: at most linearly means 100 cars cost at most 2.5
+  // times 40.
+  auto forty = reporter.frame.find("40"), hundred = reporter.frame.find("100");
+  if (forty != reporter.frame.end())
+    std::printf("\n40 cars and 30 pedestrians: %.3f ms a frame\n", forty->second / 1000);
+  if (forty != reporter.frame.end() && hundred != reporter.frame.end())
+    std::printf("100 cars: %.3f ms a frame, %.2f times the 40-car frame\n", hundred->second / 1000,
+                hundred->second / forty->second);
+  return 0;
+}

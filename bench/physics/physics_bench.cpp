@@ -1,182 +1,360 @@
-// One physics step of 0.02 s for one car and for fifty (the open world's traffic), through the
-// host (scene sync, wheel model, contact entries) and in a bare Bullet world with the same
-// bodies and Bullet's own ray-cast vehicle. Also crates resting on the ground, where contacts
-// rather than wheels make the work. Compare BM_Host* with BM_Bare* of the same size.
+// One physics step of 0.02 s on Bullet, through the host (scene sync, write-back, contact
+// entries) and in a bare Bullet world of the same bodies with the same settings: one car and
+// fifty (the open world's traffic), and fifty crates sliding to rest on the ground, where
+// contacts rather than wheels make the work.
+//
+// The bare world is the same simulation without the host: Bullet's own objects, built as the
+// backend builds them (shapes and margins, mass and inertia, damping, sleeping thresholds,
+// gravity, solver, one step per call), the cars driven by the backend's own ray-cast wheels as
+// a Bullet action. The colliders and bodies of a host scene that is never stepped stand for the
+// settings (the wheels' springs and tyres) and for the ground the wheels look for.
+//
+// Every run takes the same number of steps, so a host run and its bare run end in the same
+// state. After the runs the program prints, per case, the host's time over bare Bullet's and
+// both end speeds, and fails when the end speeds differ by more than 0.1 %.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bullet_convert.h"
+#include "bullet_objects.h"
 #include "host/engine.h"
 #include "host/wheel_collider.h"
 #include "host_bullet/bullet_physics.h"
+#include "host_kinematic/kinematic_physics.h"
+#include "wheel_vehicle.h"
 
 namespace {
 
 constexpr float kStep = 0.02f;
 constexpr float kSpacing = 30;  // cars drive circles of about 15 units across
 constexpr float kWheelX = 0.85f, kWheelZ = 1.35f, kRadius = 0.35f;
+constexpr float kCarMass = 1500, kCrateMass = 20;
+constexpr int kSettleSteps = 50;
+const host::Vec3 kCrateSlide{3, 0, 1};  // units/s each crate starts sliding with
 
 host::Vec3 Spot(int i) { return {(i % 10) * kSpacing, 0, (i / 10) * kSpacing}; }
+host::Vec3 CrateSpot(int i) { return Spot(i) * 0.1f + host::Vec3{0, 0.5f, 0}; }
 
-std::unique_ptr<host::Engine> HostWorld() {
+// What the scene of a case holds.
+struct Case {
+  int cars = 0;
+  int crates = 0;
+};
+
+// The scene both runs are built from, on the given backend.
+std::unique_ptr<host::Engine> Scene(const Case& c, std::unique_ptr<host::PhysicsBackend> physics) {
   host::EngineServices services;
-  services.physics = std::make_unique<host::BulletPhysics>();
+  services.physics = std::move(physics);
   auto engine = std::make_unique<host::Engine>(std::move(services));
   host::SceneObject& ground = engine->CreateObject("Ground");
   ground.SetPosition({0, -0.5f, 0});
   ground.Add<host::BoxCollider>().size = {2000, 1, 2000};
+  for (int i = 0; i < c.cars; ++i) {
+    host::SceneObject& car = engine->CreateObject("Car");
+    car.SetPosition(Spot(i) + host::Vec3{0, 0.4f, 0});
+    car.Add<host::RigidBody>().mass = kCarMass;
+    host::SceneObject& chassis = engine->CreateObject("Chassis", &car);
+    chassis.SetLocalPosition({0, 0.3f, 0});
+    chassis.Add<host::BoxCollider>().size = {1.8f, 0.5f, 4.2f};
+    for (int w = 0; w < 4; ++w) {
+      host::SceneObject& o = engine->CreateObject("Wheel", &car);
+      bool front = w < 2;
+      o.SetLocalPosition({w % 2 ? kWheelX : -kWheelX, 0, front ? kWheelZ : -kWheelZ});
+      auto& wheel = o.Add<host::WheelCollider>();
+      wheel.radius = kRadius;
+      if (front)
+        wheel.steerAngle = 20;
+      else
+        wheel.motorTorque = 300;
+    }
+  }
+  for (int i = 0; i < c.crates; ++i) {
+    host::SceneObject& crate = engine->CreateObject("Crate");
+    crate.SetPosition(CrateSpot(i));
+    auto& body = crate.Add<host::RigidBody>();
+    body.mass = kCrateMass;
+    body.velocity = kCrateSlide;
+    crate.Add<host::BoxCollider>();
+  }
   return engine;
 }
 
-void HostCar(host::Engine& engine, host::Vec3 at) {
-  host::SceneObject& car = engine.CreateObject("Car");
-  car.SetPosition(at + host::Vec3{0, 0.4f, 0});
-  car.Add<host::RigidBody>().mass = 1500;
-  host::SceneObject& chassis = engine.CreateObject("Chassis", &car);
-  chassis.SetLocalPosition({0, 0.3f, 0});
-  chassis.Add<host::BoxCollider>().size = {1.8f, 0.5f, 4.2f};
-  for (int i = 0; i < 4; ++i) {
-    host::SceneObject& w = engine.CreateObject("Wheel", &car);
-    bool front = i < 2;
-    w.SetLocalPosition({i % 2 ? kWheelX : -kWheelX, 0, front ? kWheelZ : -kWheelZ});
-    auto& wheel = w.Add<host::WheelCollider>();
-    wheel.radius = kRadius;
-    if (front)
-      wheel.steerAngle = 20;
-    else
-      wheel.motorTorque = 300;
-  }
+// Bullet's box as the backend makes it: a margin small enough for thin boxes to keep their size.
+std::unique_ptr<btBoxShape> Box(btVector3 half) {
+  auto box = std::make_unique<btBoxShape>(half);
+  btScalar margin = std::min(btScalar(0.04f), btScalar(0.2f) * half[half.minAxis()]);
+  box->setMargin(std::max(margin, btScalar(1e-4f)));
+  return box;
 }
 
-void HostCrate(host::Engine& engine, host::Vec3 at) {
-  host::SceneObject& crate = engine.CreateObject("Crate");
-  crate.SetPosition(at + host::Vec3{0, 0.5f, 0});
-  crate.Add<host::RigidBody>().mass = 20;
-  crate.Add<host::BoxCollider>();
-}
+// Damping per step from the host's damping per second, as the backend turns it.
+btScalar Damping(float per_second) { return per_second > 0 ? 1 - std::exp(-per_second) : 0; }
 
-// The bare world: the same ground, chassis and wheels, stepped the same way.
+// The same bodies in a Bullet world of their own.
 struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  // The host's ground box; the stock vehicle's ray misses a box that large, so cars get a plane.
-  btBoxShape groundBox{btVector3(1000, 0.5f, 1000)};
-  btStaticPlaneShape groundPlane{btVector3(0, 1, 0), 0};
-  btBoxShape chassisShape{btVector3(0.9f, 0.25f, 2.1f)};
-  btBoxShape crateShape{btVector3(0.5f, 0.5f, 0.5f)};
-  std::unique_ptr<btRigidBody> ground;
-  std::vector<std::unique_ptr<btCompoundShape>> compounds;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::unique_ptr<btVehicleRaycaster> raycaster;
-  std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
-  btRaycastVehicle::btVehicleTuning tuning;
+  std::unique_ptr<host::Engine> scene;  // the bodies' settings; never stepped
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<host::bullet::ObjectInfo>> infos;
+  std::vector<std::vector<host::Collider*>> children;  // a compound's colliders, by body
+  std::vector<btRigidBody*> bodies;
+  std::vector<std::unique_ptr<host::bullet::WheelVehicle>> vehicles;
 
-  explicit BareWorld(bool plane) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    if (plane) {
-      ground = std::make_unique<btRigidBody>(0, nullptr, &groundPlane);
-    } else {
-      ground = std::make_unique<btRigidBody>(0, nullptr, &groundBox);
-      ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  explicit BareWorld(const Case& c) : scene(Scene(c, std::make_unique<host::KinematicPhysics>())) {
+    children.reserve(scene->physics().bodies().size());
+    const btVector3 gravity(0, -9.81f, 0);
+    world.setGravity(gravity);
+    world.setForceUpdateAllAabbs(false);
+    // The ground first, as the host adds its static colliders before its bodies.
+    for (host::Collider* collider : scene->physics().colliders()) {
+      host::SceneObject& o = collider->object();
+      if (collider->body() != nullptr) continue;
+      auto* box = static_cast<host::BoxCollider*>(collider);
+      shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
+      auto object = std::make_unique<btCollisionObject>();
+      object->setCollisionShape(shapes.back().get());
+      object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      object->forceActivationState(ISLAND_SLEEPING);
+      object->setUserPointer(Info({nullptr, &o, collider, nullptr, false}));
+      object->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), host::bullet::ToBt(o.position())));
+      world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+      objects.push_back(std::move(object));
     }
-    world.addRigidBody(ground.get());
-    raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
-    tuning.m_suspensionStiffness = 35000.0f / 1500;  // per unit of mass
-    tuning.m_maxSuspensionTravelCm = 30;
+    for (host::RigidBody* body : scene->physics().bodies()) {
+      if (body->object().FindInSubtree<host::WheelCollider>())
+        AddCar(*body, gravity);
+      else
+        AddCrate(*body);
+    }
   }
   ~BareWorld() {
     for (auto& v : vehicles) world.removeAction(v.get());
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeRigidBody(ground.get());
+    for (btRigidBody* b : bodies) world.removeRigidBody(b);
+    for (auto& o : objects)
+      if (!btRigidBody::upcast(o.get())) world.removeCollisionObject(o.get());
   }
 
-  btRigidBody& Body(btCollisionShape* shape, float mass, btVector3 at) {
+  void* Info(host::bullet::ObjectInfo info) {
+    infos.push_back(std::make_unique<host::bullet::ObjectInfo>(info));
+    return infos.back().get();
+  }
+
+  btRigidBody& Body(host::RigidBody& body, btCollisionShape* shape, const void* user) {
     btVector3 inertia;
-    shape->calculateLocalInertia(mass, inertia);
-    bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
-    btRigidBody& b = *bodies.back();
-    b.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    shape->calculateLocalInertia(body.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, shape, inertia);
+    auto rb = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *rb;
+    b.setUserPointer(const_cast<void*>(user));
     b.setSleepingThresholds(0.1f, 0.1f);
-    world.addRigidBody(&b);
+    b.setDamping(Damping(body.drag), Damping(body.angularDrag));
+    btTransform pose(btQuaternion::getIdentity(), host::bullet::ToBt(body.object().position()));
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(host::bullet::ToBt(body.velocity));
+    objects.push_back(std::move(rb));
+    bodies.push_back(&b);
     return b;
   }
 
-  void Car(host::Vec3 at) {
-    compounds.push_back(std::make_unique<btCompoundShape>());
-    compounds.back()->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)),
-                                    &chassisShape);
-    btRigidBody& body = Body(compounds.back().get(), 1500, btVector3(at.x, 0.4f, at.z));
-    body.setActivationState(DISABLE_DEACTIVATION);
-    vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &body, raycaster.get()));
-    btRaycastVehicle& v = *vehicles.back();
-    v.setCoordinateSystem(0, 1, 2);
-    for (int i = 0; i < 4; ++i) {
-      bool front = i < 2;
-      btVector3 spot(i % 2 ? kWheelX : -kWheelX, -0.0f, front ? kWheelZ : -kWheelZ);
-      v.addWheel(spot, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.15f, kRadius, tuning, front);
+  void AddCar(host::RigidBody& body, btVector3 gravity) {
+    host::SceneObject& car = body.object();
+    auto compound = std::make_unique<btCompoundShape>();
+    children.emplace_back();
+    std::vector<host::bullet::WheelMount> mounts;
+    for (host::SceneObject* child : car.children()) {
+      if (auto* box = child->Get<host::BoxCollider>()) {
+        shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
+        compound->addChildShape(
+            btTransform(btQuaternion::getIdentity(), host::bullet::ToBt(child->localPosition())),
+            shapes.back().get());
+        children.back().push_back(box);
+      }
+      if (auto* wheel = child->Get<host::WheelCollider>())
+        mounts.push_back(
+            {wheel, host::bullet::ToBt(child->localPosition()), btQuaternion::getIdentity()});
     }
-    for (int i = 0; i < 4; ++i) {
-      if (i < 2)
-        v.setSteeringValue(20 * SIMD_RADS_PER_DEG, i);
-      else
-        v.applyEngineForce(300 / kRadius, i);
-    }
-    world.addAction(&v);
+    btCompoundShape* shape = compound.get();
+    shapes.push_back(std::move(compound));
+    btRigidBody& b = Body(body, shape, Info({&body, &car, nullptr, &children.back(), false}));
+    // The wheels carry the car's weight together with the suspension.
+    b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.setGravity(btVector3(0, 0, 0));
+    vehicles.push_back(std::make_unique<host::bullet::WheelVehicle>(b, body));
+    host::bullet::WheelVehicle& vehicle = *vehicles.back();
+    vehicle.SetWheels(mounts);
+    vehicle.Configure(host::kAllLayers, gravity, true);
+    world.addAction(&vehicle);
   }
 
-  void Crate(host::Vec3 at) { Body(&crateShape, 20, btVector3(at.x, 0.5f, at.z)); }
+  void AddCrate(host::RigidBody& body) {
+    auto* box = body.object().Get<host::BoxCollider>();
+    shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
+    btRigidBody& b =
+        Body(body, shapes.back().get(), Info({&body, &body.object(), box, nullptr, false}));
+    world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
 };
 
-void BM_HostCars(benchmark::State& state) {
-  auto engine = HostWorld();
-  for (int i = 0; i < state.range(0); ++i) HostCar(*engine, Spot(i));
-  for (int i = 0; i < 50; ++i) engine->physics().Step(kStep);  // settle on the springs
-  for (auto _ : state) engine->physics().Step(kStep);
-  // Shows the cars really drive: mean speed in km/h.
-  float sum = 0;
-  for (host::RigidBody* b : engine->physics().bodies()) sum += host::Length(b->velocity);
-  state.counters["kmh"] = 3.6f * sum / static_cast<float>(state.range(0));
+// The mean speed of the bodies at the end of a run, km/h, by case.
+std::map<std::string, double> host_ends, bare_ends;
+
+// "Cars/50": the benchmarks' names without the side.
+std::string CaseName(const benchmark::State& state, bool crates) {
+  return std::string(crates ? "Crates/" : "Cars/") + std::to_string(state.range(0));
 }
 
-void BM_BareCars(benchmark::State& state) {
-  BareWorld bare(true);
-  for (int i = 0; i < state.range(0); ++i) bare.Car(Spot(i));
-  for (int i = 0; i < 50; ++i) bare.world.stepSimulation(kStep, 0);
-  for (auto _ : state) bare.world.stepSimulation(kStep, 0);
-  float sum = 0;
-  for (auto& b : bare.bodies) sum += b->getLinearVelocity().length();
-  state.counters["kmh"] = 3.6f * sum / static_cast<float>(state.range(0));
+Case CaseOf(const benchmark::State& state, bool crates) {
+  Case c;
+  (crates ? c.crates : c.cars) = static_cast<int>(state.range(0));
+  return c;
 }
 
-void BM_HostCrates(benchmark::State& state) {
-  auto engine = HostWorld();
-  for (int i = 0; i < state.range(0); ++i) HostCrate(*engine, Spot(i) * 0.1f);
-  for (int i = 0; i < 5; ++i) engine->physics().Step(kStep);
-  for (auto _ : state) {
-    // Keep them onCreate: sleeping crates would make both worlds free.
-    for (host::RigidBody* b : engine->physics().bodies()) b->WakeUp();
-    engine->physics().Step(kStep);
-  }
+void HostRun(benchmark::State& state, bool crates) {
+  auto bullet = std::make_unique<host::BulletPhysics>();
+  const host::BulletPhysics& backend = *bullet;
+  auto engine = Scene(CaseOf(state, crates), std::move(bullet));
+  host::PhysicsWorld& physics = engine->physics();
+  // Crates at rest stay awake: sleeping ones would make both worlds free.
+  auto step = [&] {
+    if (crates)
+      for (host::RigidBody* b : physics.bodies()) b->WakeUp();
+    physics.Step(kStep);
+  };
+  for (int i = 0; i < kSettleSteps; ++i) step();
+  for (auto _ : state) step();
+  double kmh = 0;
+  for (host::RigidBody* b : physics.bodies()) kmh += 3.6 * host::Length(b->velocity);
+  kmh /= static_cast<double>(physics.bodies().size());
+  state.counters["kmh"] = kmh;
+  // The host's bookkeeping of the last step: colliders redone (none, nothing but the simulation
+  // moved them) and bodies whose pose it read back.
+  state.counters["redone"] = backend.syncWork().colliders;
+  state.counters["bodies"] = backend.syncWork().bodies;
+  host_ends[CaseName(state, crates)] = kmh;
 }
 
-void BM_BareCrates(benchmark::State& state) {
-  BareWorld bare(false);
-  for (int i = 0; i < state.range(0); ++i) bare.Crate(Spot(i) * 0.1f);
-  for (int i = 0; i < 5; ++i) bare.world.stepSimulation(kStep, 0);
-  for (auto _ : state) {
-    for (auto& b : bare.bodies) b->activate(true);
+void BareRun(benchmark::State& state, bool crates) {
+  BareWorld bare(CaseOf(state, crates));
+  auto step = [&] {
+    if (crates)
+      for (btRigidBody* b : bare.bodies) b->activate(true);
     bare.world.stepSimulation(kStep, 0);
-  }
+  };
+  for (int i = 0; i < kSettleSteps; ++i) step();
+  for (auto _ : state) step();
+  double kmh = 0;
+  for (btRigidBody* b : bare.bodies) kmh += 3.6 * b->getLinearVelocity().length();
+  kmh /= static_cast<double>(bare.bodies.size());
+  state.counters["kmh"] = kmh;
+  bare_ends[CaseName(state, crates)] = kmh;
 }
+
+void BM_HostCars(benchmark::State& state) { HostRun(state, false); }
+void BM_BareCars(benchmark::State& state) { BareRun(state, false); }
+void BM_HostCrates(benchmark::State& state) { HostRun(state, true); }
+void BM_BareCrates(benchmark::State& state) { BareRun(state, true); }
+
+// The same number of steps for both runs of a case, so the end states are comparable. Each
+// run is repeated and the comparison takes the fastest of each side, the one least disturbed
+// by whatever else the machine runs.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_HostCars)
+    ->Arg(1)
+    ->Iterations(100000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCars)
+    ->Arg(1)
+    ->Iterations(100000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostCars)
+    ->Arg(50)
+    ->Iterations(3000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCars)
+    ->Arg(50)
+    ->Iterations(3000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostCrates)
+    ->Arg(50)
+    ->Iterations(5000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCrates)
+    ->Arg(50)
+    ->Iterations(5000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's fastest processor time per step (microseconds), by name and argument
+// ("BM_HostCars/50"), for the comparison after the runs.
+class Comparison : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double us = run.cpu_accumulated_time * 1e6 / static_cast<double>(run.iterations);
+      auto [at, fresh] = fastest.emplace(run.run_name.function_name + "/" + run.run_name.args, us);
+      if (!fresh) at->second = std::min(at->second, us);
+    }
+  }
+  std::map<std::string, double> fastest;
+};
 
 }  // namespace
 
-BENCHMARK(BM_HostCars)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCars)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HostCrates)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCrates)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+int main(int argc, char** argv) {
+  // The repetitions of host and bare runs take turns in a random order, so a change in the
+  // machine's load falls on both sides alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  Comparison reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  bool same = true;
+  std::printf("\n%-10s %12s %12s %10s %12s %12s %10s\n", "case", "host us", "bare us", "host/bare",
+              "host km/h", "bare km/h", "speeds");
+  for (const auto& [name, host_end] : host_ends) {
+    auto bare_end = bare_ends.find(name);
+    if (bare_end == bare_ends.end()) continue;
+    auto time_of = [&, &name = name](const char* side) {
+      auto it = reporter.fastest.find(std::string("BM_") + side + name);
+      return it != reporter.fastest.end() ? it->second : 0.0;
+    };
+    const double host_time = time_of("Host"), bare_time = time_of("Bare");
+    const double b = bare_end->second, h = host_end;
+    const double difference = std::abs(h - b) / std::max(std::abs(b), 1e-9);
+    const bool equal = difference <= 0.001;
+    same = same && equal;
+    std::printf("%-10s %12.2f %12.2f %10.3f %12.6g %12.6g %10s\n", name.c_str(), host_time,
+                bare_time, bare_time > 0 ? host_time / bare_time : 0.0, h, b,
+                equal ? "equal" : "DIFFER");
+  }
+  if (!same) std::printf("the host's runs and the bare runs end at different speeds\n");
+  return same ? 0 : 1;
+}

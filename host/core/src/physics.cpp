@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "host/engine.h"
+#include "host/scene_object.h"
 
 namespace host {
 
 void RigidBody::OnAttached() { engine().physics().Add(*this); }
 void RigidBody::OnDetached() { engine().physics().Remove(*this); }
+void RigidBody::OnActiveChanged() { engine().physics().NoteChange(object(), kComponentsChanged); }
 void Collider::OnAttached() { engine().physics().Add(*this); }
 void Collider::OnDetached() { engine().physics().Remove(*this); }
+void Collider::OnActiveChanged() { engine().physics().NoteChange(object(), kComponentsChanged); }
 
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
@@ -40,35 +43,82 @@ RigidBody::PendingMotion RigidBody::TakePendingMotion() {
   return taken;
 }
 
-RigidBody* Collider::body() const { return object().FindInParents<RigidBody>(); }
+RigidBody* Collider::body() const {
+  for (const SceneObject* o = &object(); o != nullptr; o = o->parent())
+    if (!o->physics().bodies.empty()) return o->physics().bodies.front();
+  return nullptr;
+}
 
 bool Collider::takesPart() const { return enabled && object().activeInScene(); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
   for (uint32_t& m : layer_masks_) m = kAllLayers;
+  follow_changes_ = backend_->FollowsChanges();
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::Count(SceneObject& object, int delta) {
+  for (SceneObject* o = &object; o != nullptr; o = o->parent_) o->physics_.inSubtree += delta;
+}
+
 void PhysicsWorld::Add(Collider& c) {
   colliders_.push_back(&c);
+  c.physicsSlot().order = next_order_++;
+  SceneObject& o = c.object();
+  o.physics_.colliders.push_back(&c);
+  Count(o, 1);
+  NoteChange(o, kComponentsChanged);
   backend_->OnColliderAdded(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   backend_->OnColliderRemoved(c);
   std::erase(colliders_, &c);
+  SceneObject& o = c.object();
+  std::erase(o.physics_.colliders, &c);
+  Count(o, -1);
 }
 
 void PhysicsWorld::Add(RigidBody& b) {
   bodies_.push_back(&b);
+  b.physicsSlot().order = next_order_++;
+  SceneObject& o = b.object();
+  o.physics_.bodies.push_back(&b);
+  Count(o, 1);
+  // The colliders below it may be its own now.
+  NoteChange(o, kShapeChanged);
   backend_->OnBodyAdded(b);
 }
 
 void PhysicsWorld::Remove(RigidBody& b) {
   backend_->OnBodyRemoved(b);
   std::erase(bodies_, &b);
+  SceneObject& o = b.object();
+  std::erase(o.physics_.bodies, &b);
+  Count(o, -1);
+  NoteChange(o, kShapeChanged);
+}
+
+void PhysicsWorld::NoteChange(SceneObject& object, uint8_t what) {
+  if (!follow_changes_) return;
+  if (object.physics_.changes == 0) changed_.push_back(object.handle());
+  object.physics_.changes |= what;
+}
+
+void PhysicsWorld::ForgetChanges(SceneObject& object) { object.physics_.changes = 0; }
+
+void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out) {
+  const ObjectTable& objects = engine_.objectTable();
+  for (Handle h : changed_) {
+    SceneObject* o = objects.Get(h);
+    // Gone, forgotten, or listed again after it was forgotten and noted anew.
+    if (o == nullptr || o->physics_.changes == 0) continue;
+    out.push_back({o, o->physics_.changes});
+    o->physics_.changes = 0;
+  }
+  changed_.clear();
 }
 
 namespace {
@@ -89,8 +139,9 @@ void PhysicsWorld::Step(float dt) {
   scratch_.clear();
   backend_->Step(*this, dt, scratch_);
 
-  std::set<std::pair<uint64_t, uint64_t>> now;
-  std::vector<ColliderPair> began;
+  now_.clear();
+  std::vector<Began> began;
+  began.swap(began_);
   for (const ColliderPair& p : scratch_) {
     if (!p.a->takesPart() || !p.b->takesPart()) continue;
     RigidBody* ra = p.a->body();
@@ -99,14 +150,19 @@ void PhysicsWorld::Step(float dt) {
     if (LayerPairIgnored(p.a->object().layer(), p.b->object().layer())) continue;
     uint64_t ka = Key(*p.a), kb = Key(*p.b);
     auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
-    if (!now.insert(key).second) continue;
-    if (!touching_.count(key)) began.push_back(p);
+    now_.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key) &&
+        std::none_of(began.begin(), began.end(), [&](const Began& b) { return b.key == key; }))
+      began.push_back({p, key});
   }
-  touching_.swap(now);
+  std::sort(now_.begin(), now_.end());
+  now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
+  touching_.swap(now_);
 
   // Deliver to the collider's object and, when it differs, to the object of its body.
   const ComponentTable& table = engine_.componentTable();
-  for (const ColliderPair& p : began) {
+  for (const Began& entry : began) {
+    const ColliderPair& p = entry.pair;
     Handle ha = p.a->handle(), hb = p.b->handle();
     bool trigger = p.a->isTrigger || p.b->isTrigger;
     for (int side = 0; side < 2; ++side) {
@@ -130,6 +186,8 @@ void PhysicsWorld::Step(float dt) {
       }
     }
   }
+  began.clear();
+  if (began_.empty()) began_.swap(began);  // its room serves the next step
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, CastHit& hit, float maxDistance,

@@ -95,9 +95,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   Vec3 world_pos = position();
   Quat world_rot = rotation();
   Vec3 world_scale = worldScale();
+  // The colliders and bodies below this object now count for its new parents.
+  for (SceneObject* o = parent_; o != nullptr; o = o->parent_)
+    o->physics_.inSubtree -= physics_.inSubtree;
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : engine_->roots_).push_back(this);
+  for (SceneObject* o = parent_; o != nullptr; o = o->parent_)
+    o->physics_.inSubtree += physics_.inSubtree;
+  // Its colliders may belong to another body now, and its subtree moved.
+  PhysicsMoved(kShapeChanged);
   if (keep_world_pose) {
     SetPosition(world_pos);
     SetRotation(world_rot);
@@ -133,12 +140,37 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
   return false;
 }
 
+void SceneObject::PhysicsMoved(uint8_t what) {
+  if (physics_.inSubtree > 0) engine_->physics().NoteChange(*this, what);
+}
+
+void SceneObject::SetLocalPosition(Vec3 p) {
+  local_position_ = p;
+  PhysicsMoved(kPoseChanged);
+}
+
+void SceneObject::SetLocalRotation(Quat q) {
+  local_rotation_ = q.Normalized();
+  PhysicsMoved(kPoseChanged);
+}
+
+void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
+  local_rotation_ = Quat::Euler(degrees);
+  PhysicsMoved(kPoseChanged);
+}
+
+void SceneObject::SetLocalScale(Vec3 s) {
+  local_scale_ = s;
+  PhysicsMoved(kShapeChanged);
+}
+
 Vec3 SceneObject::position() const {
   return parent_ ? parent_->PointToWorld(local_position_) : local_position_;
 }
 
 void SceneObject::SetPosition(Vec3 world) {
   local_position_ = parent_ ? parent_->PointToLocal(world) : world;
+  PhysicsMoved(kPoseChanged);
 }
 
 Quat SceneObject::rotation() const {
@@ -148,6 +180,7 @@ Quat SceneObject::rotation() const {
 void SceneObject::SetRotation(Quat world) {
   Quat q = world.Normalized();
   local_rotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
+  PhysicsMoved(kPoseChanged);
 }
 
 Vec3 SceneObject::worldScale() const {

@@ -17,6 +17,12 @@ struct ObjectInfo {
   const std::vector<Collider*>* children = nullptr;  // a body's solid colliders by child index
   bool trigger = false;
 
+  // The collider when the object stands for exactly one, whatever part of it is hit; or nullptr.
+  Collider* Single() const {
+    if (collider != nullptr) return collider;
+    return children != nullptr && children->size() == 1 ? children->front() : nullptr;
+  }
+
   // The collider behind a contact or cast result; `child` is the compound child index Bullet
   // reports for a body's shape.
   Collider* ColliderAt(int child) const {

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -199,22 +200,79 @@ class Dispatcher final : public btCollisionDispatcher {
 
 enum class Placement { kNone, kStatic, kTrigger, kChild, kWheel };
 
-struct ColliderEntry {
-  Collider* collider = nullptr;
-  Kind kind = Kind::kNone;
-  Placement placement = Placement::kNone;
-  RigidBody* body = nullptr;  // for kTrigger, kChild and kWheel
-  ShapeKey key;
-  std::unique_ptr<Shape> shape;
-  std::unique_ptr<btCollisionObject> object;  // kStatic and kTrigger
-  ObjectInfo info;
-  Vec3 position;  // the pose given to `object`
-  Quat rotation;
+// A collider's own fields that make and place its shape, as the last sync saw them. Scripts
+// set them directly, so each step compares them; nothing else of the collider is looked at
+// unless its object moved.
+struct ColliderSettings {
+  bool enabled = true;
+  bool isTrigger = false;
+  Vec3 center;
+  Vec3 size;  // box
+  float radius = 0;
+  float height = 0;       // capsule
+  int direction = 0;      // capsule
+  uint64_t revision = 0;  // mesh
 };
+
+ColliderSettings SettingsOf(const Collider& c, Kind kind) {
+  ColliderSettings s;
+  s.enabled = c.enabled;
+  s.isTrigger = c.isTrigger;
+  s.center = c.center;
+  switch (kind) {
+    case Kind::kBox:
+      s.size = static_cast<const BoxCollider&>(c).size;
+      break;
+    case Kind::kSphere:
+      s.radius = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case Kind::kCapsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      s.radius = cap.radius;
+      s.height = cap.height;
+      s.direction = cap.direction;
+      break;
+    }
+    case Kind::kMesh:
+      s.revision = static_cast<const MeshCollider&>(c).revision();
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+// The same bits: cheaper than comparing floats one by one, and a value that only changed its
+// sign of zero is merely placed again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// SettingsOf(c, kind) == settings, without making the copy.
+bool SameSettings(const Collider& c, Kind kind, const ColliderSettings& s) {
+  if (c.enabled != s.enabled || c.isTrigger != s.isTrigger || !SameBits(c.center, s.center))
+    return false;
+  switch (kind) {
+    case Kind::kBox:
+      return SameBits(static_cast<const BoxCollider&>(c).size, s.size);
+    case Kind::kSphere:
+      return SameBits(static_cast<const SphereCollider&>(c).radius, s.radius);
+    case Kind::kCapsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return SameBits(cap.radius, s.radius) && SameBits(cap.height, s.height) &&
+             cap.direction == s.direction;
+    }
+    case Kind::kMesh:
+      return static_cast<const MeshCollider&>(c).revision() == s.revision;
+    default:
+      return true;
+  }
+}
 
 // One solid collider of a body's compound shape.
 struct Child {
-  Collider* collider;
+  Collider* collider = nullptr;
   ShapeKey key;
   Vec3 origin;  // in the body's centre-of-mass frame
   Quat rotation;
@@ -224,19 +282,51 @@ struct Child {
   }
 };
 
+// What the next sync redoes for a collider (bits).
+enum Redo : uint8_t {
+  kRedoWorldPose = 1u << 0,  // only its world pose moved: static colliders and triggers follow
+  kRedoAll = 1u << 1,        // placement, shape and pose
+};
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  Kind kind = Kind::kNone;
+  uint64_t order = 0;  // the scene's order of colliders
+  ColliderSettings settings;
+  Placement placement = Placement::kNone;
+  RigidBody* body = nullptr;   // for kTrigger, kChild and kWheel
+  BodyEntry* owner = nullptr;  // the entry of `body`, which lists this collider as a member
+  ShapeKey key;
+  std::unique_ptr<Shape> shape;
+  std::unique_ptr<btCollisionObject> object;  // kStatic and kTrigger
+  ObjectInfo info;
+  Vec3 position;  // the pose given to `object`
+  Quat rotation;
+  Child child;               // kChild: its part of the body's compound
+  bullet::WheelMount mount;  // kWheel
+  uint8_t redo = 0;          // Redo bits; not 0 while it waits in the list of the next sync
+};
+
 struct BodyEntry {
   RigidBody* body = nullptr;
+  uint64_t order = 0;  // the scene's order of bodies
   ObjectInfo info;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
-  std::vector<Collider*> children;  // compound child i
-  std::vector<Child> placed;        // what the compound was built from
-  std::vector<Child> wanted;        // what the scene has now
+  std::vector<Collider*> children;      // compound child i
+  std::vector<Child> placed;            // what the compound was built from
+  std::vector<ColliderEntry*> members;  // its children, wheels and triggers, in scene order
   std::vector<bullet::WheelMount> wheels;
   std::unique_ptr<bullet::WheelVehicle> vehicle;
+  int riders = 0;              // members that are triggers: they follow the body's pose
+  bool membersChanged = true;  // a member joined, left or moved on the body
+  bool wheelsChanged = true;   // `wheels` differs from what the vehicle has
+  bool moved = true;           // its object's pose or scale may differ from what Bullet has
+  bool queued = false;         // waits in the list of the next sync
   bool inWorld = false;
   bool vehicleInWorld = false;
-  bool active = false;
   bool placedOnce = false;
   // What was last exchanged with the scene, to tell a script's change from the simulation's.
   Vec3 position;
@@ -244,8 +334,21 @@ struct BodyEntry {
   Vec3 velocity, angularVelocity;
   Vec3 centerOfMass, scale;
   float mass = -1;
+  float drag = std::numeric_limits<float>::quiet_NaN();  // none given yet
+  float angularDrag = std::numeric_limits<float>::quiet_NaN();
   bool kinematic = false;
 };
+
+ColliderEntry* EntryFor(Collider& c) {
+  return static_cast<ColliderEntry*>(c.physicsSlot().backendEntry);
+}
+BodyEntry* EntryFor(RigidBody& b) { return static_cast<BodyEntry*>(b.physicsSlot().backendEntry); }
+
+template <class Entry>
+void SortByOrder(std::vector<Entry*>& list) {
+  std::sort(list.begin(), list.end(),
+            [](const Entry* a, const Entry* b) { return a->order < b->order; });
+}
 
 }  // namespace
 
@@ -257,11 +360,25 @@ struct BulletPhysics::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   PhysicsWorld* scene = nullptr;
+  // Every entry, owned here; colliders and bodies find theirs through their physics slot.
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const RigidBody*, std::unique_ptr<BodyEntry>> bodies;
-  std::vector<std::unique_ptr<Shape>> retired;       // freed once no compound points at them
-  std::set<std::pair<uint64_t, uint64_t>> touching;  // last step's pairs, by collider handle
+  // What the next sync looks at: colliders with Redo bits, bodies that are queued.
+  std::vector<ColliderEntry*> dirty_colliders;
+  std::vector<BodyEntry*> dirty_bodies;
+  std::vector<PhysicsWorld::ObjectChange> changes;  // taken from the scene, reused
+  std::vector<std::unique_ptr<Shape>> retired;      // freed once no compound points at them
+  // Last step's touching pairs by collider handles, sorted; and this step's, as they are found.
+  std::vector<std::pair<uint64_t, uint64_t>> touching, now;
+  struct Found {
+    std::pair<uint64_t, uint64_t> key;
+    Collider* a;
+    Collider* b;
+    float distance;
+  };
+  std::vector<Found> found;  // the contact points of a step, one a pair and manifold
   Vec3 gravity{0, -10, 0};
+  SyncWork work;
   bool aabbs_stale = false;
   bool held_objects = false;  // something has been in this world
 
@@ -272,9 +389,14 @@ struct BulletPhysics::Impl {
   }
 
   ~Impl() {
-    for (auto& [b, e] : bodies) RemoveBody(*e);
-    for (auto& [c, e] : colliders)
+    for (auto& [b, e] : bodies) {
+      RemoveBody(*e);
+      e->body->physicsSlot().backendEntry = nullptr;
+    }
+    for (auto& [c, e] : colliders) {
       if (e->object) world.removeCollisionObject(e->object.get());
+      e->collider->physicsSlot().backendEntry = nullptr;
+    }
   }
 
   void Attach(PhysicsWorld& w) {
@@ -283,13 +405,54 @@ struct BulletPhysics::Impl {
     dispatcher.scene = &w;
   }
 
-  BodyEntry& BodyOf(RigidBody& b) {
-    auto& slot = bodies[&b];
-    if (!slot) {
-      slot = std::make_unique<BodyEntry>();
-      slot->body = &b;
-    }
+  ColliderEntry& EntryOf(Collider& c) {
+    if (ColliderEntry* e = EntryFor(c)) return *e;
+    auto& slot = colliders[&c];
+    slot = std::make_unique<ColliderEntry>();
+    slot->collider = &c;
+    slot->kind = KindOf(c);
+    slot->order = c.physicsSlot().order;
+    c.physicsSlot().backendEntry = slot.get();
     return *slot;
+  }
+
+  BodyEntry& BodyOf(RigidBody& b) {
+    if (BodyEntry* e = EntryFor(b)) return *e;
+    auto& slot = bodies[&b];
+    slot = std::make_unique<BodyEntry>();
+    slot->body = &b;
+    slot->order = b.physicsSlot().order;
+    b.physicsSlot().backendEntry = slot.get();
+    return *slot;
+  }
+
+  void QueueCollider(ColliderEntry& e, uint8_t redo) {
+    // A collider placed on its body moves with it in Bullet already.
+    if (redo == kRedoWorldPose && !e.object) return;
+    if (e.redo == 0) dirty_colliders.push_back(&e);
+    e.redo |= redo;
+  }
+
+  void QueueBody(BodyEntry& e, bool moved) {
+    e.moved = e.moved || moved;
+    if (e.queued) return;
+    e.queued = true;
+    dirty_bodies.push_back(&e);
+  }
+
+  void MembersChanged(BodyEntry& e) {
+    e.membersChanged = true;
+    QueueBody(e, false);
+  }
+
+  void Join(BodyEntry& owner, ColliderEntry& e) {
+    auto at =
+        std::lower_bound(owner.members.begin(), owner.members.end(), e.order,
+                         [](const ColliderEntry* m, uint64_t order) { return m->order < order; });
+    owner.members.insert(at, &e);
+    e.owner = &owner;
+    if (e.placement == Placement::kTrigger) ++owner.riders;
+    MembersChanged(owner);
   }
 
   void RemoveBody(BodyEntry& e) {
@@ -302,46 +465,132 @@ struct BulletPhysics::Impl {
   void Unplace(ColliderEntry& e) {
     if (e.object) world.removeCollisionObject(e.object.get());
     e.object.reset();
-    if (e.placement == Placement::kWheel && e.body)
-      if (auto it = bodies.find(e.body); it != bodies.end() && it->second->vehicle)
-        it->second->vehicle->RemoveWheel(static_cast<WheelCollider*>(e.collider));
+    if (BodyEntry* owner = e.owner) {
+      if (e.placement == Placement::kWheel && owner->vehicle)
+        owner->vehicle->RemoveWheel(static_cast<WheelCollider*>(e.collider));
+      std::erase(owner->members, &e);
+      if (e.placement == Placement::kTrigger) --owner->riders;
+      MembersChanged(*owner);
+    }
     e.placement = Placement::kNone;
     e.body = nullptr;
+    e.owner = nullptr;
   }
 
   void Retire(ColliderEntry& e) {
     if (e.shape) retired.push_back(std::move(e.shape));
   }
 
+  // What the scene changed since the last sync, turned into the colliders and bodies to redo.
+  void TakeSceneChanges() {
+    changes.clear();
+    scene->TakeChanges(changes);
+    for (const PhysicsWorld::ObjectChange& change : changes) {
+      SceneObject& o = *change.object;
+      if (change.what & kShapeChanged)
+        MarkSubtree(o);
+      else if (change.what & kPoseChanged)
+        MarkMoved(o, false);
+      if (change.what & kComponentsChanged) MarkOwn(o, kRedoAll);
+    }
+  }
+
+  void MarkOwn(SceneObject& o, uint8_t redo) {
+    for (Collider* c : o.physics().colliders) QueueCollider(EntryOf(*c), redo);
+    for (RigidBody* b : o.physics().bodies) QueueBody(BodyOf(*b), true);
+  }
+
+  void MarkSubtree(SceneObject& o) {
+    if (o.physics().inSubtree == 0) return;
+    MarkOwn(o, kRedoAll);
+    for (SceneObject* child : o.children()) MarkSubtree(*child);
+  }
+
+  // The body on `o` (entry `e`) is all there is in o's subtree with its own members, none of
+  // them a trigger riding along: when `o` moves, only the body itself has anything to do.
+  static bool CarriesOnlyItsOwn(const SceneObject& o, const BodyEntry& e) {
+    const ObjectPhysics& here = o.physics();
+    return here.bodies.size() == 1 && e.riders == 0 &&
+           here.inSubtree == 1 + static_cast<int>(e.members.size());
+  }
+
+  // `o` moved. A collider whose body moved along (the body sits on `o` or between it and the
+  // collider) keeps its place on the body; the others are placed anew.
+  void MarkMoved(SceneObject& o, bool body_moved) {
+    const ObjectPhysics& here = o.physics();
+    if (here.inSubtree == 0) return;
+    if (!body_moved && here.bodies.size() == 1) {
+      BodyEntry& e = BodyOf(*here.bodies.front());
+      if (CarriesOnlyItsOwn(o, e)) {
+        QueueBody(e, true);
+        return;
+      }
+    }
+    body_moved = body_moved || !here.bodies.empty();
+    for (Collider* c : here.colliders)
+      QueueCollider(EntryOf(*c), body_moved ? kRedoWorldPose : kRedoAll);
+    for (RigidBody* b : here.bodies) QueueBody(BodyOf(*b), true);
+    for (SceneObject* child : o.children()) MarkMoved(*child, body_moved);
+  }
+
+  // Scripts set the fields of colliders and bodies directly: the ones that place shapes are
+  // compared once a step.
+  void CheckSettings() {
+    for (Collider* c : scene->colliders()) {
+      ColliderEntry* e = EntryFor(*c);
+      if (e != nullptr && e->kind != Kind::kNone && !SameSettings(*c, e->kind, e->settings))
+        QueueCollider(*e, kRedoAll);
+    }
+    for (RigidBody* b : scene->bodies()) {
+      BodyEntry* e = EntryFor(*b);
+      if (e == nullptr || !e->placedOnce || b->centerOfMass == e->centerOfMass) continue;
+      // Its shapes and wheels sit relative to the centre of mass.
+      for (ColliderEntry* m : e->members) QueueCollider(*m, kRedoAll);
+      QueueBody(*e, true);
+    }
+  }
+
   // Brings Bullet's objects in line with the scene: shapes, placement, poses moved by scripts,
-  // body settings and (before a step) the forces scripts added.
+  // body settings and (before a step) the forces scripts added. Only what changed is redone;
+  // before a step every body also takes its velocities, settings and forces.
   void Sync(bool step) {
     Vec3 g = scene->gravity;
     if (!(g == gravity)) {
       gravity = g;
       world.setGravity(ToBt(g));
     }
-    for (RigidBody* b : scene->bodies()) {
-      BodyEntry& e = BodyOf(*b);
-      e.active = b->object().activeInScene();
-      e.wanted.clear();
-      e.wheels.clear();
+    TakeSceneChanges();
+    if (step) CheckSettings();
+    // In the scene's order, so Bullet's lists stay the same from run to run.
+    // Redoing a collider or a body queues no other collider or body.
+    SortByOrder(dirty_colliders);
+    for (ColliderEntry* e : dirty_colliders) SyncCollider(*e);
+    dirty_colliders.clear();
+    for (BodyEntry* e : dirty_bodies) e->queued = false;
+    if (step) {
+      for (RigidBody* b : scene->bodies()) SyncBody(BodyOf(*b), true);
+    } else {
+      SortByOrder(dirty_bodies);
+      for (BodyEntry* e : dirty_bodies) SyncBody(*e, false);
     }
-    for (Collider* c : scene->colliders()) SyncCollider(*c);
-    for (RigidBody* b : scene->bodies()) SyncBody(*bodies[b], step);
+    dirty_bodies.clear();
     retired.clear();
   }
 
-  void SyncCollider(Collider& c) {
-    auto& slot = colliders[&c];
-    if (!slot) {
-      slot = std::make_unique<ColliderEntry>();
-      slot->collider = &c;
-      slot->kind = KindOf(c);
-    }
-    ColliderEntry& e = *slot;
+  void SyncCollider(ColliderEntry& e) {
+    const uint8_t redo = e.redo;
+    e.redo = 0;
     if (e.kind == Kind::kNone) return;
+    ++work.colliders;
+    if (redo & kRedoAll)
+      PlaceCollider(e);
+    else if (e.object)
+      PoseObject(e, false);
+  }
 
+  void PlaceCollider(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    e.settings = SettingsOf(c, e.kind);
     Placement want = Placement::kNone;
     RigidBody* body = nullptr;
     BodyEntry* owner = nullptr;
@@ -362,17 +611,17 @@ struct BulletPhysics::Impl {
       Unplace(e);
       e.placement = want;
       e.body = body;
+      if (want != Placement::kNone && owner != nullptr) Join(*owner, e);
     }
     if (want == Placement::kNone) return;
 
     SceneObject& o = c.object();
     if (want == Placement::kWheel) {
       RelativePose rel;
-      bullet::WheelMount m;
-      m.wheel = static_cast<WheelCollider*>(&c);
-      m.mount = ToBt(InBodyFrame(o, c.center, *body, rel));
-      m.basis = ToBt(rel.rotation);
-      owner->wheels.push_back(m);
+      e.mount.wheel = static_cast<WheelCollider*>(&c);
+      e.mount.mount = ToBt(InBodyFrame(o, c.center, *body, rel));
+      e.mount.basis = ToBt(rel.rotation);
+      MembersChanged(*owner);
       return;
     }
 
@@ -386,28 +635,34 @@ struct BulletPhysics::Impl {
       e.key = key;
       rebuilt = true;
     }
-    if (!e.shape) return;
-
     if (want == Placement::kChild) {
       RelativePose rel;
       Vec3 origin = InBodyFrame(o, c.center, *body, rel);
-      owner->wanted.push_back({&c, key, origin, rel.rotation});
+      e.child = {&c, key, origin, rel.rotation};
+      MembersChanged(*owner);
       return;
     }
+    if (!e.shape) return;
+    PoseObject(e, rebuilt);
+  }
 
+  // A static collider or trigger at its world pose.
+  void PoseObject(ColliderEntry& e, bool rebuilt) {
+    Collider& c = *e.collider;
+    SceneObject& o = c.object();
     Vec3 position = o.PointToWorld(c.center);
     Quat rotation = o.rotation();
     if (!e.object) {
-      bool trigger = want == Placement::kTrigger;
+      bool trigger = e.placement == Placement::kTrigger;
       e.object = std::make_unique<btCollisionObject>();
       e.object->setCollisionShape(e.shape->shape.get());
       int flags = btCollisionObject::CF_STATIC_OBJECT;
-      if (trigger && body) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+      if (trigger && e.body) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
       if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       e.object->setCollisionFlags(flags);
       // Static objects wait for a body to touch them; triggers that ride on a body look out.
-      e.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-      e.info = {body, &o, &c, nullptr, trigger};
+      e.object->forceActivationState(e.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+      e.info = {e.body, &o, &c, nullptr, trigger};
       e.object->setUserPointer(&e.info);
       e.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
       e.position = position;
@@ -427,7 +682,7 @@ struct BulletPhysics::Impl {
   btCollisionShape* ShapeOf(BodyEntry& e) {
     if (e.placed.size() == 1 && e.placed[0].origin == Vec3{} &&
         Same(e.placed[0].rotation, Quat::Identity()))
-      return colliders[e.placed[0].collider]->shape->shape.get();
+      return EntryOf(*e.placed[0].collider).shape->shape.get();
     return e.compound.get();
   }
 
@@ -457,30 +712,43 @@ struct BulletPhysics::Impl {
     e.kinematic = b.isKinematic;
   }
 
+  // The compound and the wheels from the body's members, when they changed.
+  bool RebuildShapes(BodyEntry& e) {
+    if (!e.membersChanged && e.compound) return false;
+    e.membersChanged = false;
+    std::vector<Child> wanted;
+    std::vector<bullet::WheelMount> wheels;
+    for (const ColliderEntry* m : e.members) {
+      if (m->placement == Placement::kChild && m->shape) wanted.push_back(m->child);
+      if (m->placement == Placement::kWheel) wheels.push_back(m->mount);
+    }
+    e.wheels = std::move(wheels);
+    e.wheelsChanged = true;
+    if (e.compound && wanted == e.placed) return false;
+    RemoveBody(e);
+    auto compound = std::make_unique<btCompoundShape>();
+    e.children.clear();
+    for (const Child& child : wanted) {
+      compound->addChildShape(btTransform(ToBt(child.rotation), ToBt(child.origin)),
+                              EntryOf(*child.collider).shape->shape.get());
+      e.children.push_back(child.collider);
+    }
+    e.compound = std::move(compound);
+    e.placed = std::move(wanted);
+    if (e.rb) e.rb->setCollisionShape(ShapeOf(e));
+    return true;
+  }
+
   void SyncBody(BodyEntry& e, bool step) {
     RigidBody& b = *e.body;
     SceneObject& o = b.object();
-    if (!e.active) {
+    if (!o.activeInScene()) {
       RemoveBody(e);
       if (step) b.TakePendingMotion();
       return;
     }
 
-    bool mass_changed = false;
-    if (!e.compound || e.wanted != e.placed) {
-      RemoveBody(e);
-      auto compound = std::make_unique<btCompoundShape>();
-      e.children.clear();
-      for (const Child& child : e.wanted) {
-        compound->addChildShape(btTransform(ToBt(child.rotation), ToBt(child.origin)),
-                                colliders[child.collider]->shape->shape.get());
-        e.children.push_back(child.collider);
-      }
-      e.compound = std::move(compound);
-      e.placed = e.wanted;
-      if (e.rb) e.rb->setCollisionShape(ShapeOf(e));
-      mass_changed = true;
-    }
+    bool mass_changed = RebuildShapes(e);
     if (!e.rb) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, ShapeOf(e));
       e.rb = std::make_unique<btRigidBody>(info);
@@ -493,23 +761,27 @@ struct BulletPhysics::Impl {
     if (mass_changed || b.mass != e.mass || b.isKinematic != e.kinematic) SetMass(e);
     btRigidBody& rb = *e.rb;
 
-    Vec3 position = o.position();
-    Quat rotation = o.rotation();
-    Vec3 scale = o.worldScale();
-    if (!e.placedOnce || !(position == e.position) || !Same(rotation, e.rotation) ||
-        !(b.centerOfMass == e.centerOfMass) || !(scale == e.scale)) {
-      btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass)));
-      rb.setWorldTransform(t);
-      // A kinematic body's step from here to its new pose gives its velocity for pushing.
-      if (!b.isKinematic || !e.placedOnce) rb.setInterpolationWorldTransform(t);
-      rb.activate();
-      if (e.inWorld) world.updateSingleAabb(&rb);
-      e.placedOnce = true;
+    if (e.moved || !e.placedOnce) {
+      e.moved = false;
+      ++work.bodies;
+      Vec3 position = o.position();
+      Quat rotation = o.rotation();
+      Vec3 scale = o.worldScale();
+      if (!e.placedOnce || !(position == e.position) || !Same(rotation, e.rotation) ||
+          !(b.centerOfMass == e.centerOfMass) || !(scale == e.scale)) {
+        btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass)));
+        rb.setWorldTransform(t);
+        // A kinematic body's step from here to its new pose gives its velocity for pushing.
+        if (!b.isKinematic || !e.placedOnce) rb.setInterpolationWorldTransform(t);
+        rb.activate();
+        if (e.inWorld) world.updateSingleAabb(&rb);
+        e.placedOnce = true;
+      }
+      e.position = position;
+      e.rotation = rotation;
+      e.centerOfMass = b.centerOfMass;
+      e.scale = scale;
     }
-    e.position = position;
-    e.rotation = rotation;
-    e.centerOfMass = b.centerOfMass;
-    e.scale = scale;
 
     if (!b.isKinematic) {
       if (!(b.velocity == e.velocity)) {
@@ -524,7 +796,11 @@ struct BulletPhysics::Impl {
     e.velocity = b.velocity;
     e.angularVelocity = b.angularVelocity;
 
-    rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
+    if (!(b.drag == e.drag && b.angularDrag == e.angularDrag)) {
+      rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
+      e.drag = b.drag;
+      e.angularDrag = b.angularDrag;
+    }
     // A car's wheels apply its gravity together with the suspension.
     bool wheels_pull = !e.wheels.empty() && !b.isKinematic;
     if (wheels_pull || !b.useGravity) {
@@ -543,8 +819,12 @@ struct BulletPhysics::Impl {
     }
 
     if (!e.wheels.empty()) {
-      if (!e.vehicle) e.vehicle = std::make_unique<bullet::WheelVehicle>(rb, b);
-      e.vehicle->SetWheels(e.wheels);
+      if (!e.vehicle) {
+        e.vehicle = std::make_unique<bullet::WheelVehicle>(rb, b);
+        e.wheelsChanged = true;
+      }
+      if (e.wheelsChanged) e.vehicle->SetWheels(e.wheels);
+      e.wheelsChanged = false;
       e.vehicle->Configure(scene->LayerContactMask(o.layer()), ToBt(gravity),
                            wheels_pull && b.useGravity);
       if (!e.vehicleInWorld) {
@@ -560,20 +840,25 @@ struct BulletPhysics::Impl {
 
   void ApplyPendingMotion(BodyEntry& e) {
     RigidBody& b = *e.body;
+    if (!b.hasPendingMotion()) return;
     RigidBody::PendingMotion p = b.TakePendingMotion();
     if (!p.any || b.isKinematic) return;
     btRigidBody& rb = *e.rb;
     float mass = rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
     const Vec3* f = p.force;
     const Vec3* t = p.torque;
-    rb.applyCentralForce(ToBt(f[0] + f[1] * mass));
-    rb.applyCentralImpulse(ToBt(f[2] + f[3] * mass));
-    btMatrix3x3 inertia = rb.getInvInertiaTensorWorld();
-    bool turnable = inertia.determinant() != 0;
-    btMatrix3x3 to_torque = turnable ? inertia.inverse() : btMatrix3x3::getIdentity();
-    rb.applyTorque(ToBt(t[0]) + (turnable ? to_torque * ToBt(t[1]) : btVector3(0, 0, 0)));
-    rb.applyTorqueImpulse(ToBt(t[2]));
-    rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t[3]));
+    // Pushes of nothing change nothing: a body only woken up costs no more than that.
+    const Vec3 none{};
+    if (!(f[0] == none && f[1] == none)) rb.applyCentralForce(ToBt(f[0] + f[1] * mass));
+    if (!(f[2] == none && f[3] == none)) rb.applyCentralImpulse(ToBt(f[2] + f[3] * mass));
+    if (!(t[0] == none && t[1] == none)) {
+      btMatrix3x3 inertia = rb.getInvInertiaTensorWorld();
+      bool turnable = inertia.determinant() != 0;
+      btMatrix3x3 to_torque = turnable ? inertia.inverse() : btMatrix3x3::getIdentity();
+      rb.applyTorque(ToBt(t[0]) + (turnable ? to_torque * ToBt(t[1]) : btVector3(0, 0, 0)));
+    }
+    if (!(t[2] == none)) rb.applyTorqueImpulse(ToBt(t[2]));
+    if (!(t[3] == none)) rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t[3]));
     if (p.sleepRequest < 0) {
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -586,41 +871,63 @@ struct BulletPhysics::Impl {
   // The simulated poses and velocities back into the scene.
   void WriteBack() {
     for (RigidBody* b : scene->bodies()) {
-      BodyEntry& e = *bodies[b];
-      if (!e.inWorld) continue;
+      BodyEntry* entry = EntryFor(*b);
+      if (entry == nullptr || !entry->inWorld) continue;
+      BodyEntry& e = *entry;
       btRigidBody& rb = *e.rb;
-      if (!b->isKinematic && rb.isActive()) {
+      const bool moved = !b->isKinematic && rb.isActive();
+      b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
+      if (!moved && !e.vehicle) continue;
+      const btTransform& t = rb.getWorldTransform();
+      const btQuaternion rotation = t.getRotation();
+      if (moved) {
         SceneObject& o = b->object();
-        const btTransform& t = rb.getWorldTransform();
-        o.SetRotation(FromBt(t.getRotation()));
-        o.SetPosition(FromBt(t.getOrigin()) - o.rotation() * Scale(e.scale, e.centerOfMass));
+        o.SetRotation(FromBt(rotation));
+        Vec3 origin = FromBt(t.getOrigin());
+        if (!(e.centerOfMass == Vec3{})) origin -= o.rotation() * Scale(e.scale, e.centerOfMass);
+        o.SetPosition(origin);
         e.position = o.position();
         e.rotation = o.rotation();
+        // Bullet has the pose already; only what rides along needs telling (see MarkMoved).
+        if (CarriesOnlyItsOwn(o, e)) scene->ForgetChanges(o);
         b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
         b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
       }
-      b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
-      if (e.vehicle) e.vehicle->Publish();
+      if (e.vehicle) e.vehicle->Publish(rotation);
     }
   }
 
   // Pairs touching after the step: begun at negative distance, or touching before and still in
   // Bullet's contact cache (so resting contacts that hover around zero do not begin again).
+  // Each pair counts with its nearest point, in the order of its handles.
   void GatherContacts(std::vector<ColliderPair>& out) {
-    struct Found {
-      std::pair<uint64_t, uint64_t> key;
-      Collider* a;
-      Collider* b;
-      float distance;
-    };
-    std::vector<Found> found;
+    found.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const ObjectInfo* ia = InfoOf(m->getBody0());
       const ObjectInfo* ib = InfoOf(m->getBody1());
       if (ia == nullptr || ib == nullptr) continue;
-      for (int j = 0; j < m->getNumContacts(); ++j) {
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
+      const size_t first = found.size();  // this manifold's pairs start here
+      if (ia->Single() != nullptr && ib->Single() != nullptr) {
+        // One collider on each side (a crate on the ground): one pair, at its nearest point.
+        Collider* a = ia->Single();
+        Collider* b = ib->Single();
+        if (a == b) continue;
+        uint64_t ka = Key(*a), kb = Key(*b);
+        if (kb < ka) {
+          std::swap(ka, kb);
+          std::swap(a, b);
+        }
+        float nearest = m->getContactPoint(0).getDistance();
+        for (int j = 1; j < points; ++j)
+          nearest = std::min(nearest, btScalar(m->getContactPoint(j).getDistance()));
+        found.push_back({{ka, kb}, a, b, nearest});
+        continue;
+      }
+      for (int j = 0; j < points; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         Collider* a = ia->ColliderAt(pt.m_index0);
         Collider* b = ib->ColliderAt(pt.m_index1);
@@ -630,17 +937,24 @@ struct BulletPhysics::Impl {
           std::swap(ka, kb);
           std::swap(a, b);
         }
-        found.push_back({{ka, kb}, a, b, pt.getDistance()});
+        const std::pair<uint64_t, uint64_t> key{ka, kb};
+        auto same = std::find_if(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+                                 [&](const Found& f) { return f.key == key; });
+        if (same == found.end())
+          found.push_back({key, a, b, pt.getDistance()});
+        else
+          same->distance = std::min(same->distance, btScalar(pt.getDistance()));
       }
     }
     std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
       return x.key < y.key || (x.key == y.key && x.distance < y.distance);
     });
-    std::set<std::pair<uint64_t, uint64_t>> now;
+    now.clear();
     for (size_t i = 0; i < found.size(); ++i) {
       if (i > 0 && found[i].key == found[i - 1].key) continue;  // nearest point comes first
-      if (found[i].distance < 0 || touching.count(found[i].key)) {
-        now.insert(found[i].key);
+      if (found[i].distance < 0 ||
+          std::binary_search(touching.begin(), touching.end(), found[i].key)) {
+        now.push_back(found[i].key);
         out.push_back({found[i].a, found[i].b});
       }
     }
@@ -738,6 +1052,7 @@ void BulletPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderPair
   if (impl_->held_objects && impl_->colliders.empty() && impl_->bodies.empty())
     impl_ = std::make_unique<Impl>();
   impl_->Attach(world);
+  impl_->work = {};
   impl_->Sync(true);
   impl_->held_objects = impl_->held_objects || !impl_->colliders.empty() || !impl_->bodies.empty();
   if (dt > 0) impl_->world.stepSimulation(dt, 0);
@@ -748,36 +1063,45 @@ void BulletPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderPair
 
 void BulletPhysics::OnColliderRemoved(Collider& collider) {
   Impl& m = *impl_;
-  auto it = m.colliders.find(&collider);
-  if (it == m.colliders.end()) return;
-  ColliderEntry& e = *it->second;
-  if (e.placement == Placement::kChild && e.body) {
+  ColliderEntry* entry = EntryFor(collider);
+  if (entry == nullptr) return;
+  ColliderEntry& e = *entry;
+  if (e.placement == Placement::kChild && e.owner) {
     // Its compound still points at the shape: take the body out until the next sync rebuilds it.
-    if (auto b = m.bodies.find(e.body); b != m.bodies.end()) {
-      m.RemoveBody(*b->second);
-      b->second->placed.clear();
-      b->second->children.clear();
-      if (b->second->rb) b->second->rb->setCollisionShape(nullptr);
-      b->second->compound.reset();
-    }
+    BodyEntry& b = *e.owner;
+    m.RemoveBody(b);
+    b.placed.clear();
+    b.children.clear();
+    if (b.rb) b.rb->setCollisionShape(nullptr);
+    b.compound.reset();
   }
   m.Unplace(e);
-  m.colliders.erase(it);
+  if (e.redo != 0) std::erase(m.dirty_colliders, &e);
+  collider.physicsSlot().backendEntry = nullptr;
+  m.colliders.erase(&collider);
 }
 
 void BulletPhysics::OnBodyRemoved(RigidBody& body) {
   Impl& m = *impl_;
-  auto it = m.bodies.find(&body);
-  if (it == m.bodies.end()) return;
+  BodyEntry* entry = EntryFor(body);
+  if (entry == nullptr) return;
+  BodyEntry& e = *entry;
   // Its colliders become static (or leave) at the next sync. In the scene's order, so Bullet's
   // lists stay the same from run to run.
-  if (m.scene != nullptr)
-    for (Collider* c : m.scene->colliders())
-      if (auto e = m.colliders.find(c); e != m.colliders.end() && e->second->body == &body)
-        m.Unplace(*e->second);
-  m.RemoveBody(*it->second);
-  m.bodies.erase(it);
+  const std::vector<ColliderEntry*> members = e.members;
+  for (ColliderEntry* c : members) {
+    m.Unplace(*c);
+    m.QueueCollider(*c, kRedoAll);
+  }
+  m.RemoveBody(e);
+  if (e.queued) std::erase(m.dirty_bodies, &e);
+  body.physicsSlot().backendEntry = nullptr;
+  m.bodies.erase(&body);
 }
+
+bool BulletPhysics::FollowsChanges() const { return true; }
+
+BulletPhysics::SyncWork BulletPhysics::syncWork() const { return impl_->work; }
 
 bool BulletPhysics::Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) {
   Impl& m = *impl_;

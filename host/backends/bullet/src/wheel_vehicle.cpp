@@ -384,17 +384,31 @@ void WheelVehicle::SubStep(Wheel& w, const btTransform& frame, float h) {
   w.hit.sidewaysSlip = v_lat / reference;
 }
 
-void WheelVehicle::Publish() const {
+void WheelVehicle::Publish(const btQuaternion& chassis) const {
   const btTransform& frame = chassis_.getWorldTransform();
   btVector3 up = frame.getBasis().getColumn(1);
+  // The wheels of an axle sit alike and steer alike: their steered mount is worked out once.
+  const Wheel* like = nullptr;
+  btQuaternion steered;
   for (const Wheel& w : wheels_) {
     WheelCollider& wc = *w.mount.wheel;
     btVector3 centre = frame * w.mount.mount - up * w.travel;
-    btQuaternion rotation = frame.getRotation() * w.mount.basis *
-                            btQuaternion(btVector3(0, 1, 0), wc.steerAngle * kDegToRad) *
-                            btQuaternion(btVector3(1, 0, 0), w.angle);
-    wc.SetSimulated(w.omega * 60.0f / kTwoPi, w.grounded, FromBt(centre),
-                    FromBt(rotation.normalized()));
+    if (like == nullptr || !(like->mount.basis == w.mount.basis) ||
+        like->mount.wheel->steerAngle != wc.steerAngle) {
+      steered = chassis * w.mount.basis;
+      // An unsteered wheel turns by nothing: the same rotation without the sine and cosine.
+      if (wc.steerAngle != 0)
+        steered *= btQuaternion(btVector3(0, 1, 0), wc.steerAngle * kDegToRad);
+      like = &w;
+    }
+    // The spin about the wheel's x axis, (sin, 0, 0, cos) of the half angle, applied last. A
+    // product of rotations is a rotation: whoever places a wheel by it normalises it anyway.
+    const float sin_half = std::sin(0.5f * w.angle), cos_half = std::cos(0.5f * w.angle);
+    const btQuaternion rotation(steered.w() * sin_half + steered.x() * cos_half,
+                                steered.y() * cos_half + steered.z() * sin_half,
+                                steered.z() * cos_half - steered.y() * sin_half,
+                                steered.w() * cos_half - steered.x() * sin_half);
+    wc.SetSimulated(w.omega * 60.0f / kTwoPi, w.grounded, FromBt(centre), FromBt(rotation));
     wc.SetGroundHit(w.grounded && w.groundCollider ? &w.hit : nullptr);
   }
 }

@@ -50,8 +50,9 @@ class WheelVehicle final : public btActionInterface {
   void updateAction(btCollisionWorld* world, btScalar dt) override;
   void debugDraw(btIDebugDraw*) override {}
 
-  // Writes rpm, contact and the simulated pose to every wheel collider.
-  void Publish() const;
+  // Writes rpm, contact and the simulated pose to every wheel collider; `chassis` is the
+  // rotation of the body's world transform, which the caller has at hand.
+  void Publish(const btQuaternion& chassis) const;
 
  private:
   struct Wheel {

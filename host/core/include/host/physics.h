@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,25 @@ struct VehicleSubsteps {
   float speedThreshold = 5;  // units per second
   int stepsBelow = 5;        // wheel sub-steps per physics step below the threshold
   int stepsAbove = 1;        // and above it
+};
+
+// What changed on an object for physics since the backend last looked (bits).
+enum PhysicsChange : uint8_t {
+  kPoseChanged = 1u << 0,   // its position or rotation: the world pose of its whole subtree
+  kShapeChanged = 1u << 1,  // its scale or parent, or a body joined or left it: its subtree anew
+  kComponentsChanged = 1u << 2,  // a collider joined it, or it became active or inactive
+};
+
+// What the physics world keeps on each body and collider for the backend. A copy of one is a
+// new one, so it starts without either.
+class PhysicsSlot {
+ public:
+  PhysicsSlot() = default;
+  PhysicsSlot(const PhysicsSlot&) {}
+  PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
+
+  uint64_t order = 0;            // when it joined: in this order they are in the scene's order
+  void* backendEntry = nullptr;  // the backend's own record of it
 };
 
 // How AddForce and AddTorque read their vector.
@@ -66,18 +84,24 @@ class RigidBody : public Component {
     bool any = false;
   };
   PendingMotion TakePendingMotion();
+  bool hasPendingMotion() const { return pending_.any; }
   void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
+  PhysicsSlot& physicsSlot() { return slot_; }
 
  protected:
   void OnAttached() override;
   void OnDetached() override;
+  void OnActiveChanged() override;
 
  private:
+  PhysicsSlot slot_;
   PendingMotion pending_;
   bool sleeping_ = false;
 };
 
-// A volume that touches others. A trigger reports entries and pushes nothing.
+// A volume that touches others. A trigger reports entries and pushes nothing. The fields here
+// and those of the kinds below are set directly; a simulating backend takes them in at the next
+// physics step (moves of the object, at once).
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -88,10 +112,16 @@ class Collider : public Component {
   RigidBody* body() const;
   // Enabled and on an object that is active in the scene.
   bool takesPart() const;
+  // For physics backends.
+  PhysicsSlot& physicsSlot() { return slot_; }
 
  protected:
   void OnAttached() override;
   void OnDetached() override;
+  void OnActiveChanged() override;
+
+ private:
+  PhysicsSlot slot_;
 };
 
 class BoxCollider : public Collider {
@@ -129,6 +159,9 @@ class PhysicsBackend {
   virtual void OnColliderRemoved(Collider&) {}
   virtual void OnBodyAdded(RigidBody&) {}
   virtual void OnBodyRemoved(RigidBody&) {}
+  // True for a backend that takes the scene's changes (PhysicsWorld::TakeChanges) instead of
+  // looking at every collider each step; the world records them only for such a backend.
+  virtual bool FollowsChanges() const { return false; }
   // The first collider along the cast that `query.Accepts`, or false. The default hits nothing.
   virtual bool Raycast(PhysicsWorld& /*world*/, const CastQuery& /*query*/, CastHit& /*hit*/) {
     return false;
@@ -154,7 +187,8 @@ class PhysicsWorld {
   // least one rigidbody; colliders of the same body never touch each other.
   void Step(float dt);
 
-  // Casts against the scene as it stands now (objects moved since the last step included).
+  // Casts against the scene as it stands now (objects moved since the last step included;
+  // collider fields set since then count from the next step).
   // A ray from `origin` along `direction` (any length but zero) up to `maxDistance` units; the
   // hit nearest the origin among colliders on `layerMask` wins. Example: a ray straight down
   // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0). A shape the
@@ -166,6 +200,20 @@ class PhysicsWorld {
   bool BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, CastHit& hit,
                Quat orientation = Quat::Identity(), float maxDistance = kUnlimited,
                uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::kIgnore);
+
+  // An object whose transform, parent, colliders or bodies changed (PhysicsChange bits); called
+  // by the transform setters and by colliders and bodies, for objects with either on or below.
+  void NoteChange(SceneObject& object, uint8_t what);
+  struct ObjectChange {
+    SceneObject* object;
+    uint8_t what;  // PhysicsChange bits
+  };
+  // The objects noted since the last call, each once with all its changes, in the order they
+  // were first noted; objects removed meanwhile are left out.
+  void TakeChanges(std::vector<ObjectChange>& out);
+  // For backends: what was noted on `object` since the last TakeChanges is the backend's own
+  // doing (the pose it wrote back after a step) and is not taken.
+  void ForgetChanges(SceneObject& object);
 
   // Layers that ignore each other neither touch nor push (and wheels do not stand on them).
   // Every pair of layers collides until told otherwise.
@@ -181,13 +229,24 @@ class PhysicsWorld {
   void Remove(Collider& c);
   void Add(RigidBody& b);
   void Remove(RigidBody& b);
+  // Counts a collider or body in or out of its object and every ancestor.
+  static void Count(SceneObject& object, int delta);
 
   Engine& engine_;
   std::unique_ptr<PhysicsBackend> backend_;
+  bool follow_changes_ = false;
+  std::vector<Handle> changed_;  // objects with changes not taken yet
+  uint64_t next_order_ = 1;
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
   uint32_t layer_masks_[kLayerCount];  // bit j of entry i: layer i collides with layer j
-  std::set<std::pair<uint64_t, uint64_t>> touching_;  // pairs of collider handles
+  // Pairs of collider handles touching after the last step, sorted; and the next step's.
+  std::vector<std::pair<uint64_t, uint64_t>> touching_, now_;
+  struct Began {
+    ColliderPair pair;
+    std::pair<uint64_t, uint64_t> key;
+  };
+  std::vector<Began> began_;  // kept for its room; filled and emptied within a step
   std::vector<ColliderPair> scratch_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,6 +15,17 @@
 namespace host {
 
 class Engine;
+class Collider;
+class RigidBody;
+
+// What the physics world keeps on an object, so that a physics backend can follow the changes
+// of poses, colliders and bodies instead of looking at every collider each step.
+struct ObjectPhysics {
+  std::vector<Collider*> colliders;  // on this object, in the order they joined
+  std::vector<RigidBody*> bodies;
+  int inSubtree = 0;    // colliders and bodies on this object and all its descendants
+  uint8_t changes = 0;  // PhysicsChange bits the backend has not taken yet
+};
 
 // An object of the current scene: name, tag, layer, its own active flag, a parent and ordered
 // children, a transform and its components.
@@ -62,13 +74,13 @@ class SceneObject {
 
   // Transform. Positions in units, angles in degrees (z, then x, then y).
   Vec3 localPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  void SetLocalPosition(Vec3 p);
   Quat localRotation() const { return local_rotation_; }
-  void SetLocalRotation(Quat q) { local_rotation_ = q.Normalized(); }
+  void SetLocalRotation(Quat q);
   Vec3 localEulerAngles() const { return local_rotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { local_rotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees);
   Vec3 localScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+  void SetLocalScale(Vec3 s);
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -110,14 +122,21 @@ class SceneObject {
   T* FindInParents() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // The colliders and bodies on this object and the changes physics has yet to take.
+  const ObjectPhysics& physics() const { return physics_; }
+
  private:
   friend class Engine;
+  friend class PhysicsWorld;
   SceneObject(Engine& engine, std::string name);
   void AttachComponent(std::unique_ptr<Component> component, const std::string& type_name,
                        uint32_t hooks, Component::Cloner clone,
                        std::vector<detail::RefSlot> ref_fields);
   void RefreshActive(bool parent_active);
   void DetachFromParent();
+  // Tells physics that this object's transform changed (PhysicsChange bits), when colliders or
+  // bodies sit on it or below it; objects without any cost nothing.
+  void PhysicsMoved(uint8_t what);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive, bool first_only) const;
 
@@ -135,6 +154,7 @@ class SceneObject {
   Quat local_rotation_;
   Vec3 local_scale_ = Vec3::One();
   std::vector<std::unique_ptr<Component>> components_;
+  ObjectPhysics physics_;
 };
 
 // Type name as the log shows it, without namespaces.

@@ -20,6 +20,10 @@ constexpr float kNoGap = std::numeric_limits<float>::infinity();
 constexpr float kLeaderReach = 120;
 // A car keeps at most this far to the right of its lane's centre line to let the player by.
 constexpr float kMostAside = 1.8f;
+// Below this speed (units/s) a car stands.
+constexpr float kStandingSpeed = 0.4f;
+// A standing car this near its standing gap to what it waits for (units) does not move up.
+constexpr float kCloseEnough = 0.5f;
 
 // The intelligent-driver rule: the acceleration that keeps `gap` to something ahead moving at
 // `ahead_speed`, for a car at `v` wanting `v0`.
@@ -273,10 +277,14 @@ float TrafficSystem::Leader(const TrafficCar& car, float& leader_speed) const {
     const int lane = car.path_[k];
     if (lane < 0) break;
     const float from = k == 0 ? car.along_ : -1;
-    for (const Occupant& o : on_lane_[static_cast<size_t>(lane)]) {
-      if (o.car == &car || o.along <= from) continue;
-      leader_speed = o.car->speed_;
-      return walked + o.along - (k == 0 ? car.along_ : 0) - car.half_.z - o.car->half_.z;
+    // The lane's list is sorted along it: the first one past `from` that is not this car.
+    const std::vector<Occupant>& list = on_lane_[static_cast<size_t>(lane)];
+    auto o = std::upper_bound(list.begin(), list.end(), from,
+                              [](float s, const Occupant& x) { return s < x.along; });
+    while (o != list.end() && o->car == &car) ++o;
+    if (o != list.end()) {
+      leader_speed = o->car->speed_;
+      return walked + o->along - (k == 0 ? car.along_ : 0) - car.half_.z - o->car->half_.z;
     }
     walked += roads->lane(lane).length() - (k == 0 ? car.along_ : 0);
   }
@@ -346,11 +354,10 @@ void TrafficSystem::Arbitrate() {
     const float to_end = roads->lane(here).length() - car->along_;
     const float v = std::max(car->speed_, 0.0f);
     if (to_end > 12 + v * v / (2 * car->braking) + v) continue;
-    // Only the first car of a queue asks.
-    bool first = true;
-    for (const Occupant& o : on_lane_[static_cast<size_t>(here)])
-      if (o.car != car && o.along > car->along_) first = false;
-    if (!first) continue;
+    // Only the first car of a queue asks: no other car on its lane is farther along (the lane's
+    // list is sorted along it, so the last one tells).
+    const Occupant& last = on_lane_[static_cast<size_t>(here)].back();
+    if (last.car != car && last.along > car->along_) continue;
     if (car->requested_ != turn) {
       car->requested_ = turn;
       car->requested_at_ = now;
@@ -424,8 +431,10 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   }
   car.wish_ = v0;
   float a = car.acceleration * (1 - std::pow(std::max(v, 0.0f) / std::max(v0, 0.1f), 4.0f));
+  float room = kNoGap;  // how much nearer than its standing gap it could get to what holds it
   auto hold_back = [&](float gap, float ahead_speed, float standing) {
     a = std::min(a, Follow(car, v, v0, gap, ahead_speed, standing));
+    if (ahead_speed < kStandingSpeed) room = std::min(room, gap - standing);
   };
   // The car ahead on its way.
   float leader_speed = 0;
@@ -482,7 +491,10 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   const float force = mass * (a + kGravity * forward.y);
   const float r = car.wheel_radius_;
   float motor = 0, brake = 0;
-  if (v < 0.4f && a < 0.3f) {
+  // Standing as near as it needs to be to what it waits for, it holds rather than creep up the
+  // last bit, so it comes to rest (and its body sleeps); it is waiting, not stuck.
+  const bool arrived = v < kStandingSpeed && room < kCloseEnough;
+  if (arrived || (v < kStandingSpeed && a < 0.3f)) {
     brake = mass * r * 3;  // standing: hold it
   } else if (force > 0 && a > -0.2f) {
     motor = std::min(force, mass * 4.5f) * r / 2;
@@ -509,7 +521,7 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   }
 
   // Stuck: it wants to go and does not; still: it has not moved for a while, whatever the cause.
-  car.stuck_ = (a > 0.5f && std::abs(v) < 0.5f) ? car.stuck_ + dt : 0;
+  car.stuck_ = (a > 0.5f && !arrived && std::abs(v) < 0.5f) ? car.stuck_ + dt : 0;
   car.still_ = std::abs(v) < 0.5f ? car.still_ + dt : 0;
   car.flipped_ = o.up().y < 0.4f ? car.flipped_ + dt : 0;
 }

@@ -29,6 +29,16 @@ class BulletPhysics final : public PhysicsBackend {
   void Step(PhysicsWorld& world, float dt, std::vector<ColliderPair>& touching) override;
   void OnColliderRemoved(Collider& collider) override;
   void OnBodyRemoved(RigidBody& body) override;
+  bool FollowsChanges() const override;
+
+  // What the syncs since the last step began redid: colliders placed or posed anew, and bodies
+  // whose pose was read from the scene. A step in which nothing moved but the simulation's own
+  // bodies redoes no collider.
+  struct SyncWork {
+    int colliders = 0;
+    int bodies = 0;
+  };
+  SyncWork syncWork() const;
   bool Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
   bool BoxCast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
 

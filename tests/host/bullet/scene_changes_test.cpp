@@ -1,0 +1,288 @@
+// The Bullet backend redoes only what the scene changed: every way of changing a collider's
+// place, shape or membership is seen, and what nothing touched is left alone.
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "host/colliders.h"
+#include "physics_fixture.h"
+
+namespace {
+
+using host::SceneObject;
+using host::Vec3;
+
+class SceneChanges {
+ public:
+  SceneChanges() {
+    host::ResetProcessState();
+    host::EngineServices services;
+    auto bullet = std::make_unique<host::BulletPhysics>();
+    backend = bullet.get();
+    services.physics = std::move(bullet);
+    engine = std::make_unique<host::Engine>(std::move(services));
+  }
+  ~SceneChanges() {
+    engine.reset();
+    host::ResetProcessState();
+  }
+
+  SceneObject& Object(const char* name, Vec3 at, SceneObject* parent = nullptr) {
+    SceneObject& o = engine->CreateObject(name, parent);
+    o.SetLocalPosition(at);
+    return o;
+  }
+  host::BoxCollider& Box(SceneObject& o, Vec3 size = {1, 1, 1}) {
+    auto& box = o.Add<host::BoxCollider>();
+    box.size = size;
+    return box;
+  }
+  // The name of what a ray straight down at (x, z) meets, triggers included, or "".
+  std::string Below(float x, float z) {
+    host::CastHit hit;
+    if (!engine->physics().Raycast({x, 50, z}, {0, -1, 0}, hit, host::kUnlimited, host::kAllLayers,
+                                   host::QueryTriggers::kHit))
+      return "";
+    return hit.collider->object().name();
+  }
+  void Step() { engine->physics().Step(0.02f); }
+
+  std::unique_ptr<host::Engine> engine;
+  host::BulletPhysics* backend;
+};
+
+// A scene, one change to it after a step, and where a ray down finds a collider named "Target"
+// before and after.
+struct ChangeCase {
+  const char* what;
+  // Builds the scene; returns the object the change is made to.
+  std::function<SceneObject&(SceneChanges&)> build;
+  std::function<void(SceneChanges&, SceneObject&)> change;
+  Vec3 before, after;  // x and z of the rays
+  bool gone;           // nothing is found after the change
+  bool leaves;         // nothing is found where it was
+  bool setField;       // a field set directly, which takes effect at the next step
+};
+
+const ChangeCase kChanges[] = {
+    {"a collider moved through its parent",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& parent = s.Object("Parent", {0, 0, 0});
+       s.Box(s.Object("Target", {0, 0, 0}, &parent));
+       return parent;
+     },
+     [](SceneChanges&, SceneObject& parent) {
+       parent.SetPosition({8, 0, 0});
+     },
+     {0, 0, 0},
+     {8, 0, 0},
+     false,
+     true,
+     false},
+    {"a collider turned with its grandparent",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& top = s.Object("Top", {0, 0, 0});
+       SceneObject& arm = s.Object("Arm", {0, 0, 0}, &top);
+       s.Box(s.Object("Target", {0, 0, 6}, &arm));
+       return top;
+     },
+     [](SceneChanges&, SceneObject& top) {
+       top.SetEulerAngles({0, 90, 0});
+     },
+     {0, 0, 6},
+     {6, 0, 0},
+     false,
+     true,
+     false},
+    {"a collider whose parent grew",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& parent = s.Object("Parent", {0, 0, 0});
+       s.Box(s.Object("Target", {0, 0, 0}, &parent));
+       return parent;
+     },
+     [](SceneChanges&, SceneObject& parent) {
+       parent.SetLocalScale({10, 1, 1});
+     },
+     {0, 0, 0},
+     {4, 0, 0},
+     false,
+     false,
+     false},
+    {"a collider moved on its body",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& car = s.Object("Car", {0, 0, 0});
+       auto& body = car.Add<host::RigidBody>();
+       body.useGravity = false;
+       s.Box(s.Object("Target", {0, 0, 0}, &car));
+       return *car.Find("Target");
+     },
+     [](SceneChanges&, SceneObject& target) {
+       target.SetLocalPosition({0, 0, 5});
+     },
+     {0, 0, 0},
+     {0, 0, 5},
+     false,
+     true,
+     false},
+    {"a collider put under a body that stands elsewhere",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& car = s.Object("Car", {7, 0, 0});
+       car.Add<host::RigidBody>().useGravity = false;
+       SceneObject& target = s.Object("Target", {0, 0, 0});
+       s.Box(target);
+       return target;
+     },
+     [](SceneChanges& s, SceneObject& target) {
+       target.SetParent(s.engine->FindByPath("Car"), false);
+     },
+     {0, 0, 0},
+     {7, 0, 0},
+     false,
+     true,
+     false},
+    {"a box made larger",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& target = s.Object("Target", {0, 0, 0});
+       s.Box(target);
+       return target;
+     },
+     [](SceneChanges&, SceneObject& target) {
+       target.Get<host::BoxCollider>()->size = {12, 1, 1};
+     },
+     {0, 0, 0},
+     {5, 0, 0},
+     false,
+     false,
+     true},
+    {"a collider switched off",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& target = s.Object("Target", {0, 0, 0});
+       s.Box(target);
+       return target;
+     },
+     [](SceneChanges&, SceneObject& target) { target.Get<host::BoxCollider>()->enabled = false; },
+     {0, 0, 0},
+     {0, 0, 0},
+     true,
+     false,
+     true},
+    {"a collider whose parent was deactivated",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& parent = s.Object("Parent", {0, 0, 0});
+       s.Box(s.Object("Target", {0, 0, 0}, &parent));
+       return parent;
+     },
+     [](SceneChanges&, SceneObject& parent) { parent.SetActiveFlag(false); },
+     {0, 0, 0},
+     {0, 0, 0},
+     true,
+     false,
+     false},
+    {"a trigger riding on a body that was moved",
+     [](SceneChanges& s) -> SceneObject& {
+       SceneObject& car = s.Object("Car", {0, 0, 0});
+       car.Add<host::RigidBody>().useGravity = false;
+       s.Box(s.Object("Target", {0, 0, 0}, &car)).isTrigger = true;
+       return car;
+     },
+     [](SceneChanges&, SceneObject& car) {
+       car.SetPosition({0, 0, -9});
+     },
+     {0, 0, 0},
+     {0, 0, -9},
+     false,
+     true,
+     false},
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+
+class Changes : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(Changes, AreSeenByCastsAndSteps) {
+  const ChangeCase& c = GetParam();
+  SceneChanges s;
+  SceneObject& changed = c.build(s);
+  s.Step();
+  ASSERT_EQ(s.Below(c.before.x, c.before.z), "Target");
+  c.change(s, changed);
+  const std::string found = c.gone ? "" : "Target";
+  if (!c.setField) {
+    EXPECT_EQ(s.Below(c.after.x, c.after.z), found) << "cast before the step";
+  }
+  s.Step();
+  EXPECT_EQ(s.Below(c.after.x, c.after.z), found);
+  if (c.leaves) {
+    EXPECT_EQ(s.Below(c.before.x, c.before.z), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bullet, Changes, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
+
+TEST(SceneChangesWork, OnlyWhatMovedIsRedone) {
+  SceneChanges s;
+  SceneObject& street = s.Object("Street", {0, 0, 0});
+  for (int i = 0; i < 50; ++i) s.Box(s.Object("House", {3.0f * i, 0, 20}, &street));
+  SceneObject& sign = s.Object("Sign", {0, 0, 0});
+  s.Box(s.Object("Post", {0, 0, 0}, &sign));
+  s.Box(s.Object("Board", {0, 1, 0}, &sign));
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().colliders, 52);
+
+  s.Step();  // nothing changed
+  EXPECT_EQ(s.backend->syncWork().colliders, 0);
+
+  sign.SetPosition({5, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().colliders, 2);
+  EXPECT_EQ(s.Below(5, 0), "Board");
+  EXPECT_EQ(s.Below(0, 0), "");
+
+  // Objects without colliders below them cost nothing.
+  s.Object("Camera", {0, 5, 0}).SetPosition({1, 2, 3});
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().colliders, 0);
+}
+
+TEST(SceneChangesWork, AFallingBodyRedoesNoneOfItsColliders) {
+  SceneChanges s;
+  SceneObject& car = s.Object("Car", {0, 10, 0});
+  car.Add<host::RigidBody>();
+  s.Box(car, {2, 1, 4});
+  for (float x : {-1.0f, 1.0f}) s.Box(s.Object("Wheel", {x, -0.5f, 0}, &car), {0.3f, 0.6f, 0.6f});
+  s.Step();
+  s.Step();
+  // Nor is the pose the simulation wrote back read again.
+  EXPECT_EQ(s.backend->syncWork().colliders, 0);
+  EXPECT_EQ(s.backend->syncWork().bodies, 0);
+  EXPECT_LT(car.position().y, 10);
+  // A script that moves it is heard.
+  car.SetPosition({0, 20, 0});
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().bodies, 1);
+  EXPECT_GT(car.position().y, 19.9f);
+}
+
+TEST(SceneChangesWork, ATriggerRidesOnABodyTheSimulationMoves) {
+  SceneChanges s;
+  SceneObject& car = s.Object("Car", {0, 10, 0});
+  car.Add<host::RigidBody>();
+  s.Box(car, {2, 1, 4});
+  s.Box(s.Object("Gate", {0, 2, 0}, &car), {1, 1, 1}).isTrigger = true;
+  for (int i = 0; i < 25; ++i) s.Step();
+  host::CastHit hit;
+  ASSERT_TRUE(s.engine->physics().Raycast({0, 50, 0}, {0, -1, 0}, hit, host::kUnlimited,
+                                          host::kAllLayers, host::QueryTriggers::kHit));
+  EXPECT_EQ(hit.collider->object().name(), "Gate");
+  EXPECT_NEAR(hit.point.y, car.position().y + 2.5f, 1e-3f);
+}
+
+}  // namespace
