@@ -113,9 +113,11 @@ void Renderer::Remove(Camera& c) {
 }
 void Renderer::Add(Light& l) { AddSlot(lights_, l); }
 void Renderer::Remove(Light& l) { RemoveSlot(lights_, l); }
+// A moving renderer joining (a traffic car) leaves the static batches as they are; one made
+// static after it joined is caught by StaticSetChanged.
 void Renderer::Add(MeshRenderer& r) {
   AddSlot(renderers_, r);
-  static_dirty_ = true;
+  if (r.isStatic) static_dirty_ = true;
 }
 void Renderer::Remove(MeshRenderer& r) {
   RemoveSlot(renderers_, r);
