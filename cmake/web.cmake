@@ -1,0 +1,9 @@
+# The web build (scripts/web, emscripten): C++ exceptions as WebAssembly's own, which cost
+# nothing until one is thrown.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# What emscripten's libc++ names differently from the standard (web/include).
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/include)
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web/include/web_compat.h>")
+# The compiler's coroutines come from <experimental/coroutine> there; it says so every time.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
