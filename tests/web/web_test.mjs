@@ -1,0 +1,136 @@
+// The game in a real browser: build/web served on 127.0.0.1 and played in Debian's chromium,
+// headless on SwiftShader's WebGL 2, with a finger on the on-screen buttons and keys.
+//   node --test tests/web/web_test.mjs    (CHROMIUM=/usr/bin/chromium, DRIVE_WEB=build/web)
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, describe, it } from "node:test";
+import { GamePage, launch, root, serve } from "./page.mjs";
+
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const folder = process.env.DRIVE_WEB || path.join(root, "build/web");
+
+const label = GamePage.label;
+const button = GamePage.button;
+// On the screen whole: the garage's bar slides in from below at its start.
+const whole = (box) => box && box.y - box.h / 2 >= 0 && box.y + box.h / 2 <= 720;
+const isGarage = (s) => s.scene === 0 && whole(button(s, "/DriveButton")) && label(s, "DRIVE");
+const isDriving = (s) => s.scene === 4 && button(s, "/PauseButton");
+const balanceOn = (s) => label(s, " *\\d+", "Canvas/CoinText");
+
+// How many pixels of a picture of the page inside `box` (canvas pixels) are near white (the
+// labels' letters), read back by the browser itself from a screenshot.
+async function whiteIn(page, box) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(
+    async (data, box) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const r = window.devicePixelRatio;
+      const x = Math.max(0, Math.round((box.x - box.w / 2) / r));
+      const y = Math.max(0, Math.round((box.y - box.h / 2) / r));
+      const pixels = context.getImageData(x, y, Math.max(1, Math.round(box.w / r)),
+                                          Math.max(1, Math.round(box.h / r))).data;
+      let white = 0;
+      for (let i = 0; i < pixels.length; i += 4)
+        if (pixels[i] > 220 && pixels[i + 1] > 220 && pixels[i + 2] > 220) ++white;
+      return white;
+    },
+    png,
+    box,
+  );
+}
+
+// A tap on DRIVE wherever the garage shows it, until the game leaves the garage.
+const tapDrive = (game) =>
+  game.tapUntil((s) => isGarage(s) && button(s, "/DriveButton"), (s) => s.scene !== 0,
+                "the garage left on a tap on DRIVE");
+
+describe("the game in a browser page", () => {
+  let server, browser, game, paid;
+
+  before(async () => {
+    server = await serve(folder);
+    browser = await launch(chromium);
+    game = new GamePage(await browser.browser.newPage());
+  });
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+  });
+
+  it("loads without a console error and draws the garage with its labels", async () => {
+    await game.open(server.address, "?report-screen");
+    const garage = await game.untilScreen(isGarage, "the garage with DRIVE");
+    assert.ok(balanceOn(garage), "the garage shows a coin balance");
+    // White letters on the green button, where the interface says it drew them.
+    const letters = await whiteIn(game.page, label(garage, "DRIVE"));
+    assert.ok(letters > 200, `the DRIVE label is drawn in pixels (${letters} white)`);
+    assert.deepEqual(game.errors, []);
+  });
+
+  it("pays a watched rewarded video on the next drive, reached by a tap on DRIVE", async () => {
+    const before = Number(balanceOn(game.screen).text);
+    // The video's button answers once an ad has loaded; a load that found none is asked
+    // again on the next garage visit: the page's reload.
+    let card = null;
+    for (let visit = 0; visit < 5 && !card; ++visit) {
+      if (visit > 0) {
+        await game.reload();
+        await game.untilScreen(isGarage, "the garage again");
+      }
+      card = await game
+        .tapUntil((s) => button(s, "/VideoButton"), (s) => label(s, "WATCH AND EARN 5000 COINS"),
+                  "the video card", 15)
+        .catch(() => null);
+    }
+    assert.ok(card, "a rewarded video was loaded on one of five visits");
+    const watched = await game.untilScreen(
+      (s) => label(s, "Reward earned!") && button(s, "RewardedVideo/CloseButton"), "the reward",
+      120);
+    assert.ok(game.lines.includes("User rewarded with: 5000 coins"));
+    await game.tap(button(watched, "RewardedVideo/CloseButton"));
+    await game.untilScreen(isGarage, "the garage after the video");
+    await tapDrive(game);
+    paid = before + 5000;
+    await game.untilScreen((s) => isDriving(s) && label(s, ` *${paid}`),
+                           "the driving screen with the paid balance");
+  });
+
+  it("drives the car forward on the keys", async () => {
+    const speed = (s) => Number(label(s, "\\d+", "/Speedometer/Kmh")?.text ?? 0);
+    await game.untilScreen((s) => isDriving(s) && speed(s) === 0, "the car standing");
+    await game.page.keyboard.down("ArrowUp");
+    await game.untilScreen((s) => isDriving(s) && speed(s) >= 20, "the car at 20 km/h on the up key");
+    await game.page.keyboard.up("ArrowUp");
+  });
+
+  it("keeps the paid balance over a reload", async () => {
+    await game.reload();
+    const garage = await game.untilScreen(isGarage, "the garage after the reload");
+    assert.equal(Number(balanceOn(garage).text), paid);
+    assert.deepEqual(game.errors, []);
+  });
+
+  it("plays on in memory where the browser refuses to keep anything, and says so once", async () => {
+    const page = await browser.browser.newPage();
+    // As a private window that refuses IndexedDB.
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException("The operation is insecure.", "SecurityError");
+      };
+    });
+    const refused = new GamePage(page);
+    await refused.open(server.address, "?report-screen");
+    await refused.untilScreen(isGarage, "the garage without a kept store");
+    await tapDrive(refused);
+    await refused.untilScreen(isDriving, "the driving screen without a kept store");
+    const told = refused.errors.filter((l) => l.includes("the browser keeps nothing"));
+    assert.equal(told.length, 1, told.join("\n"));
+    assert.deepEqual(refused.errors.filter((l) => !told.includes(l)), []);
+    await page.close();
+  });
+});
