@@ -100,12 +100,41 @@ describe("the game in a browser page", () => {
                            "the driving screen with the paid balance");
   });
 
+  const speed = (s) => Number(label(s, "\\d+", "/Speedometer/Kmh")?.text ?? -1);
+
   it("drives the car forward on the keys", async () => {
-    const speed = (s) => Number(label(s, "\\d+", "/Speedometer/Kmh")?.text ?? 0);
     await game.untilScreen((s) => isDriving(s) && speed(s) === 0, "the car standing");
     await game.page.keyboard.down("ArrowUp");
     await game.untilScreen((s) => isDriving(s) && speed(s) >= 20, "the car at 20 km/h on the up key");
     await game.page.keyboard.up("ArrowUp");
+  });
+
+  it("holds an on-screen button with one finger while another taps", async () => {
+    // The pedal and the steering button hold while pressed (they are no buttons that click, so
+    // the screen report leaves them out): their middles on a 1280 x 720 page, where the driving
+    // screen's layout puts them (two thirds of its 1920 x 1080).
+    const pedal = await game.page.touchscreen.touchStart(1180, 583);
+    const steer = await game.page.touchscreen.touchStart(110, 610);
+    await steer.end();
+    // Only the first finger, still down, can keep the car gathering speed.
+    await game.untilScreen((s) => isDriving(s) && speed(s) >= 40, "the car at 40 km/h on the pedal");
+    await pedal.end();
+  });
+
+  it("follows the page's size and asks a phone held upright to turn", async () => {
+    const prompt = () =>
+      game.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+    assert.equal(await prompt(), "none");
+    await game.page.setViewport({ width: 960, height: 540, hasTouch: true, isLandscape: true });
+    const smaller = await game.untilScreen((s) => {
+      const pause = isDriving(s) && button(s, "/PauseButton");
+      return pause && pause.x + pause.w / 2 <= 960 && pause.x > 800;
+    }, "the pause button in the top right corner of a 960 x 540 page");
+    assert.ok(label(smaller, "\\d+", "/Speedometer/Kmh").y < 540);
+    await game.page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    assert.equal(await prompt(), "flex");
+    await game.page.setViewport({ width: 1280, height: 720, hasTouch: true, isLandscape: true });
+    assert.equal(await prompt(), "none");
   });
 
   it("keeps the paid balance over a reload", async () => {
