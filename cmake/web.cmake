@@ -1,7 +1,8 @@
 # The web build (scripts/web, emscripten): C++ exceptions as WebAssembly's own, which cost
-# nothing until one is thrown.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# nothing until one is thrown, and its vector instructions (every browser with WebGL 2 and
+# WebAssembly's exceptions has them).
+add_compile_options(-fwasm-exceptions -msimd128)
+add_link_options(-fwasm-exceptions -msimd128)
 # What emscripten's libc++ names differently from the standard (web/include).
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/include)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web/include/web_compat.h>")
