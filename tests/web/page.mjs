@@ -44,7 +44,6 @@ export async function launch(chromium) {
       "--use-angle=swiftshader",
       "--enable-unsafe-swiftshader",
       "--no-sandbox",
-      "--autoplay-policy=no-user-gesture-required",
       "--window-size=1280,720",
     ],
     // A touch screen, as a phone's: taps are fingers, not a mouse.

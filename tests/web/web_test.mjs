@@ -44,6 +44,9 @@ async function whiteIn(page, box) {
   );
 }
 
+// The state of the Web Audio context the game's OpenAL plays through.
+const audioState = (page) => page.evaluate(() => AL.currentCtx.audioCtx.state);
+
 // A tap on DRIVE wherever the garage shows it, until the game leaves the garage.
 const tapDrive = (game) =>
   game.tapUntil((s) => isGarage(s) && button(s, "/DriveButton"), (s) => s.scene !== 0,
@@ -69,6 +72,8 @@ describe("the game in a browser page", () => {
     // White letters on the green button, where the interface says it drew them.
     const letters = await whiteIn(game.page, label(garage, "DRIVE"));
     assert.ok(letters > 200, `the DRIVE label is drawn in pixels (${letters} white)`);
+    // Browsers start sound only after a gesture: the game's Web Audio waits for the first touch.
+    assert.equal(await audioState(game.page), "suspended");
     assert.deepEqual(game.errors, []);
   });
 
@@ -88,6 +93,8 @@ describe("the game in a browser page", () => {
         .catch(() => null);
     }
     assert.ok(card, "a rewarded video was loaded on one of five visits");
+    await game.page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running",
+                                    { timeout: 60000 });
     const watched = await game.untilScreen(
       (s) => label(s, "Reward earned!") && button(s, "RewardedVideo/CloseButton"), "the reward",
       120);
