@@ -151,6 +151,38 @@ describe("the game in a browser page", () => {
     assert.deepEqual(game.errors, []);
   });
 
+  it("drives on a gamepad plugged in while the game runs", async () => {
+    const page = await browser.browser.newPage();
+    // The browser's gamepad API with one standard pad, plugged in by the test.
+    await page.evaluateOnNewDocument(() => {
+      let pad = null;
+      navigator.getGamepads = () => [pad];
+      window.plugPad = () => {
+        pad = {
+          id: "test pad (STANDARD GAMEPAD)", index: 0, mapping: "standard", connected: true,
+          axes: [0, 0, 0, 0],
+          buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+          get timestamp() { return performance.now(); },
+        };
+        const event = new Event("gamepadconnected");
+        event.gamepad = pad;
+        window.dispatchEvent(event);
+      };
+    });
+    const padded = new GamePage(page);
+    await padded.open(server.address, "?report-screen");
+    await padded.untilScreen(isGarage, "the garage");
+    await tapDrive(padded);
+    await padded.untilScreen((s) => isDriving(s) && speed(s) === 0, "the car standing");
+    await page.evaluate(() => {
+      window.plugPad();
+      navigator.getGamepads()[0].axes[1] = -1;  // the left stick pushed up
+    });
+    await padded.untilScreen((s) => isDriving(s) && speed(s) >= 20, "the car at 20 km/h on the stick");
+    assert.deepEqual(padded.errors, []);
+    await page.close();
+  });
+
   it("plays on in memory where the browser refuses to keep anything, and says so once", async () => {
     const page = await browser.browser.newPage();
     // As a private window that refuses IndexedDB.
