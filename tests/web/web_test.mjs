@@ -2,6 +2,9 @@
 // headless on SwiftShader's WebGL 2, with a finger on the on-screen buttons and keys.
 //   node --test tests/web/web_test.mjs    (CHROMIUM=/usr/bin/chromium, DRIVE_WEB=build/web)
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { GamePage, launch, root, serve } from "./page.mjs";
@@ -16,6 +19,29 @@ const whole = (box) => box && box.y - box.h / 2 >= 0 && box.y + box.h / 2 <= 720
 const isGarage = (s) => s.scene === 0 && whole(button(s, "/DriveButton")) && label(s, "DRIVE");
 const isDriving = (s) => s.scene === 4 && button(s, "/PauseButton");
 const balanceOn = (s) => label(s, " *\\d+", "Canvas/CoinText");
+
+// Every row of every table of an SQLite file, read by Python's sqlite3 as the window tests read
+// the desktop's store; the file must pass SQLite's integrity check.
+function storeRows(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "drive-store-"));
+  try {
+    const file = path.join(folder, "preferences.sqlite3");
+    fs.writeFileSync(file, bytes);
+    const read = spawnSync("python3", ["-c", `
+import json, sqlite3, sys
+db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
+assert db.execute("pragma integrity_check").fetchone()[0] == "ok"
+rows = []
+for (table,) in db.execute("select name from sqlite_master where type = 'table' order by name"):
+    rows += [[table] + list(r) for r in db.execute(f'select * from "{table}" order by 1')]
+print(json.dumps(rows))
+`, file], { encoding: "utf8" });
+    assert.equal(read.status, 0, read.stderr);
+    return JSON.parse(read.stdout);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
 
 // How many pixels of a picture of the page inside `box` (canvas pixels) are near white (the
 // labels' letters), read back by the browser itself from a screenshot.
@@ -144,11 +170,23 @@ describe("the game in a browser page", () => {
     assert.equal(await prompt(), "none");
   });
 
-  it("keeps the paid balance over a reload", async () => {
+  it("keeps the paid balance in the desktop's store over a reload and a closed tab", async () => {
     await game.reload();
     const garage = await game.untilScreen(isGarage, "the garage after the reload");
-    assert.equal(Number(balanceOn(garage).text), paid);
+    // The video's coins, and any the drive earned by the kilometre.
+    const kept = Number(balanceOn(garage).text);
+    assert.ok(kept >= paid, `${kept} coins kept of ${paid}`);
+    // The file the browser keeps is the desktop's store: the coins under the desktop's key.
+    const bytes = await game.page.evaluate(() => Array.from(FS.readFile("/player/preferences.sqlite3")));
+    const rows = storeRows(Buffer.from(bytes));
+    assert.ok(rows.some((row) => row.includes("save") && row.at(-1) === kept), JSON.stringify(rows));
     assert.deepEqual(game.errors, []);
+    await game.page.close();
+    const again = new GamePage(await browser.browser.newPage());
+    await again.open(server.address, "?report-screen");
+    const opened = await again.untilScreen(isGarage, "the garage in a new tab");
+    assert.equal(Number(balanceOn(opened).text), kept);
+    await again.page.close();
   });
 
   it("drives on a gamepad plugged in while the game runs", async () => {
