@@ -18,4 +18,4 @@ command -v node >/dev/null || skip "no node"
 if [ ! -f "$here/node_modules/puppeteer-core/package.json" ]; then
   (cd "$here" && npm ci --no-audit --no-fund --ignore-scripts --silent)
 fi
-DRIVE_WEB="$web" CHROMIUM="$chromium" exec node --test --test-reporter=spec "$here/web_test.mjs"
+DRIVE_WEB="$web" CHROMIUM="$chromium" exec node --test "$here/web_test.mjs"
