@@ -139,9 +139,13 @@ export class GamePage {
     return reached;
   }
 
-  // A finger on the middle of a place the screen report gave (pixels of the canvas).
+  // A finger on the middle of a place the screen report gave (pixels of the canvas, which the
+  // page may stretch: a high-density screen, or a resolution the options chose).
   async tap(place) {
-    const ratio = await this.page.evaluate(() => window.devicePixelRatio);
-    await this.page.touchscreen.tap(place.x / ratio, place.y / ratio);
+    const [x, y] = await this.page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return [canvas.clientWidth / canvas.width, canvas.clientHeight / canvas.height];
+    });
+    await this.page.touchscreen.tap(place.x * x, place.y * y);
   }
 }

@@ -221,22 +221,47 @@ describe("the game in a browser page", () => {
     await page.close();
   });
 
-  it("plays on in memory where the browser refuses to keep anything, and says so once", async () => {
-    const page = await browser.browser.newPage();
-    // As a private window that refuses IndexedDB.
-    await page.evaluateOnNewDocument(() => {
-      IDBFactory.prototype.open = () => {
-        throw new DOMException("The operation is insecure.", "SecurityError");
-      };
+  // A browser that keeps nothing, from the start or once its quota is full: the game plays on
+  // in memory and says so once, however many writes follow.
+  const refusals = [
+    {
+      name: "IndexedDB refused (a private window)",
+      refuse: () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException("The operation is insecure.", "SecurityError");
+        };
+      },
+    },
+    {
+      name: "the quota full",
+      refuse: () => {
+        IDBObjectStore.prototype.put = () => {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      },
+    },
+  ];
+  for (const { name, refuse } of refusals) {
+    it(`plays on in memory with ${name}, and says so once`, async () => {
+      const page = await browser.browser.newPage();
+      await page.evaluateOnNewDocument(refuse);
+      const refused = new GamePage(page);
+      const told = () => refused.errors.filter((l) => l.includes("the browser keeps nothing"));
+      await refused.open(server.address, "?report-screen");
+      await refused.untilScreen(isGarage, "the garage");
+      // The options' APPLY writes every setting: the store writes until the browser refuses.
+      await refused.tap(button(refused.screen, "/SettingsButton"));
+      await refused.untilScreen((s) => button(s, "OptionsScreen/ApplyButton"), "the options");
+      await refused.tapUntil((s) => button(s, "OptionsScreen/ApplyButton"), () => told().length > 0,
+                             "the refusal told");
+      await refused.tap(button(refused.screen, "OptionsScreen/ApplyButton"));
+      await refused.tap(button(refused.screen, "OptionsScreen/CloseButton"));
+      await refused.untilScreen(isGarage, "the garage after the options");
+      assert.equal(told().length, 1, told().join("\n"));
+      await tapDrive(refused);
+      await refused.untilScreen(isDriving, "the driving screen");
+      assert.deepEqual(refused.errors.filter((l) => !told().includes(l)), []);
+      await page.close();
     });
-    const refused = new GamePage(page);
-    await refused.open(server.address, "?report-screen");
-    await refused.untilScreen(isGarage, "the garage without a kept store");
-    await tapDrive(refused);
-    await refused.untilScreen(isDriving, "the driving screen without a kept store");
-    const told = refused.errors.filter((l) => l.includes("the browser keeps nothing"));
-    assert.equal(told.length, 1, told.join("\n"));
-    assert.deepEqual(refused.errors.filter((l) => !told.includes(l)), []);
-    await page.close();
-  });
+  }
 });
