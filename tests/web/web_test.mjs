@@ -255,8 +255,9 @@ describe("the game in a browser page", () => {
       await refused.tapUntil((s) => button(s, "OptionsScreen/ApplyButton"), () => told().length > 0,
                              "the refusal told");
       await refused.tap(button(refused.screen, "OptionsScreen/ApplyButton"));
-      await refused.tap(button(refused.screen, "OptionsScreen/CloseButton"));
-      await refused.untilScreen(isGarage, "the garage after the options");
+      // APPLY puts the game on the options' resolution: CLOSE is found where it is drawn now.
+      await refused.tapUntil((s) => button(s, "OptionsScreen/CloseButton"), isGarage,
+                             "the garage after the options");
       assert.equal(told().length, 1, told().join("\n"));
       await tapDrive(refused);
       await refused.untilScreen(isDriving, "the driving screen");
