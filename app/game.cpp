@@ -55,7 +55,7 @@ std::unique_ptr<Game> Game::Assemble(const GameBackends& backends, std::string& 
     }
     folder = game->temporary_->path();
   }
-  if (!UseStore(engine, folder, error)) {
+  if (!UseStore(engine, folder, error, backends.keepStore)) {
     if (store_refused != nullptr) *store_refused = true;
     return nullptr;
   }

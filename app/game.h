@@ -8,6 +8,7 @@
 #include "host/render/renderer.h"
 #include "host/temporary_folder.h"
 #include "host_sdl_input/sdl_devices.h"
+#include "player_store.h"
 
 namespace app {
 
@@ -48,6 +49,9 @@ struct GameBackends {
   // The folder of the player's store; empty: a fresh temporary folder that goes with the game,
   // for runs that must not spend or pay the player's coins.
   std::filesystem::path dataFolder;
+  // Where the store is kept beyond the folder; empty: the folder is all (the browser's page
+  // gives the keeper that hands each write on to IndexedDB).
+  StoreKeeper keepStore;
 
   // The log on the console from `printFrom` up (errors on standard error, the rest on standard
   // output).

@@ -45,7 +45,8 @@ std::string Quoted(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool UseStore(host::Engine& engine, const std::filesystem::path& folder, std::string& error) {
+bool UseStore(host::Engine& engine, const std::filesystem::path& folder, std::string& error,
+              const StoreKeeper& keeper) {
   std::unique_ptr<host::FolderLock> lock;
   // A relative path (no HOME) is the store's to refuse: it keeps to memory and says so.
   if (folder.is_absolute()) {
@@ -64,7 +65,10 @@ bool UseStore(host::Engine& engine, const std::filesystem::path& folder, std::st
     error = Quoted(file) + " is " + kind + ", not a preferences file";
     return false;
   }
-  engine.SetPreferences(std::make_unique<HeldStore>(std::move(lock), file, engine.log()));
+  std::unique_ptr<host::PreferenceStore> store =
+      std::make_unique<HeldStore>(std::move(lock), file, engine.log());
+  if (keeper) store = keeper(std::move(store), engine.log());
+  engine.SetPreferences(std::move(store));
   return true;
 }
 

@@ -55,8 +55,9 @@ bool EglOffscreen::Open(std::string& error) {
   auto get_platform_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
   bool pbuffer = false;
+  // The surfaceless platform has no native display: a null one.
   if (get_platform_display && Has(client, "EGL_MESA_platform_surfaceless"))
-    display_ = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    display_ = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
   if (display_ == EGL_NO_DISPLAY && get_platform_display &&
       Has(client, "EGL_EXT_platform_device")) {
     auto query_devices =

@@ -313,6 +313,7 @@ GlDrawer::~GlDrawer() {
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_map_) glDeleteTextures(1, &shadow_map_);
+  if (no_shadow_) glDeleteTextures(1, &no_shadow_);
   if (shadow_program_) glDeleteProgram(shadow_program_);
   for (const SceneProgram& p : programs_)
     if (p.id) glDeleteProgram(p.id);
@@ -489,6 +490,17 @@ void GlDrawer::DrawSky(const RenderView& view) {
   glDepthMask(GL_TRUE);
 }
 
+GLuint GlDrawer::NoShadow() {
+  if (no_shadow_ != 0) return no_shadow_;
+  glGenTextures(1, &no_shadow_);
+  glBindTexture(GL_TEXTURE_2D, no_shadow_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, 1, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  return no_shadow_;
+}
+
 void GlDrawer::DrawShadows(const RenderView& view) {
   if (shadow_fbo_ == 0) {
     glGenTextures(1, &shadow_map_);
@@ -500,6 +512,8 @@ void GlDrawer::DrawShadows(const RenderView& view) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // Off the pictures' unit: WebGL refuses draws whose picture sampler finds a depth picture.
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &shadow_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
@@ -605,7 +619,7 @@ void GlDrawer::Draw(const RenderView& view) {
   glDisable(GL_BLEND);
   ++views_;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowed ? shadow_map_ : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadow_map_ : NoShadow());
   glActiveTexture(GL_TEXTURE0);
 
   const Material* current = nullptr;

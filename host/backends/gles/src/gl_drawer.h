@@ -107,6 +107,10 @@ class GlDrawer {
   long views_ = 0;  // views drawn so far
   GLuint sky_program_ = 0, sky_vao_ = 0;
   GLuint shadow_program_ = 0, shadow_fbo_ = 0, shadow_map_ = 0;
+  // A 1 x 1 depth picture on the shadow unit of draws without shadows: WebGL refuses a draw
+  // whose shadow sampler finds no depth picture, even one the shader does not read.
+  GLuint no_shadow_ = 0;
+  GLuint NoShadow();
   GLint shadow_view_proj_ = -1, shadow_model_ = -1;
   GLint sky_top_ = -1, sky_horizon_ = -1, sky_right_ = -1, sky_up_ = -1, sky_forward_ = -1;
   int max_samples_ = 1;

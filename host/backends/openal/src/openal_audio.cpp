@@ -79,8 +79,10 @@ class OpenAlBackend : public AudioBackend {
       error = "alcOpenDevice found no sound output device";
       return false;
     }
-    // OpenAL Soft's own limiter is the last guard on a device.
-    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    // OpenAL Soft's own limiter is the last guard on a device. An OpenAL without it (a
+    // browser's, on Web Audio) refuses the attribute: its list then ends at once (0).
+    const bool limiter = alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter") == ALC_TRUE;
+    const ALCint attributes[] = {limiter ? ALC_OUTPUT_LIMITER_SOFT : 0, ALC_TRUE, 0};
     return MakeContext(attributes, error);
   }
 

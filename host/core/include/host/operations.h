@@ -25,8 +25,10 @@ class OperationTable {
   template <class T>
   static OperationTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> list) {
     OperationTable table;
-    for (const auto& [name, op] : list)
-      table.entries_.push_back({name, [op](Behaviour& b) { (static_cast<T&>(b).*op)(); }});
+    // The pointer captured by copy by name (clang before 16 captures no structured binding).
+    for (const auto& entry : list)
+      table.entries_.push_back(
+          {entry.first, [op = entry.second](Behaviour& b) { (static_cast<T&>(b).*op)(); }});
     return table;
   }
 
