@@ -93,6 +93,13 @@ int PageBench(int frames) {
   return 0;
 }
 
+// The page's runtime ends with `status`, which the page shows with the last error line; a page
+// that returned from main would otherwise go on as if it were playing.
+int Ended(int status) {
+  emscripten_force_exit(status);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +109,7 @@ int main(int argc, char** argv) {
     if (frames < 1) {
       std::cerr << "drive: --page-bench needs a count of frames, not '"
                 << app::Printable(args[1]) << "'" << std::endl;
-      return 2;
+      return Ended(2);
     }
     return PageBench(frames);
   }
@@ -111,7 +118,7 @@ int main(int argc, char** argv) {
   if (options && !ForThePage(*options, error)) options.reset();
   if (!options) {
     std::cerr << "drive: " << error << std::endl;
-    return 2;
+    return Ended(2);
   }
   // SDL's video driver for the page's canvas; the desktop's picks X11 or Wayland.
   setenv("SDL_VIDEODRIVER", "emscripten", 1);
@@ -130,7 +137,7 @@ int main(int argc, char** argv) {
   backends.keepStore = host::KeptByBrowser;
   int status = 0;
   auto play = app::WindowPlay::Start(*options, backends, status);
-  if (!play) return status;
+  if (!play) return Ended(status);
   // The browser's animation frames pace the game (0); --frame-rate N asks for N a second
   // instead. The game outlives main: the page goes on after it returns.
   emscripten_set_main_loop_arg(Frame, play.release(), options->frame_rate, false);

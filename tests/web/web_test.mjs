@@ -221,6 +221,19 @@ describe("the game in a browser page", () => {
     await page.close();
   });
 
+  it("says on the page why the game cannot start at a bad address", async () => {
+    const page = await browser.browser.newPage();
+    const bad = new GamePage(page);
+    await bad.open(server.address, "?scene=9");
+    await bad.until((g) => g.errors.length > 0, "the error line");
+    await page.waitForFunction(() => document.getElementById("status").textContent !== "",
+                               { timeout: 60000 });
+    const shown = await page.evaluate(() => document.getElementById("status").textContent);
+    assert.match(shown, /^drive: there is no scene 9 /);
+    assert.equal(bad.errors.length, 1, bad.errors.join("\n"));
+    await page.close();
+  });
+
   // A browser that keeps nothing, from the start or once its quota is full: the game plays on
   // in memory and says so once, however many writes follow.
   const refusals = [
