@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fastest_runs.h"
 #include "game_for_bench.h"
 #include "host/engine.h"
 #include "host/process_state.h"
@@ -53,37 +54,23 @@ BENCHMARK(BM_FrameOfOpenWorldWithTraffic)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
 
-// Keeps the fastest processor time of a frame (microseconds) by number of cars, for the figures
-// after the runs (with --benchmark_repetitions, the fastest repetition).
-class Fastest : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double us = run.cpu_accumulated_time * 1e6 / static_cast<double>(run.iterations);
-      auto [at, fresh] = frame.emplace(run.run_name.args, us);
-      if (!fresh) at->second = std::min(at->second, us);
-    }
-  }
-  std::map<std::string, double> frame;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Fastest reporter;
+  bench::FastestRuns reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   // How the frame grows with the traffic: at most linearly means 100 cars cost at most 2.5
   // times 40.
-  auto forty = reporter.frame.find("40"), hundred = reporter.frame.find("100");
-  if (forty != reporter.frame.end())
-    std::printf("\n40 cars and 30 pedestrians: %.3f ms a frame\n", forty->second / 1000);
-  if (forty != reporter.frame.end() && hundred != reporter.frame.end())
-    std::printf("100 cars: %.3f ms a frame, %.2f times the 40-car frame\n", hundred->second / 1000,
-                hundred->second / forty->second);
+  const double* forty = reporter.Of("BM_FrameOfOpenWorldWithTraffic/40");
+  const double* hundred = reporter.Of("BM_FrameOfOpenWorldWithTraffic/100");
+  if (forty != nullptr)
+    std::printf("\n40 cars and 30 pedestrians: %.3f ms a frame\n", *forty / 1000);
+  if (forty != nullptr && hundred != nullptr)
+    std::printf("100 cars: %.3f ms a frame, %.2f times the 40-car frame\n", *hundred / 1000,
+                *hundred / *forty);
   return 0;
 }

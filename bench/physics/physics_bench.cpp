@@ -25,6 +25,7 @@
 
 #include "bullet_convert.h"
 #include "bullet_objects.h"
+#include "fastest_runs.h"
 #include "host/engine.h"
 #include "host/wheel_collider.h"
 #include "host_bullet/bullet_physics.h"
@@ -306,21 +307,6 @@ BENCHMARK(BM_BareCrates)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's fastest processor time per step (microseconds), by name and argument
-// ("BM_HostCars/50"), for the comparison after the runs.
-class Comparison : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double us = run.cpu_accumulated_time * 1e6 / static_cast<double>(run.iterations);
-      auto [at, fresh] = fastest.emplace(run.run_name.function_name + "/" + run.run_name.args, us);
-      if (!fresh) at->second = std::min(at->second, us);
-    }
-  }
-  std::map<std::string, double> fastest;
-};
 
 }  // namespace
 
@@ -333,7 +319,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  Comparison reporter;
+  bench::FastestRuns reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   bool same = true;
@@ -343,8 +329,8 @@ int main(int argc, char** argv) {
     auto bare_end = bare_ends.find(name);
     if (bare_end == bare_ends.end()) continue;
     auto time_of = [&, &name = name](const char* side) {
-      auto it = reporter.fastest.find(std::string("BM_") + side + name);
-      return it != reporter.fastest.end() ? it->second : 0.0;
+      const double* us = reporter.Of(std::string("BM_") + side + name);
+      return us != nullptr ? *us : 0.0;
     };
     const double host_time = time_of("Host"), bare_time = time_of("Bare");
     const double b = bare_end->second, h = host_end;
