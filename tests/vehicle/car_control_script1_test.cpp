@@ -65,26 +65,33 @@ class CarControlTest : public test::HostTest {
   // where single precision can get there (with a slightly different radius, if need be), else
   // within a thousandth.
   void Roll(float kmh) {
-    float radius = kRadius, rpm = RpmFor(kmh, radius);
-    for (int i = 0; i < 200 && Raw(radius, rpm) != kmh; ++i) {
+    float radius = kRadius, omega = OmegaFor(kmh, radius);
+    for (int i = 0; i < 200 && Raw(radius, Rpm(omega)) != kmh; ++i) {
       radius = kRadius + i * 0.0001f;
-      rpm = RpmFor(kmh, radius);
+      omega = OmegaFor(kmh, radius);
     }
-    if (Raw(radius, rpm) != kmh) radius = kRadius, rpm = RpmFor(kmh, radius);
-    ASSERT_NEAR(Raw(radius, rpm), kmh, 1e-3f);
+    if (Raw(radius, Rpm(omega)) != kmh) radius = kRadius, omega = OmegaFor(kmh, radius);
+    ASSERT_NEAR(Raw(radius, Rpm(omega)), kmh, 1e-3f);
     for (host::WheelCollider* w : wheels) {
       w->radius = radius;
-      w->SetSimulated(rpm, true, {}, {});
+      Spin(*w, omega);
+      ASSERT_EQ(w->rpm(), Rpm(omega));
     }
   }
+  // The wheel turns at `omega` radians a second on the ground, as a simulating backend leaves it.
+  static void Spin(host::WheelCollider& w, float omega) {
+    w.simulation().omega = omega;
+    w.simulation().grounded = true;
+  }
+  static float Rpm(float omega) { return omega * 60.0f / 6.28318531f; }
   static float Raw(float radius, float rpm) { return radius * 6.2831855f * rpm * 60.0f / 1000.0f; }
-  // The rpm near the ideal one that gives `kmh` exactly, or the ideal one.
-  static float RpmFor(float kmh, float radius) {
-    const float ideal = kmh * 1000.0f / (60.0f * radius * 6.2831855f);
-    float rpm = ideal;
-    for (int i = 0; i < 64; ++i) rpm = std::nextafter(rpm, -INFINITY);
-    for (int i = 0; i < 128; ++i, rpm = std::nextafter(rpm, INFINITY))
-      if (Raw(radius, rpm) == kmh) return rpm;
+  // The spin near the ideal one that gives `kmh` exactly, or the ideal one.
+  static float OmegaFor(float kmh, float radius) {
+    const float ideal = kmh * 1000.0f / (3600.0f * radius);
+    float omega = ideal;
+    for (int i = 0; i < 64; ++i) omega = std::nextafter(omega, -INFINITY);
+    for (int i = 0; i < 128; ++i, omega = std::nextafter(omega, INFINITY))
+      if (Raw(radius, Rpm(omega)) == kmh) return omega;
     return ideal;
   }
   // One frame with one physics step.
@@ -310,7 +317,7 @@ TEST_F(CarControlTest, WheelMeshesStandOnTheGroundOrHangAtFullTravel) {
 }
 
 TEST_F(CarControlTest, MeshesSpinWithTheirWheelsAndTheFrontOnesSteer) {
-  for (host::WheelCollider* w : wheels) w->SetSimulated(40, true, {}, {});
+  for (host::WheelCollider* w : wheels) Spin(*w, 40 * 6.28318531f / 60);
   Hold(host::Key::kD);
   Frames(1, 0.25f);  // 40 rpm for 0.25 s: 60 degrees
   for (host::SceneObject* m : {mesh[2], mesh[3]}) {
@@ -319,7 +326,7 @@ TEST_F(CarControlTest, MeshesSpinWithTheirWheelsAndTheFrontOnesSteer) {
     EXPECT_NEAR(forward.z, 0.5f, 1e-4f);
   }
 
-  for (host::WheelCollider* w : wheels) w->SetSimulated(0, true, {}, {});
+  for (host::WheelCollider* w : wheels) Spin(*w, 0);
   Frames(1, kStep);
   // A front mesh keeps its spin and turns by the collider's steer angle about the car's up.
   const float steer = FL().steerAngle;

@@ -173,10 +173,16 @@ TEST_F(WheelDriveTest, EachWheelGetsAShapeThatFollowsItsSimulatedPose) {
     EXPECT_LT(host::Angle(copy.rotation(), q), 1e-2f);
   }
 
-  // The physics backend moves the wheel: the shape follows in the next update.
-  wheels[1]->SetSimulated(120, true, {9, 1, 9}, host::Quat::Euler(30, 0, 0));
+  // The physics backend lets the wheel hang 0.1 below its mount on the car: the shape follows
+  // in the next update.
+  host::WheelCollider::Simulation& sim = wheels[1]->simulation();
+  sim.simulated = true;
+  sim.mount = {0.5f, 0.25f, 1};
+  sim.travel = 0.1f;
   Frames(1);
-  EXPECT_LT(host::Distance(wheels[1]->object().GetChild(0).position(), {9, 1, 9}), 1e-4f);
+  EXPECT_LT(host::Distance(wheels[1]->object().GetChild(0).position(),
+                           car->PointToWorld({0.5f, 0.15f, 1})),
+            1e-4f);
 }
 
 TEST_F(WheelDriveTest, ResetRequestClearsOnlyTheRollOnce) {

@@ -107,7 +107,11 @@ void PhysicsWorld::NoteChange(SceneObject& object, uint8_t what) {
   object.physics_.changes |= what;
 }
 
-void PhysicsWorld::ForgetChanges(SceneObject& object) { object.physics_.changes = 0; }
+void PhysicsWorld::ForgetChanges(SceneObject& object) {
+  object.physics_.changes = 0;
+  // Noted just now (a backend writing its simulation back): the list need not carry it.
+  if (!changed_.empty() && changed_.back() == object.handle()) changed_.pop_back();
+}
 
 void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out) {
   const ObjectTable& objects = engine_.objectTable();

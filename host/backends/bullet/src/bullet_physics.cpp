@@ -333,6 +333,8 @@ struct BodyEntry {
   Quat rotation;
   Vec3 velocity, angularVelocity;
   Vec3 centerOfMass, scale;
+  Vec3 gravity;             // the world's gravity when the body's own was last set
+  bool ownGravity = false;  // Bullet pulls the body (not its wheels, not switched off)
   float mass = -1;
   float drag = std::numeric_limits<float>::quiet_NaN();  // none given yet
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
@@ -758,7 +760,9 @@ struct BulletPhysics::Impl {
       mass_changed = true;
     }
     if (b.isKinematic != e.kinematic) RemoveBody(e);  // re-added with its new kind below
-    if (mass_changed || b.mass != e.mass || b.isKinematic != e.kinematic) SetMass(e);
+    // Bullet's pull of a body is its mass times gravity: a new mass needs it set again.
+    const bool new_mass = mass_changed || b.mass != e.mass || b.isKinematic != e.kinematic;
+    if (new_mass) SetMass(e);
     btRigidBody& rb = *e.rb;
 
     if (e.moved || !e.placedOnce) {
@@ -803,12 +807,17 @@ struct BulletPhysics::Impl {
     }
     // A car's wheels apply its gravity together with the suspension.
     bool wheels_pull = !e.wheels.empty() && !b.isKinematic;
-    if (wheels_pull || !b.useGravity) {
-      rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      rb.setGravity(btVector3(0, 0, 0));
-    } else {
-      rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-      rb.setGravity(ToBt(gravity));
+    const bool own_gravity = !wheels_pull && b.useGravity;
+    if (new_mass || own_gravity != e.ownGravity || !(gravity == e.gravity)) {
+      if (own_gravity) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(ToBt(gravity));
+      } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0, 0, 0));
+      }
+      e.ownGravity = own_gravity;
+      e.gravity = gravity;
     }
 
     if (step) ApplyPendingMotion(e);
@@ -877,23 +886,19 @@ struct BulletPhysics::Impl {
       btRigidBody& rb = *e.rb;
       const bool moved = !b->isKinematic && rb.isActive();
       b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
-      if (!moved && !e.vehicle) continue;
+      if (!moved) continue;
       const btTransform& t = rb.getWorldTransform();
-      const btQuaternion rotation = t.getRotation();
-      if (moved) {
-        SceneObject& o = b->object();
-        o.SetRotation(FromBt(rotation));
-        Vec3 origin = FromBt(t.getOrigin());
-        if (!(e.centerOfMass == Vec3{})) origin -= o.rotation() * Scale(e.scale, e.centerOfMass);
-        o.SetPosition(origin);
-        e.position = o.position();
-        e.rotation = o.rotation();
-        // Bullet has the pose already; only what rides along needs telling (see MarkMoved).
-        if (CarriesOnlyItsOwn(o, e)) scene->ForgetChanges(o);
-        b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
-        b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
-      }
-      if (e.vehicle) e.vehicle->Publish(rotation);
+      SceneObject& o = b->object();
+      o.SetRotation(FromBt(t.getRotation()));
+      Vec3 origin = FromBt(t.getOrigin());
+      if (!(e.centerOfMass == Vec3{})) origin -= o.rotation() * Scale(e.scale, e.centerOfMass);
+      o.SetPosition(origin);
+      e.position = o.position();
+      e.rotation = o.rotation();
+      // Bullet has the pose already; only what rides along needs telling (see MarkMoved).
+      if (CarriesOnlyItsOwn(o, e)) scene->ForgetChanges(o);
+      b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
+      b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
     }
   }
 

@@ -175,14 +175,22 @@ void WheelVehicle::SetWheels(const std::vector<WheelMount>& mounts) {
     auto same = std::find_if(wheels_.begin(), wheels_.end(),
                              [&](const Wheel& w) { return w.mount.wheel == m.wheel; });
     Wheel w = same != wheels_.end() ? *same : Wheel{};
-    if (same == wheels_.end()) w.travel = std::max(m.wheel->suspensionDistance, 0.0f);
+    WheelCollider::Simulation& sim = m.wheel->simulation();
+    if (same == wheels_.end()) {  // a new wheel starts still, hanging free
+      sim = {};
+      sim.travel = std::max(m.wheel->suspensionDistance, 0.0f);
+    }
+    sim.simulated = true;
+    sim.mount = FromBt(m.mount);
+    sim.basis = FromBt(m.basis);
     w.mount = m;
     next.push_back(w);
   }
   wheels_ = std::move(next);
 }
 
-void WheelVehicle::RemoveWheel(const WheelCollider* wheel) {
+void WheelVehicle::RemoveWheel(WheelCollider* wheel) {
+  wheel->simulation().simulated = false;
   std::erase_if(wheels_, [&](const Wheel& w) { return w.mount.wheel == wheel; });
 }
 
@@ -193,25 +201,27 @@ void WheelVehicle::CastRay(btCollisionWorld& world, Wheel& w, const btTransform&
   btVector3 up = frame.getBasis().getColumn(1);
   btVector3 from = frame * w.mount.mount;
   btVector3 to = from - up * reach;
-  w.grounded = false;
+  WheelCollider::Simulation& sim = w.mount.wheel->simulation();
+  sim.grounded = false;
+  sim.ground = {};
   w.ground = nullptr;
   w.groundCollider = nullptr;
-  w.travel = suspension;
+  sim.travel = suspension;
   if (reach <= 0 || wc.radius <= 0) return;
   GroundRay ray(from, to, &body_, ground_layers_);
   world.rayTest(from, to, ray);
   if (!ray.hasHit() || ray.collider == nullptr) return;
-  w.grounded = true;
+  sim.grounded = true;
   w.point = ray.m_hitPointWorld;
   w.normal = ray.m_hitNormalWorld.length2() > 0 ? ray.m_hitNormalWorld.normalized() : up;
   w.hitDistance = ray.m_closestHitFraction * reach;
   w.ground = ray.m_collisionObject;
   w.groundCollider = ray.collider;
-  w.travel = std::clamp(w.hitDistance - wc.radius, 0.0f, suspension);
-  w.hit = {};
-  w.hit.point = FromBt(w.point);
-  w.hit.normal = FromBt(w.normal);
-  w.hit.collider = ray.collider;
+  sim.travel = std::clamp(w.hitDistance - wc.radius, 0.0f, suspension);
+  sim.hit = {};
+  sim.hit.point = FromBt(w.point);
+  sim.hit.normal = FromBt(w.normal);
+  sim.ground = ray.collider->handle();
 }
 
 void WheelVehicle::updateAction(btCollisionWorld* world, btScalar dt) {
@@ -232,12 +242,12 @@ void WheelVehicle::updateAction(btCollisionWorld* world, btScalar dt) {
   int steps = std::clamp(speed < sub.speedThreshold ? sub.stepsBelow : sub.stepsAbove, 1, 100);
   float h = dt / static_cast<float>(steps);
   float mass = chassis_.getInvMass() > 0 ? 1.0f / chassis_.getInvMass() : 0.0f;
-  int grounded = static_cast<int>(
-      std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.grounded; }));
+  auto on_ground = [](const Wheel& w) { return w.mount.wheel->simulation().grounded; };
+  int grounded = static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), on_ground));
   for (int i = 0; i < steps; ++i) {
     // The suspension reads the body's motion before this sub-step's gravity, which would
     // otherwise look like the springs being pressed in.
-    for (Wheel& w : wheels_) w.load = w.grounded ? SuspensionLoad(w, frame, h, grounded) : 0;
+    for (Wheel& w : wheels_) w.load = on_ground(w) ? SuspensionLoad(w, frame, h, grounded) : 0;
     if (apply_gravity_) chassis_.applyCentralImpulse(gravity_ * (mass * h));
     // The wheels take turns pushing the same body: alternate the order so no side is favoured.
     flip_ = !flip_;
@@ -305,24 +315,25 @@ float WheelVehicle::SuspensionLoad(const Wheel& w, const btTransform& frame, flo
 }
 
 void WheelVehicle::SubStep(Wheel& w, const btTransform& frame, float h) {
-  const WheelCollider& wc = *w.mount.wheel;
+  WheelCollider& wc = *w.mount.wheel;
+  WheelCollider::Simulation& sim = wc.simulation();
   float r = wc.radius;
   if (r <= 0) {  // no wheel to turn
-    w.omega = 0;
+    sim.omega = 0;
     return;
   }
   float inertia = 0.5f * std::max(wc.mass, 0.1f) * r * r;
   auto spin = [&] {
-    w.angle = std::fmod(w.angle + w.omega * h, kTwoPi);
-    if (w.angle < 0) w.angle += kTwoPi;
+    sim.spinAngle = std::fmod(sim.spinAngle + sim.omega * h, kTwoPi);
+    if (sim.spinAngle < 0) sim.spinAngle += kTwoPi;
   };
   // Off the ground only motor and brake turn the wheel.
   auto spin_free = [&] {
-    w.omega += wc.motorTorque * h / inertia;
-    Brake(w.omega, std::max(wc.brakeTorque, 0.0f) * h, inertia);
+    sim.omega += wc.motorTorque * h / inertia;
+    Brake(sim.omega, std::max(wc.brakeTorque, 0.0f) * h, inertia);
     spin();
   };
-  if (!w.grounded) {
+  if (!sim.grounded) {
     spin_free();
     return;
   }
@@ -360,7 +371,7 @@ void WheelVehicle::SubStep(Wheel& w, const btTransform& frame, float h) {
 
   Grip along{&fc, load, h, reference, still};
   float d_long = contact.Denominator(f);
-  Longitudinal lon = SolveLongitudinal(wc, w.omega, v_long, d_long, along);
+  Longitudinal lon = SolveLongitudinal(wc, sim.omega, v_long, d_long, along);
 
   float limit_long = Peak(fc) * load * h, limit_lat = Peak(sc) * load * h;
   if (limit_long > 0 && limit_lat > 0) {
@@ -370,47 +381,18 @@ void WheelVehicle::SubStep(Wheel& w, const btTransform& frame, float h) {
       float k = 1.0f / std::sqrt(e);
       j_lat *= k;
       along.scale = k;
-      lon = SolveLongitudinal(wc, w.omega, v_long, d_long, along);
+      lon = SolveLongitudinal(wc, sim.omega, v_long, d_long, along);
     }
   }
-  w.omega = lon.omega;
+  sim.omega = lon.omega;
   contact.Push(f * lon.impulse + side * j_lat);
   spin();
 
-  w.hit.forwardDir = FromBt(f);
-  w.hit.sidewaysDir = FromBt(side);
-  w.hit.force = load;
-  w.hit.forwardSlip = (w.omega * r - v_long) / reference;
-  w.hit.sidewaysSlip = v_lat / reference;
-}
-
-void WheelVehicle::Publish(const btQuaternion& chassis) const {
-  const btTransform& frame = chassis_.getWorldTransform();
-  btVector3 up = frame.getBasis().getColumn(1);
-  // The wheels of an axle sit alike and steer alike: their steered mount is worked out once.
-  const Wheel* like = nullptr;
-  btQuaternion steered;
-  for (const Wheel& w : wheels_) {
-    WheelCollider& wc = *w.mount.wheel;
-    btVector3 centre = frame * w.mount.mount - up * w.travel;
-    if (like == nullptr || !(like->mount.basis == w.mount.basis) ||
-        like->mount.wheel->steerAngle != wc.steerAngle) {
-      steered = chassis * w.mount.basis;
-      // An unsteered wheel turns by nothing: the same rotation without the sine and cosine.
-      if (wc.steerAngle != 0)
-        steered *= btQuaternion(btVector3(0, 1, 0), wc.steerAngle * kDegToRad);
-      like = &w;
-    }
-    // The spin about the wheel's x axis, (sin, 0, 0, cos) of the half angle, applied last. A
-    // product of rotations is a rotation: whoever places a wheel by it normalises it anyway.
-    const float sin_half = std::sin(0.5f * w.angle), cos_half = std::cos(0.5f * w.angle);
-    const btQuaternion rotation(steered.w() * sin_half + steered.x() * cos_half,
-                                steered.y() * cos_half + steered.z() * sin_half,
-                                steered.z() * cos_half - steered.y() * sin_half,
-                                steered.w() * cos_half - steered.x() * sin_half);
-    wc.SetSimulated(w.omega * 60.0f / kTwoPi, w.grounded, FromBt(centre), FromBt(rotation));
-    wc.SetGroundHit(w.grounded && w.groundCollider ? &w.hit : nullptr);
-  }
+  sim.hit.forwardDir = FromBt(f);
+  sim.hit.sidewaysDir = FromBt(side);
+  sim.hit.force = load;
+  sim.hit.forwardSlip = (sim.omega * r - v_long) / reference;
+  sim.hit.sidewaysSlip = v_lat / reference;
 }
 
 }  // namespace host::bullet

@@ -38,7 +38,8 @@ class WheelVehicle final : public btActionInterface {
 
   // The wheels as the scene has them now; a wheel that stays keeps its spin.
   void SetWheels(const std::vector<WheelMount>& mounts);
-  void RemoveWheel(const WheelCollider* wheel);
+  // A wheel taken off is no longer simulated.
+  void RemoveWheel(WheelCollider* wheel);
   bool empty() const { return wheels_.empty(); }
   // Layers the wheels stand on, world gravity, and whether this action applies gravity.
   void Configure(uint32_t ground_layers, btVector3 gravity, bool apply_gravity) {
@@ -50,24 +51,17 @@ class WheelVehicle final : public btActionInterface {
   void updateAction(btCollisionWorld* world, btScalar dt) override;
   void debugDraw(btIDebugDraw*) override {}
 
-  // Writes rpm, contact and the simulated pose to every wheel collider; `chassis` is the
-  // rotation of the body's world transform, which the caller has at hand.
-  void Publish(const btQuaternion& chassis) const;
+  // The wheel state every wheel's collider carries (its Simulation) is worked on in place.
 
  private:
   struct Wheel {
     WheelMount mount;
-    float omega = 0;   // spin, rad/s, positive rolling forward
-    float angle = 0;   // spin angle, radians in [0, 2π)
-    float travel = 0;  // suspension travel below the mount, units
-    bool grounded = false;
     // The contact of this step.
     btVector3 point, normal;
     float hitDistance = 0;
     float load = 0;  // suspension force of the current sub-step, N
     const btCollisionObject* ground = nullptr;
     Collider* groundCollider = nullptr;
-    WheelHit hit;
   };
 
   void CastRay(btCollisionWorld& world, Wheel& w, const btTransform& frame);

@@ -49,12 +49,12 @@ class WheelCollider : public Collider {
   // Steer angle about the body's up axis in degrees; positive turns right.
   float steerAngle = 0;
 
-  // Spin in revolutions per minute, written by the physics backend.
-  float rpm() const { return rpm_; }
-  // True while the wheel touches ground (written by the backend).
-  bool grounded() const { return grounded_; }
-  // The simulated wheel centre and rotation in the world (suspension travel, steer and spin).
-  // Without a simulating backend this is the collider's own pose.
+  // Spin in revolutions per minute, as simulated.
+  float rpm() const { return sim_.omega * 60.0f / kTwoPi; }
+  // True while the wheel touches ground (as simulated).
+  bool grounded() const { return sim_.grounded; }
+  // The simulated wheel centre and rotation in the world (suspension travel, steer and spin) on
+  // its body's pose. Without a simulating backend this is the collider's own pose.
   void WorldPose(Vec3& position, Quat& rotation) const;
 
   // Sub-stepping of the wheel simulation for every wheel of this wheel's rigid body: `steps_below`
@@ -65,19 +65,25 @@ class WheelCollider : public Collider {
   // backend simulates wheels).
   bool GroundHit(WheelHit& hit) const;
 
-  // Written by the physics backend after each step.
-  void SetSimulated(float rpm, bool grounded, Vec3 position, Quat rotation);
-  // Also written by the backend: the contact, or nullptr in the air.
-  void SetGroundHit(const WheelHit* hit);
+  // The wheel as the simulating backend keeps it: the backend works on it in place, step by
+  // step, and the readers above take what they need from it when they ask.
+  struct Simulation {
+    bool simulated = false;  // a backend simulates this wheel on its body
+    Vec3 mount;              // top of the suspension in the body's centre-of-mass frame
+    Quat basis;              // the wheel's rotation relative to the body
+    float omega = 0;         // spin, radians a second, positive rolling forward
+    float spinAngle = 0;     // radians about the wheel's x axis, in [0, 2π)
+    float travel = 0;        // units below the mount, along the body's -y
+    bool grounded = false;
+    WheelHit hit;            // the contact while grounded; `hit.collider` is left unset,
+    Handle ground;           // the ground is found again by its handle when read
+  };
+  Simulation& simulation() { return sim_; }
+  const Simulation& simulation() const { return sim_; }
 
  private:
-  WheelHit hit_;
-  Handle hit_collider_;  // the ground may be destroyed before the next step
-  float rpm_ = 0;
-  bool grounded_ = false;
-  bool simulated_ = false;
-  Vec3 pose_position_;
-  Quat pose_rotation_;
+  static constexpr float kTwoPi = 6.28318531f;
+  Simulation sim_;
 };
 
 }  // namespace host
