@@ -33,10 +33,15 @@ const Bounds& MeshRenderer::localBounds() const {
 }
 
 Bounds MeshRenderer::worldBounds() const {
+  if (localBounds().empty()) return {};
+  return BoundsUnder(
+      Mat4::Compose(object().position(), object().rotation(), object().worldScale()));
+}
+
+Bounds MeshRenderer::BoundsUnder(const Mat4& m) const {
   const Bounds& local = localBounds();
   Bounds world;
   if (local.empty()) return world;
-  Mat4 m = Mat4::Compose(object().position(), object().rotation(), object().worldScale());
   for (int i = 0; i < 8; ++i)
     world.Add(
         m.TransformPoint({i & 1 ? local.max.x : local.min.x, i & 2 ? local.max.y : local.min.y,

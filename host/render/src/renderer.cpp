@@ -287,15 +287,20 @@ void Renderer::DrawCamera(Camera& camera) {
 
   view.time = static_cast<float>(engine_.time().time);
   uint32_t mask = camera.drawnLayers;
+  // In the world as they are (the batches, the effects).
   auto add = [&](std::vector<DrawItem>& to, const MeshPtr& mesh, const MaterialPtr& material,
-                 const SceneObject* o, const Bounds& bounds) {
+                 const Bounds& bounds) {
     DrawItem item{&mesh, &material, Mat4::Identity(), {}, Distance(bounds.centre(), view.eye)};
-    if (o) {
-      item.model = Mat4::Compose(o->position(), o->rotation(), o->worldScale());
-      NormalMatrix(o->rotation(), o->worldScale(), item.normalMatrix);
-    } else {
-      std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
-    }
+    std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
+    to.push_back(item);
+  };
+  auto add_placed = [&](std::vector<DrawItem>& to, const Placed& p) {
+    DrawItem item{&p.renderer->mesh,
+                  &p.renderer->material,
+                  p.model,
+                  {},
+                  Distance(p.bounds.centre(), view.eye)};
+    std::copy(p.normalMatrix, p.normalMatrix + 9, item.normalMatrix);
     to.push_back(item);
   };
   for (const Batch& b : batches_) {
@@ -303,16 +308,31 @@ void Renderer::DrawCamera(Camera& camera) {
       ++stats_.culled;
       continue;
     }
-    add(view.items, b.mesh, b.material, nullptr, b.bounds);
+    add(view.items, b.mesh, b.material, b.bounds);
   }
+  // Each moving renderer's pose is worked out once (its object's parents walked once) for the
+  // view and the shadows both.
+  placed_.clear();
   for (const MeshRenderer* r : renderers_) {
-    if (r->isStatic || !r->shown() || !r->material) continue;
-    Bounds bounds = r->worldBounds();
-    if (!(mask & LayerBit(r->layer())) || !frustum.Sees(bounds)) {
+    if (r->isStatic || !r->shown() || !r->material || !(mask & LayerBit(r->layer()))) continue;
+    const SceneObject& o = r->object();
+    const Quat rotation = o.rotation();
+    const Vec3 scale = o.worldScale();
+    Placed& p = placed_.emplace_back();
+    p.renderer = r;
+    p.model = Mat4::Compose(o.position(), rotation, scale);
+    NormalMatrix(rotation, scale, p.normalMatrix);
+    p.bounds = r->BoundsUnder(p.model);
+  }
+  for (const MeshRenderer* r : renderers_)  // shown ones on layers this camera does not draw
+    if (!r->isStatic && r->shown() && r->material && !(mask & LayerBit(r->layer())))
+      ++stats_.culled;
+  for (const Placed& p : placed_) {
+    if (!frustum.Sees(p.bounds)) {
       ++stats_.culled;
       continue;
     }
-    add(view.items, r->mesh, r->material, &r->object(), bounds);
+    add_placed(view.items, p);
   }
   // The effects: particles face this camera; the marks lie on the ground.
   if (effects.particleCount() > 0) {
@@ -323,7 +343,7 @@ void Renderer::DrawCamera(Camera& camera) {
       particle_meshes_.push_back(mesh);
       const Bounds bounds = mesh->LocalBounds();
       if (frustum.Sees(bounds))
-        add(view.items, particle_meshes_.back(), EffectPaint(paint), nullptr, bounds);
+        add(view.items, particle_meshes_.back(), EffectPaint(paint), bounds);
     }
   }
   if (effects.markCount() > 0) {
@@ -334,7 +354,7 @@ void Renderer::DrawCamera(Camera& camera) {
       marks_built_ = effects.marksVersion();
     }
     const Bounds bounds = marks_mesh_->LocalBounds();
-    if (frustum.Sees(bounds)) add(view.items, marks_mesh_, EffectPaint(2), nullptr, bounds);
+    if (frustum.Sees(bounds)) add(view.items, marks_mesh_, EffectPaint(2), bounds);
   }
 
   // Opaque by material, then mesh: the backend changes state only where a run ends. The
@@ -346,9 +366,8 @@ void Renderer::DrawCamera(Camera& camera) {
     if (a.material->get() != b.material->get()) return a.material->get() < b.material->get();
     return a.mesh->get() < b.mesh->get();
   });
-  std::stable_sort(opaque_end, view.items.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.distance > b.distance;
-  });
+  std::stable_sort(opaque_end, view.items.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
   if (sun && settings.shadows && settings.shadowDistance > 0) {
     // A square of the ground round a point ahead of the eye, seen along the sun. Its middle
@@ -381,14 +400,10 @@ void Renderer::DrawCamera(Camera& camera) {
     };
     for (const Batch& b : batches_)
       if ((mask & LayerBit(b.layer)) && casts(b.material) && sun_box.Sees(b.bounds))
-        add(view.shadowCasters, b.mesh, b.material, nullptr, b.bounds);
-    for (const MeshRenderer* r : renderers_) {
-      if (r->isStatic || !r->shown() || !casts(r->material) || !(mask & LayerBit(r->layer())))
-        continue;
-      Bounds bounds = r->worldBounds();
-      if (!small(bounds) && sun_box.Sees(bounds))
-        add(view.shadowCasters, r->mesh, r->material, &r->object(), bounds);
-    }
+        add(view.shadowCasters, b.mesh, b.material, b.bounds);
+    for (const Placed& p : placed_)
+      if (casts(p.renderer->material) && !small(p.bounds) && sun_box.Sees(p.bounds))
+        add_placed(view.shadowCasters, p);
     std::sort(view.shadowCasters.begin(), view.shadowCasters.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.mesh->get() < b.mesh->get(); });
   }

@@ -2,6 +2,7 @@
 
 #include "host/component.h"
 #include "host/render/material.h"
+#include "host/render/matrix.h"
 #include "host/render/mesh.h"
 
 namespace host {
@@ -33,6 +34,8 @@ class MeshRenderer : public Component {
  private:
   friend class Renderer;
   const Bounds& localBounds() const;
+  // The world-space box around the mesh placed by `model`.
+  Bounds BoundsUnder(const Mat4& model) const;
   mutable MeshPtr bounds_of_;  // held, so its address cannot come back as another mesh
   mutable Bounds local_bounds_;
   size_t slot_ = 0;

@@ -131,6 +131,14 @@ class Renderer : public Service {
   std::vector<StaticState> static_state_;
   bool static_dirty_ = true;
   std::vector<Camera*> order_;  // scratch
+  // The moving renderers shown in a view, placed once for the view and the shadows.
+  struct Placed {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    float normalMatrix[9];
+    Bounds bounds;
+  };
+  std::vector<Placed> placed_;  // scratch
 };
 
 }  // namespace host
