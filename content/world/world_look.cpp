@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "content/models/look.h"
@@ -85,51 +84,18 @@ void Sleeve(MeshBuilder& b, Colour c, Vec3 centre, Vec3 size) {
 // Road segments in cells, to ask quickly whether a point lies on some other road.
 class RoadLookup {
  public:
-  static constexpr float kCell = 40;
-
-  explicit RoadLookup(const std::vector<Road>& roads) : roads_(roads) {
-    for (int r = 0; r < static_cast<int>(roads.size()); ++r) {
-      const auto& pts = roads[static_cast<size_t>(r)].points;
-      for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
-        Vec3 a = pts[static_cast<size_t>(i)], c = pts[static_cast<size_t>(i) + 1];
-        for (int cx = Cell(std::min(a.x, c.x)); cx <= Cell(std::max(a.x, c.x)); ++cx)
-          for (int cz = Cell(std::min(a.z, c.z)); cz <= Cell(std::max(a.z, c.z)); ++cz)
-            cells_[Key(cx, cz)].push_back({r, i});
-      }
-    }
-  }
+  explicit RoadLookup(const std::vector<Road>& roads) : grid_(roads, 40) {}
 
   // True when (x, z) lies within `margin` of the edge of a road other than `except`.
   bool OnRoad(float x, float z, float margin, int except = -1) const {
-    const int reach = 1 + static_cast<int>((margin + 25) / kCell);
-    for (int cx = Cell(x) - reach; cx <= Cell(x) + reach; ++cx)
-      for (int cz = Cell(z) - reach; cz <= Cell(z) + reach; ++cz) {
-        auto it = cells_.find(Key(cx, cz));
-        if (it == cells_.end()) continue;
-        for (const Segment& s : it->second) {
-          if (s.road == except) continue;
-          const Road& road = roads_[static_cast<size_t>(s.road)];
-          Vec3 a = road.points[static_cast<size_t>(s.index)];
-          Vec3 c = road.points[static_cast<size_t>(s.index) + 1];
-          float dx = c.x - a.x, dz = c.z - a.z, len2 = dx * dx + dz * dz;
-          float t =
-              len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-          if (std::hypot(a.x + dx * t - x, a.z + dz * t - z) < road.width / 2 + margin) return true;
-        }
-      }
-    return false;
+    const int reach = 1 + static_cast<int>((margin + 25) / grid_.cell());
+    return grid_.Search(x, z, reach, [&](const RoadGrid::Near& n) {
+      return n.road != except && std::hypot(n.dx, n.dz) < grid_.road(n.road).width / 2 + margin;
+    });
   }
 
  private:
-  struct Segment {
-    int road, index;
-  };
-  static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
-  static long long Key(int x, int z) {
-    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
-  }
-  const std::vector<Road>& roads_;
-  std::unordered_map<long long, std::vector<Segment>> cells_;
+  RoadGrid grid_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace content {
 namespace {
@@ -341,60 +340,27 @@ struct Anchor {
 // Road segments by cells of the ground, to find the nearest road quickly.
 class RoadIndex {
  public:
-  static constexpr float kCell = 50;
-
-  explicit RoadIndex(const std::vector<Road>& roads) : roads_(roads) {
-    for (int r = 0; r < static_cast<int>(roads.size()); ++r) {
-      const auto& pts = roads[r].points;
-      for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
-        Vec3 a = pts[i], b = pts[i + 1];
-        int cx0 = Cell(std::min(a.x, b.x)), cx1 = Cell(std::max(a.x, b.x));
-        int cz0 = Cell(std::min(a.z, b.z)), cz1 = Cell(std::max(a.z, b.z));
-        for (int cx = cx0; cx <= cx1; ++cx)
-          for (int cz = cz0; cz <= cz1; ++cz) cells_[Key(cx, cz)].push_back({r, i});
-      }
-    }
-  }
+  explicit RoadIndex(const std::vector<Road>& roads) : grid_(roads, 50) {}
 
   // The nearest road within `reach` of (x, z).
   RoadHit Nearest(float x, float z, float reach) const {
     RoadHit best;
     float best_d = reach;
-    int span = static_cast<int>(std::ceil(reach / kCell));
-    int cx = Cell(x), cz = Cell(z);
-    for (int i = cx - span; i <= cx + span; ++i)
-      for (int j = cz - span; j <= cz + span; ++j) {
-        auto it = cells_.find(Key(i, j));
-        if (it == cells_.end()) continue;
-        for (const Segment& s : it->second) {
-          const auto& pts = roads_[s.road].points;
-          Vec3 a = pts[s.index], b = pts[s.index + 1];
-          float dx = b.x - a.x, dz = b.z - a.z;
-          float len2 = dx * dx + dz * dz;
-          float t =
-              len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-          float px = a.x + dx * t - x, pz = a.z + dz * t - z;
-          float d = std::sqrt(px * px + pz * pz);
-          // Ties go to the road listed first.
-          if (d < best_d) {
-            best_d = d;
-            best = {s.road, d, a.y + (b.y - a.y) * t};
-          }
-        }
+    const int span = static_cast<int>(std::ceil(reach / grid_.cell()));
+    grid_.Search(x, z, span, [&](const RoadGrid::Near& n) {
+      const float d = std::sqrt(n.dx * n.dx + n.dz * n.dz);
+      // Ties go to the road listed first.
+      if (d < best_d) {
+        best_d = d;
+        best = {n.road, d, n.a.y + (n.b.y - n.a.y) * n.t};
       }
+      return false;
+    });
     return best;
   }
 
  private:
-  struct Segment {
-    int road, index;
-  };
-  static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
-  static long long Key(int x, int z) {
-    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
-  }
-  const std::vector<Road>& roads_;
-  std::unordered_map<long long, std::vector<Segment>> cells_;
+  RoadGrid grid_;
 };
 
 float DistanceOutside(const Pad& p, float x, float z) {
@@ -591,18 +557,40 @@ RoadHit NearestRoad(const WorldMap& map, float x, float z) {
   for (int r = 0; r < static_cast<int>(map.roads.size()); ++r) {
     const auto& pts = map.roads[r].points;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-      Vec3 a = pts[i], b = pts[i + 1];
-      float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
-      float t = len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-      float ex = a.x + dx * t - x, ez = a.z + dz * t - z;
-      float d = std::sqrt(ex * ex + ez * ez);
+      const RoadGrid::Near n = RoadGrid::Project(r, pts[i], pts[i + 1], x, z);
+      const float d = std::sqrt(n.dx * n.dx + n.dz * n.dz);
       if (d < best_d) {
         best_d = d;
-        best = {r, d, a.y + (b.y - a.y) * t};
+        best = {r, d, n.a.y + (n.b.y - n.a.y) * n.t};
       }
     }
   }
   return best;
+}
+
+RoadGrid::RoadGrid(const std::vector<Road>& roads, float cell) : roads_(roads), cell_(cell) {
+  for (int r = 0; r < static_cast<int>(roads.size()); ++r) {
+    const auto& pts = roads[static_cast<size_t>(r)].points;
+    for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+      Vec3 a = pts[static_cast<size_t>(i)], b = pts[static_cast<size_t>(i) + 1];
+      for (int cx = Cell(std::min(a.x, b.x)); cx <= Cell(std::max(a.x, b.x)); ++cx)
+        for (int cz = Cell(std::min(a.z, b.z)); cz <= Cell(std::max(a.z, b.z)); ++cz)
+          cells_[Key(cx, cz)].push_back({r, i});
+    }
+  }
+}
+
+RoadGrid::Near RoadGrid::Project(int road, Vec3 a, Vec3 b, float x, float z) {
+  const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+  const float t =
+      len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+  return {road, a, b, t, a.x + dx * t - x, a.z + dz * t - z};
+}
+
+RoadGrid::Near RoadGrid::Nearest(const Segment& s, float x, float z) const {
+  const auto& pts = road(s.road).points;
+  return Project(s.road, pts[static_cast<size_t>(s.index)], pts[static_cast<size_t>(s.index) + 1],
+                 x, z);
 }
 
 }  // namespace content

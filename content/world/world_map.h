@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/math.h"
@@ -118,5 +120,56 @@ struct RoadHit {
   float height = 0;
 };
 RoadHit NearestRoad(const WorldMap& map, float x, float z);
+
+// The roads' segments sorted into square cells of the ground, so that a question about a
+// point looks only at the segments near it.
+class RoadGrid {
+ public:
+  RoadGrid(const std::vector<Road>& roads, float cell);
+
+  // A segment near the point asked about, and the point of it nearest to that one.
+  struct Near {
+    int road;
+    host::Vec3 a, b;  // the segment's ends
+    float t;          // the nearest point is a + (b - a) t, t in [0, 1]
+    float dx, dz;     // from the point asked about to the nearest point, across the ground
+  };
+
+  // Shows `visit` every segment in the cells up to `span` cells round (x, z), cell by cell
+  // (x, then z) and each cell's segments in the map's order, until it returns true; says
+  // whether it did. A segment crossing several cells is shown once for each.
+  template <class Visit>
+  bool Search(float x, float z, int span, Visit&& visit) const {
+    const int cx = Cell(x), cz = Cell(z);
+    for (int i = cx - span; i <= cx + span; ++i)
+      for (int j = cz - span; j <= cz + span; ++j) {
+        auto it = cells_.find(Key(i, j));
+        if (it == cells_.end()) continue;
+        for (const Segment& s : it->second)
+          if (visit(Nearest(s, x, z))) return true;
+      }
+    return false;
+  }
+
+  // The point of the segment a-b (of road `road`) nearest to (x, z) across the ground.
+  static Near Project(int road, host::Vec3 a, host::Vec3 b, float x, float z);
+
+  float cell() const { return cell_; }
+  const Road& road(int r) const { return roads_[static_cast<size_t>(r)]; }
+
+ private:
+  struct Segment {
+    int road, index;
+  };
+  int Cell(float v) const { return static_cast<int>(std::floor(v / cell_)); }
+  static long long Key(int x, int z) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
+  }
+  Near Nearest(const Segment& s, float x, float z) const;
+
+  const std::vector<Road>& roads_;
+  float cell_;
+  std::unordered_map<long long, std::vector<Segment>> cells_;
+};
 
 }  // namespace content

@@ -314,7 +314,11 @@ void Renderer::DrawCamera(Camera& camera) {
   // view and the shadows both.
   placed_.clear();
   for (const MeshRenderer* r : renderers_) {
-    if (r->isStatic || !r->shown() || !r->material || !(mask & LayerBit(r->layer()))) continue;
+    if (r->isStatic || !r->shown() || !r->material) continue;
+    if (!(mask & LayerBit(r->layer()))) {
+      ++stats_.culled;
+      continue;
+    }
     const SceneObject& o = r->object();
     const Quat rotation = o.rotation();
     const Vec3 scale = o.worldScale();
@@ -324,9 +328,6 @@ void Renderer::DrawCamera(Camera& camera) {
     NormalMatrix(rotation, scale, p.normalMatrix);
     p.bounds = r->BoundsUnder(p.model);
   }
-  for (const MeshRenderer* r : renderers_)  // shown ones on layers this camera does not draw
-    if (!r->isStatic && r->shown() && r->material && !(mask & LayerBit(r->layer())))
-      ++stats_.culled;
   for (const Placed& p : placed_) {
     if (!frustum.Sees(p.bounds)) {
       ++stats_.culled;

@@ -18,7 +18,6 @@ namespace {
 constexpr float kStaticSpeed = 1.0f;
 // Slip is measured against the rolling speed, but never against less than this (m/s).
 constexpr float kMinSlipSpeed = 0.5f;
-constexpr float kTwoPi = 6.28318531f;
 
 // The friction curve as straight pieces: rising to the extremum, falling to the asymptote.
 float Curve(const WheelFrictionCurve& c, float slip) {

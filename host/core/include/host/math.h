@@ -70,6 +70,7 @@ float Angle(const Quat& a, const Quat& b);
 // Normalised linear blend from `a` (t = 0) to `b` (t = 1), along the shorter arc; t is clamped.
 Quat Lerp(const Quat& a, const Quat& b, float t);
 
+inline constexpr float kTwoPi = 6.28318531f;
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 

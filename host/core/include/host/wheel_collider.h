@@ -82,7 +82,6 @@ class WheelCollider : public Collider {
   const Simulation& simulation() const { return sim_; }
 
  private:
-  static constexpr float kTwoPi = 6.28318531f;
   Simulation sim_;
 };
 
