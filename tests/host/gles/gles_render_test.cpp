@@ -96,6 +96,61 @@ TEST_F(GlesRenderTest, ADirectionalLightMakesTheFaceItShinesOnBrighter) {
   EXPECT_GT(lit.sum(), shaded.sum() + 150);
 }
 
+// Each count of lamps is a shader of its own: every lamp that is on lights the tile in front of
+// it, and no other. (The light is worked out at the corners, so each tile is small.)
+TEST_F(GlesRenderTest, EveryLampLightsTheTileInFrontOfItWhateverHowManyAreOn) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  renderer().settings.fog = false;
+  renderer().settings.ambientMode = host::AmbientMode::kFlat;
+  renderer().settings.ambientColour = Colour::Black();
+  const float xs[4] = {-3, -1, 1, 3};
+  host::Light* lamps[4];
+  for (int i = 0; i < 4; ++i) {
+    AddBox({xs[i], 0, 1}, Colour{1, 1, 1}, true, {0.6f, 0.6f, 0.2f});
+    host::SceneObject& o = Object("Lamp");
+    o.SetPosition({xs[i], 0, 0.4f});
+    host::Light& l = o.Add<host::Light>();
+    l.kind = host::LightKind::kPoint;
+    l.range = 1.2f;
+    l.intensity = 4;
+    lamps[i] = &l;
+  }
+  for (int on = 0; on <= 4; ++on) {
+    for (int i = 0; i < 4; ++i) lamps[i]->enabled = i < on;
+    RgbImage image = Draw(camera);
+    for (int i = 0; i < 4; ++i) {
+      // The tiles are 5.9 units off: 24 pixels are 5.9 * tan 30 units.
+      const int x = 32 + static_cast<int>(std::lround(xs[i] * 24 / (5.9f * 0.57735f)));
+      const Pixel p = At(image, x, 24);
+      if (i < on)
+        EXPECT_GT(p.sum(), 300) << on << " lamps on, lamp " << i;
+      else
+        EXPECT_LT(p.sum(), 30) << on << " lamps on, lamp " << i;
+    }
+  }
+}
+
+// A flat ambient light comes alike from every side; a gradient from the sky above.
+TEST_F(GlesRenderTest, TheAmbientLightIsFlatOrComesFromTheSkyAbove) {
+  host::Camera& camera = AddCamera({0, 5, 0}, {90, 0, 0});
+  renderer().settings.fog = false;
+  AddBox({0, 0, 0}, Colour{1, 1, 1}, true, {4, 1, 4});
+  host::RenderSettings& s = renderer().settings;
+  s.ambientColour = Colour{0, 0.5f, 0};
+  s.ambientSky = Colour{0.5f, 0, 0};
+  s.ambientEquator = Colour{0, 0, 0.5f};
+  s.ambientGround = Colour{0, 0, 0};
+  s.ambientMode = host::AmbientMode::kFlat;
+  const Pixel flat = At(Draw(camera), 32, 24);
+  s.ambientMode = host::AmbientMode::kGradient;
+  const Pixel gradient = At(Draw(camera), 32, 24);
+  EXPECT_NEAR(flat.r, 0, 2);
+  EXPECT_NEAR(flat.g, 128, 3);
+  EXPECT_NEAR(gradient.r, 128, 3);  // the top faces the sky
+  EXPECT_NEAR(gradient.g, 0, 2);
+  EXPECT_NEAR(gradient.b, 0, 2);
+}
+
 // Half-see-through panes before an opaque wall, made nearest first: drawn farthest first, each
 // blends over what is behind it, so the nearest pane's colour weighs most. Drawn the other way
 // round the far pane would weigh most.

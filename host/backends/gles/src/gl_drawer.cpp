@@ -13,7 +13,8 @@ namespace {
 // Lighting and fog are worked out per vertex, and with them the material's colour: the meshes
 // are flat-shaded with a normal per face, so a face looks the same as lit per pixel, and a
 // software renderer spends its time on a fragment shader of a few additions. LIT, WAVES,
-// TEXTURED and SHADOWED pick the parts a material needs (see ProgramFor).
+// TEXTURED and SHADOWED pick the parts a material needs, LAMPS how many lamps the view has
+// (see ProgramFor).
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,8 +27,6 @@ uniform vec4 uColour;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
-uniform int uAmbientMode;
-uniform vec3 uAmbient;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -36,7 +35,6 @@ uniform vec3 uSkyHorizon;
 uniform int uFog;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColour[4];
 uniform mat4 uShadowViewProj;
@@ -68,18 +66,17 @@ void main() {
   vShadow = shadow.xyz * 0.5 + 0.5;
 #ifdef LIT
   {
-    vec3 ambient = uAmbient;
-    if (uAmbientMode == 1)
-      ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
-                           : mix(uAmbientEquator, uAmbientGround, -n.y);
-    light = ambient;
+    // From the horizon's colour towards the sky's above and the ground's below; a flat ambient
+    // light gives all three the same colour.
+    light = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
     sun = uSunColour * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= uPointCount) break;
+#ifdef LAMPS
+    for (int i = 0; i < LAMPS; ++i) {
       vec3 d = uPointPos[i].xyz - world.xyz;
       float fade = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
       light += uPointColour[i] * fade * fade * max(dot(n, normalize(d)), 0.0);
     }
+#endif
     vec3 v = normalize(uEye - world.xyz);
     float facing = 1.0 - max(dot(n, v), 0.0);
     facing *= facing;
@@ -254,28 +251,27 @@ GlDrawer::SceneProgram* GlDrawer::ProgramFor(unsigned features, std::string& err
   if (features & kTexturedShader) defines += "#define TEXTURED\n";
   if (features & kShadowedShader) defines += "#define SHADOWED\n";
   if (features & kWavesShader) defines += "#define WAVES\n";
+  if (const unsigned lamps = features >> kLampsShift)
+    defines += "#define LAMPS " + std::to_string(lamps) + "\n";
   p.id = Link((defines + kVertex).c_str(), (defines + kFragment).c_str(), error);
   if (p.id == 0) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-  p.u = {at("uViewProj"),      at("uModel"),
-         at("uNormal"),        at("uColour"),
-         at("uPicture"),       at("uEye"),
-         at("uSunDir"),        at("uSunColour"),
-         at("uAmbientMode"),   at("uAmbient"),
-         at("uAmbientSky"),    at("uAmbientEquator"),
-         at("uAmbientGround"), at("uReflection"),
-         at("uSkyHorizon"),    at("uFog"),
-         at("uFogColour"),     at("uFogRange"),
-         at("uPointCount"),    at("uPointPos"),
-         at("uPointColour"),   at("uShadowViewProj"),
-         at("uShadowMap"),     at("uWaves"),
-         at("uTime"),          at("uShadowOffset")};
+  p.u = {at("uViewProj"),       at("uModel"),         at("uNormal"),
+         at("uColour"),         at("uPicture"),       at("uEye"),
+         at("uSunDir"),         at("uSunColour"),     at("uAmbientSky"),
+         at("uAmbientEquator"), at("uAmbientGround"), at("uReflection"),
+         at("uSkyHorizon"),     at("uFog"),           at("uFogColour"),
+         at("uFogRange"),       at("uPointPos"),      at("uPointColour"),
+         at("uShadowViewProj"), at("uShadowMap"),     at("uWaves"),
+         at("uTime"),           at("uShadowOffset")};
   return &p;
 }
 
 bool GlDrawer::Init(std::string& error) {
   // The fullest program, so that a context that cannot run the others says so here.
-  if (!ProgramFor(kLitShader | kTexturedShader | kShadowedShader | kWavesShader, error))
+  if (!ProgramFor(kLitShader | kTexturedShader | kShadowedShader | kWavesShader |
+                      (kMostLamps << kLampsShift),
+                  error))
     return false;
   sky_program_ = Link(kSkyVertex, kSkyFragment, error);
   if (!sky_program_) return false;
@@ -555,18 +551,17 @@ void GlDrawer::SetViewUniforms(SceneProgram& p, const RenderView& view, bool sha
   Uniform3(u.eye, view.eye);
   Uniform3(u.sunDir, view.hasSun ? view.sunDirection : Vec3{0, -1, 0});
   Uniform3(u.sunColour, view.hasSun ? view.sunColour : Colour::Black());
-  glUniform1i(u.ambientMode, rs.ambientMode == AmbientMode::kGradient ? 1 : 0);
-  Uniform3(u.ambient, rs.ambientColour);
-  Uniform3(u.ambientSky, rs.ambientSky);
-  Uniform3(u.ambientEquator, rs.ambientEquator);
-  Uniform3(u.ambientGround, rs.ambientGround);
+  const bool gradient = rs.ambientMode == AmbientMode::kGradient;
+  Uniform3(u.ambientSky, gradient ? rs.ambientSky : rs.ambientColour);
+  Uniform3(u.ambientEquator, gradient ? rs.ambientEquator : rs.ambientColour);
+  Uniform3(u.ambientGround, gradient ? rs.ambientGround : rs.ambientColour);
   glUniform1f(u.reflection, rs.reflectionIntensity);
   Uniform3(u.skyHorizon, rs.skyHorizon);
   glUniform1i(u.fog, rs.fog ? 1 : 0);
   Uniform3(u.fogColour, rs.fogColour);
   glUniform2f(u.fogRange, rs.fogStart, rs.fogEnd);
-  float pos[16] = {}, col[12] = {};
-  int points = static_cast<int>(std::min<size_t>(view.pointLights.size(), 4));
+  float pos[4 * kMostLamps] = {}, col[3 * kMostLamps] = {};
+  const int points = static_cast<int>(Lamps(view));
   for (int i = 0; i < points; ++i) {
     const PointLightData& l = view.pointLights[static_cast<size_t>(i)];
     float* q = pos + i * 4;
@@ -574,9 +569,8 @@ void GlDrawer::SetViewUniforms(SceneProgram& p, const RenderView& view, bool sha
     float* c = col + i * 3;
     c[0] = l.colour.r, c[1] = l.colour.g, c[2] = l.colour.b;
   }
-  glUniform1i(u.pointCount, points);
-  glUniform4fv(u.pointPos, 4, pos);
-  glUniform3fv(u.pointColour, 4, col);
+  glUniform4fv(u.pointPos, kMostLamps, pos);
+  glUniform3fv(u.pointColour, kMostLamps, col);
   glUniform1i(u.picture, 0);
   glUniform1i(u.shadowMap, 1);
   glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, view.shadowViewProjection.m);
@@ -639,7 +633,8 @@ void GlDrawer::Draw(const RenderView& view) {
       // The unlit take no light, so no shadow either.
       const unsigned features = (m->lit ? kLitShader : 0u) | (m->picture ? kTexturedShader : 0u) |
                                 (m->lit && shadowed ? kShadowedShader : 0u) |
-                                (m->waves > 0 ? kWavesShader : 0u);
+                                (m->waves > 0 ? kWavesShader : 0u) |
+                                (m->lit ? Lamps(view) << kLampsShift : 0u);
       std::string error;
       SceneProgram* wanted = ProgramFor(features, error);
       if (wanted == nullptr) {  // Init built the fullest; a smaller one does not fail

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -89,10 +90,15 @@ class GlDrawer {
     kShadowedShader = 4,
     kWavesShader = 8,
   };
+  // Above the features: how many lamps light the view (0 to 4). Each count is a program of its
+  // own, whose loop over the lamps has a fixed length: a loop that may stop early (over none,
+  // even) costs a software renderer's vertex stage a third of its time.
+  static constexpr unsigned kLampsShift = 4;
+  static constexpr int kMostLamps = 4;
   struct Uniforms {
-    GLint viewProj, model, normal, colour, picture, eye, sunDir, sunColour, ambientMode, ambient,
-        ambientSky, ambientEquator, ambientGround, reflection, skyHorizon, fog, fogColour, fogRange,
-        pointCount, pointPos, pointColour, shadowViewProj, shadowMap, waves, time, shadowOffset;
+    GLint viewProj, model, normal, colour, picture, eye, sunDir, sunColour, ambientSky,
+        ambientEquator, ambientGround, reflection, skyHorizon, fog, fogColour, fogRange, pointPos,
+        pointColour, shadowViewProj, shadowMap, waves, time, shadowOffset;
   };
   struct SceneProgram {
     GLuint id = 0;
@@ -102,8 +108,11 @@ class GlDrawer {
   // The program of `features`, linked on first use; nullptr, with `error`, where it does not link.
   SceneProgram* ProgramFor(unsigned features, std::string& error);
   void SetViewUniforms(SceneProgram& program, const RenderView& view, bool shadowed);
+  static unsigned Lamps(const RenderView& view) {
+    return static_cast<unsigned>(std::min<size_t>(view.pointLights.size(), kMostLamps));
+  }
 
-  std::array<SceneProgram, 16> programs_;
+  std::array<SceneProgram, (kMostLamps + 1) << kLampsShift> programs_;
   long views_ = 0;  // views drawn so far
   GLuint sky_program_ = 0, sky_vao_ = 0;
   GLuint shadow_program_ = 0, shadow_fbo_ = 0, shadow_map_ = 0;
