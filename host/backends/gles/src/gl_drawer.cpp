@@ -41,14 +41,19 @@ uniform mat4 uShadowViewProj;
 uniform float uShadowOffset;
 uniform float uWaves;
 uniform float uTime;
-// What the fragment adds up: the light that no shadow takes away, the sun's (with SHADOWED),
-// both of which a picture tints, and what it does not tint (the sheen and the fog).
-out vec3 vShade;
+// What the fragment adds up: the light that no shadow takes away (and the alpha), the sun's
+// (with SHADOWED), both of which a picture tints, and what it does not tint (the sheen and the
+// fog), which without a picture is in the first already. A software renderer works out every
+// one of them for every pixel, so there are no more than a material needs.
+out vec4 vShade;
+#ifdef SHADOWED
 out vec3 vSunShade;
-out vec3 vUntinted;
-out float vAlpha;
-out vec2 vUv;
 out highp vec3 vShadow;
+#endif
+#ifdef TEXTURED
+out vec3 vUntinted;
+out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormal * aNormal);
@@ -58,12 +63,16 @@ void main() {
   world.y += uWaves * (sin(a) + sin(b)) * 0.5;
   n = normalize(vec3(-uWaves * 0.055 * cos(a) * 6.0, 1.0, -uWaves * 0.0415 * cos(b) * 6.0));
 #endif
+#ifdef TEXTURED
   vUv = aUv;
+#endif
   vec3 light = vec3(1.0), sun = vec3(0.0), sheen = vec3(0.0);
   // Looked up a little off the surface along its normal, so that a face lit at a slant does not
   // shadow itself in stripes.
+#ifdef SHADOWED
   vec4 shadow = uShadowViewProj * vec4(world.xyz + n * uShadowOffset, 1.0);
   vShadow = shadow.xyz * 0.5 + 0.5;
+#endif
 #ifdef LIT
   {
     // From the horizon's colour towards the sky's above and the ground's below; a flat ambient
@@ -96,13 +105,20 @@ void main() {
                 0.0, 1.0);
   vec4 base = aColour * uColour;
   float clear = 1.0 - fog;
-  vShade = base.rgb * light * clear;
-  vSunShade = base.rgb * sun * clear;
-#ifndef SHADOWED
-  vShade += vSunShade;  // nothing takes the sun away
+  vec3 shade = base.rgb * light * clear;
+  vec3 sun_shade = base.rgb * sun * clear;
+  vec3 untinted = sheen * clear + uFogColour * fog;
+#ifdef SHADOWED
+  vSunShade = sun_shade;
+#else
+  shade += sun_shade;  // nothing takes the sun away
 #endif
-  vUntinted = sheen * clear + uFogColour * fog;
-  vAlpha = base.a;
+#ifdef TEXTURED
+  vUntinted = untinted;
+#else
+  shade += untinted;
+#endif
+  vShade = vec4(shade, base.a);
   gl_Position = uViewProj * world;
 }
 )";
@@ -112,22 +128,21 @@ void main() {
 const char* kFragment = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
-in vec3 vShade;
-in vec3 vUntinted;
-in float vAlpha;
+in vec4 vShade;
 #ifdef SHADOWED
 in vec3 vSunShade;
 in highp vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
 #ifdef TEXTURED
+in vec3 vUntinted;
 in vec2 vUv;
 uniform sampler2D uPicture;
 #endif
 out vec4 fragColour;
 void main() {
-  vec3 shade = vShade;
-  float alpha = vAlpha;
+  vec3 shade = vShade.rgb;
+  float alpha = vShade.a;
 #ifdef SHADOWED
   float sun = 1.0;
   if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
@@ -136,10 +151,10 @@ void main() {
 #endif
 #ifdef TEXTURED
   vec4 picture = texture(uPicture, vUv);
-  shade *= picture.rgb;
+  shade = shade * picture.rgb + vUntinted;
   alpha *= picture.a;
 #endif
-  fragColour = vec4(shade + vUntinted, alpha);
+  fragColour = vec4(shade, alpha);
 }
 )";
 
