@@ -36,7 +36,7 @@ class SceneChanges {
   }
   host::BoxCollider& Box(SceneObject& o, Vec3 size = {1, 1, 1}) {
     auto& box = o.Add<host::BoxCollider>();
-    box.size = size;
+    box.set_size(size);
     return box;
   }
   // The name of what a ray straight down at (x, z) meets, triggers included, or "".
@@ -63,7 +63,7 @@ struct ChangeCase {
   Vec3 before, after;  // x and z of the rays
   bool gone;           // nothing is found after the change
   bool leaves;         // nothing is found where it was
-  bool setField;       // a field set directly, which takes effect at the next step
+  bool setting;        // a collider's setting changed, which takes effect at the next step
 };
 
 const ChangeCase kChanges[] = {
@@ -149,7 +149,7 @@ const ChangeCase kChanges[] = {
        return target;
      },
      [](SceneChanges&, SceneObject& target) {
-       target.Get<host::BoxCollider>()->size = {12, 1, 1};
+       target.Get<host::BoxCollider>()->set_size({12, 1, 1});
      },
      {0, 0, 0},
      {5, 0, 0},
@@ -162,7 +162,9 @@ const ChangeCase kChanges[] = {
        s.Box(target);
        return target;
      },
-     [](SceneChanges&, SceneObject& target) { target.Get<host::BoxCollider>()->enabled = false; },
+     [](SceneChanges&, SceneObject& target) {
+       target.Get<host::BoxCollider>()->set_enabled(false);
+     },
      {0, 0, 0},
      {0, 0, 0},
      true,
@@ -184,7 +186,7 @@ const ChangeCase kChanges[] = {
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {0, 0, 0});
        car.Add<host::RigidBody>().useGravity = false;
-       s.Box(s.Object("Target", {0, 0, 0}, &car)).isTrigger = true;
+       s.Box(s.Object("Target", {0, 0, 0}, &car)).set_isTrigger(true);
        return car;
      },
      [](SceneChanges&, SceneObject& car) {
@@ -209,7 +211,7 @@ TEST_P(Changes, AreSeenByCastsAndSteps) {
   ASSERT_EQ(s.Below(c.before.x, c.before.z), "Target");
   c.change(s, changed);
   const std::string found = c.gone ? "" : "Target";
-  if (!c.setField) {
+  if (!c.setting) {
     EXPECT_EQ(s.Below(c.after.x, c.after.z), found) << "cast before the step";
   }
   s.Step();
@@ -276,7 +278,7 @@ TEST(SceneChangesWork, ATriggerRidesOnABodyTheSimulationMoves) {
   SceneObject& car = s.Object("Car", {0, 10, 0});
   car.Add<host::RigidBody>();
   s.Box(car, {2, 1, 4});
-  s.Box(s.Object("Gate", {0, 2, 0}, &car), {1, 1, 1}).isTrigger = true;
+  s.Box(s.Object("Gate", {0, 2, 0}, &car), {1, 1, 1}).set_isTrigger(true);
   for (int i = 0; i < 25; ++i) s.Step();
   host::CastHit hit;
   ASSERT_TRUE(s.engine->physics().Raycast({0, 50, 0}, {0, -1, 0}, hit, host::kUnlimited,

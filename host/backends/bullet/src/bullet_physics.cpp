@@ -67,18 +67,18 @@ ShapeKey KeyOf(const Collider& c, Kind kind, Vec3 scale) {
   Vec3 s = Abs(scale);
   switch (kind) {
     case Kind::kBox:
-      key.size = Abs(Scale(static_cast<const BoxCollider&>(c).size, s)) * 0.5f;
+      key.size = Abs(Scale(static_cast<const BoxCollider&>(c).size(), s)) * 0.5f;
       break;
     case Kind::kSphere:
       key.radius =
-          std::abs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+          std::abs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z});
       break;
     case Kind::kCapsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      key.axis = std::clamp(cap.direction, 0, 2);
+      key.axis = std::clamp(cap.direction(), 0, 2);
       float across = std::max(Component(s, (key.axis + 1) % 3), Component(s, (key.axis + 2) % 3));
-      key.radius = std::abs(cap.radius) * across;
-      key.size.x = std::max(0.0f, std::abs(cap.height) * Component(s, key.axis) - 2 * key.radius);
+      key.radius = std::abs(cap.radius()) * across;
+      key.size.x = std::max(0.0f, std::abs(cap.height()) * Component(s, key.axis) - 2 * key.radius);
       break;
     }
     case Kind::kMesh:
@@ -163,7 +163,7 @@ Vec3 InBodyFrame(const SceneObject& o, Vec3 local, const RigidBody& body, Relati
   const SceneObject& b = body.object();
   rel = Relative(o, b);
   Vec3 in_body = rel.rotation * Scale(rel.scale, local) + rel.position;
-  return Scale(b.worldScale(), in_body - body.centerOfMass);
+  return Scale(b.worldScale(), in_body - body.centerOfMass());
 }
 
 float Damping(float per_second) { return per_second > 0 ? 1.0f - std::exp(-per_second) : 0.0f; }
@@ -216,21 +216,21 @@ struct ColliderSettings {
 
 ColliderSettings SettingsOf(const Collider& c, Kind kind) {
   ColliderSettings s;
-  s.enabled = c.enabled;
-  s.isTrigger = c.isTrigger;
-  s.center = c.center;
+  s.enabled = c.enabled();
+  s.isTrigger = c.isTrigger();
+  s.center = c.center();
   switch (kind) {
     case Kind::kBox:
-      s.size = static_cast<const BoxCollider&>(c).size;
+      s.size = static_cast<const BoxCollider&>(c).size();
       break;
     case Kind::kSphere:
-      s.radius = static_cast<const SphereCollider&>(c).radius;
+      s.radius = static_cast<const SphereCollider&>(c).radius();
       break;
     case Kind::kCapsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      s.radius = cap.radius;
-      s.height = cap.height;
-      s.direction = cap.direction;
+      s.radius = cap.radius();
+      s.height = cap.height();
+      s.direction = cap.direction();
       break;
     }
     case Kind::kMesh:
@@ -251,17 +251,17 @@ bool SameBits(const T& a, const T& b) {
 
 // SettingsOf(c, kind) == settings, without making the copy.
 bool SameSettings(const Collider& c, Kind kind, const ColliderSettings& s) {
-  if (c.enabled != s.enabled || c.isTrigger != s.isTrigger || !SameBits(c.center, s.center))
+  if (c.enabled() != s.enabled || c.isTrigger() != s.isTrigger || !SameBits(c.center(), s.center))
     return false;
   switch (kind) {
     case Kind::kBox:
-      return SameBits(static_cast<const BoxCollider&>(c).size, s.size);
+      return SameBits(static_cast<const BoxCollider&>(c).size(), s.size);
     case Kind::kSphere:
-      return SameBits(static_cast<const SphereCollider&>(c).radius, s.radius);
+      return SameBits(static_cast<const SphereCollider&>(c).radius(), s.radius);
     case Kind::kCapsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return SameBits(cap.radius, s.radius) && SameBits(cap.height, s.height) &&
-             cap.direction == s.direction;
+      return SameBits(cap.radius(), s.radius) && SameBits(cap.height(), s.height) &&
+             cap.direction() == s.direction;
     }
     case Kind::kMesh:
       return static_cast<const MeshCollider&>(c).revision() == s.revision;
@@ -545,7 +545,7 @@ struct BulletPhysics::Impl {
     }
     for (RigidBody* b : scene->bodies()) {
       BodyEntry* e = EntryFor(*b);
-      if (e == nullptr || !e->placedOnce || b->centerOfMass == e->centerOfMass) continue;
+      if (e == nullptr || !e->placedOnce || b->centerOfMass() == e->centerOfMass) continue;
       // Its shapes and wheels sit relative to the centre of mass.
       for (ColliderEntry* m : e->members) QueueCollider(*m, kRedoAll);
       QueueBody(*e, true);
@@ -603,7 +603,7 @@ struct BulletPhysics::Impl {
         want = owner ? Placement::kWheel : Placement::kNone;
       else if (e.kind == Kind::kMesh && owner)
         want = Placement::kNone;  // meshes are ground only
-      else if (c.isTrigger)
+      else if (c.isTrigger())
         want = Placement::kTrigger;
       else
         want = owner ? Placement::kChild : Placement::kStatic;
@@ -621,7 +621,7 @@ struct BulletPhysics::Impl {
     if (want == Placement::kWheel) {
       RelativePose rel;
       e.mount.wheel = static_cast<WheelCollider*>(&c);
-      e.mount.mount = ToBt(InBodyFrame(o, c.center, *body, rel));
+      e.mount.mount = ToBt(InBodyFrame(o, c.center(), *body, rel));
       e.mount.basis = ToBt(rel.rotation);
       MembersChanged(*owner);
       return;
@@ -639,7 +639,7 @@ struct BulletPhysics::Impl {
     }
     if (want == Placement::kChild) {
       RelativePose rel;
-      Vec3 origin = InBodyFrame(o, c.center, *body, rel);
+      Vec3 origin = InBodyFrame(o, c.center(), *body, rel);
       e.child = {&c, key, origin, rel.rotation};
       MembersChanged(*owner);
       return;
@@ -652,7 +652,7 @@ struct BulletPhysics::Impl {
   void PoseObject(ColliderEntry& e, bool rebuilt) {
     Collider& c = *e.collider;
     SceneObject& o = c.object();
-    Vec3 position = o.PointToWorld(c.center);
+    Vec3 position = o.PointToWorld(c.center());
     Quat rotation = o.rotation();
     if (!e.object) {
       bool trigger = e.placement == Placement::kTrigger;
@@ -772,8 +772,8 @@ struct BulletPhysics::Impl {
       Quat rotation = o.rotation();
       Vec3 scale = o.worldScale();
       if (!e.placedOnce || !(position == e.position) || !Same(rotation, e.rotation) ||
-          !(b.centerOfMass == e.centerOfMass) || !(scale == e.scale)) {
-        btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass)));
+          !(b.centerOfMass() == e.centerOfMass) || !(scale == e.scale)) {
+        btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass())));
         rb.setWorldTransform(t);
         // A kinematic body's step from here to its new pose gives its velocity for pushing.
         if (!b.isKinematic || !e.placedOnce) rb.setInterpolationWorldTransform(t);
@@ -783,7 +783,7 @@ struct BulletPhysics::Impl {
       }
       e.position = position;
       e.rotation = rotation;
-      e.centerOfMass = b.centerOfMass;
+      e.centerOfMass = b.centerOfMass();
       e.scale = scale;
     }
 
