@@ -74,7 +74,7 @@ class DriveDriver {
   void Build() {
     host::SceneObject& ground = engine_.CreateObject("Ground");
     ground.SetPosition({0, -0.5f, 0});
-    ground.Add<host::BoxCollider>().size = {400, 1, 400};
+    ground.Add<host::BoxCollider>().set_size({400, 1, 400});
 
     // Templates live under an inactive root: copies of them are active where they are put.
     host::SceneObject& templates = engine_.CreateObject("Templates");
@@ -86,10 +86,10 @@ class DriveDriver {
     car_->SetPosition({0, 0.5f, 0});
     host::RigidBody& body = car_->Add<host::RigidBody>();
     body.mass = 1200;
-    body.centerOfMass = {0, -0.2f, 0};
+    body.set_centerOfMass({0, -0.2f, 0});
     host::BoxCollider& hull = car_->Add<host::BoxCollider>();
-    hull.center = {0, 0.35f, 0};
-    hull.size = {1.8f, 0.5f, 4.2f};
+    hull.set_center({0, 0.35f, 0});
+    hull.set_size({1.8f, 0.5f, 4.2f});
     const std::array<std::pair<const char*, host::Vec3>, 4> wheels = {{
         {"Wheel FL", {-0.8f, 0, 1.3f}},
         {"Wheel FR", {0.8f, 0, 1.3f}},

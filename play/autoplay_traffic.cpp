@@ -56,8 +56,8 @@ struct Outline {
 Outline OutlineOf(const SceneObject& car) {
   Outline o{};
   const auto* box = car.Get<host::BoxCollider>();
-  const Vec3 size = box ? box->size : Vec3{1.8f, 1.2f, 4.2f};
-  o.centre = car.PointToWorld(box ? box->center : Vec3{});
+  const Vec3 size = box ? box->size() : Vec3{1.8f, 1.2f, 4.2f};
+  o.centre = car.PointToWorld(box ? box->center() : Vec3{});
   o.forward = host::Normalized(Flat(car.forward()));
   o.right = {o.forward.z, 0, -o.forward.x};
   o.half_width = size.x / 2 - kOverlapSlack;

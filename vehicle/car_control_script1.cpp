@@ -36,8 +36,8 @@ CarControlScript1::WheelPairs CarControlScript1::Wheels() {
 
 void CarControlScript1::onStart() {
   rigidbody = object().Get<host::RigidBody>();
-  host::Vec3 com = rigidbody->centerOfMass;
-  rigidbody->centerOfMass = {com.x, centerOfMass.y, centerOfMass.z};
+  host::Vec3 com = rigidbody->centerOfMass();
+  rigidbody->set_centerOfMass({com.x, centerOfMass.y, centerOfMass.z});
   SetValues();
 }
 
@@ -144,7 +144,7 @@ void CarControlScript1::WheelPosition() {
   for (const auto& [collider, mesh] : Wheels()) {
     const host::WheelCollider& w = **collider;
     const host::SceneObject& o = w.object();
-    const host::Vec3 from = o.PointToWorld(w.center);
+    const host::Vec3 from = o.PointToWorld(w.center());
     const host::Vec3 up = o.up();
     host::CastHit hit;
     if (engine().physics().Raycast(from, -up, hit, w.radius + w.suspensionDistance))

@@ -57,14 +57,14 @@ std::unique_ptr<host::Engine> Scene(const Case& c, std::unique_ptr<host::Physics
   auto engine = std::make_unique<host::Engine>(std::move(services));
   host::SceneObject& ground = engine->CreateObject("Ground");
   ground.SetPosition({0, -0.5f, 0});
-  ground.Add<host::BoxCollider>().size = {2000, 1, 2000};
+  ground.Add<host::BoxCollider>().set_size({2000, 1, 2000});
   for (int i = 0; i < c.cars; ++i) {
     host::SceneObject& car = engine->CreateObject("Car");
     car.SetPosition(Spot(i) + host::Vec3{0, 0.4f, 0});
     car.Add<host::RigidBody>().mass = kCarMass;
     host::SceneObject& chassis = engine->CreateObject("Chassis", &car);
     chassis.SetLocalPosition({0, 0.3f, 0});
-    chassis.Add<host::BoxCollider>().size = {1.8f, 0.5f, 4.2f};
+    chassis.Add<host::BoxCollider>().set_size({1.8f, 0.5f, 4.2f});
     for (int w = 0; w < 4; ++w) {
       host::SceneObject& o = engine->CreateObject("Wheel", &car);
       bool front = w < 2;
@@ -124,7 +124,7 @@ struct BareWorld {
       host::SceneObject& o = collider->object();
       if (collider->body() != nullptr) continue;
       auto* box = static_cast<host::BoxCollider*>(collider);
-      shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
+      shapes.push_back(Box(host::bullet::ToBt(box->size() * 0.5f)));
       auto object = std::make_unique<btCollisionObject>();
       object->setCollisionShape(shapes.back().get());
       object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -180,7 +180,7 @@ struct BareWorld {
     std::vector<host::bullet::WheelMount> mounts;
     for (host::SceneObject* child : car.children()) {
       if (auto* box = child->Get<host::BoxCollider>()) {
-        shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
+        shapes.push_back(Box(host::bullet::ToBt(box->size() * 0.5f)));
         compound->addChildShape(
             btTransform(btQuaternion::getIdentity(), host::bullet::ToBt(child->localPosition())),
             shapes.back().get());
@@ -206,7 +206,7 @@ struct BareWorld {
 
   void AddCrate(host::RigidBody& body) {
     auto* box = body.object().Get<host::BoxCollider>();
-    shapes.push_back(Box(host::bullet::ToBt(box->size * 0.5f)));
+    shapes.push_back(Box(host::bullet::ToBt(box->size() * 0.5f)));
     btRigidBody& b =
         Body(body, shapes.back().get(), Info({&body, &body.object(), box, nullptr, false}));
     world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);

@@ -214,9 +214,9 @@ Templates BuildTemplates(host::Engine& engine) {
   BuildGantry(engine, flag, 0.95f, kRoadMiddle - 2.35f);
   flag.set_tag("Flag");
   auto& trigger = flag.Add<host::BoxCollider>();
-  trigger.isTrigger = true;
+  trigger.set_isTrigger(true);
   // Spans the whole road width and well above the car.
-  trigger.size = {1.0f, 10.0f, 20.0f};
+  trigger.set_size({1.0f, 10.0f, 20.0f});
   return {&road, &flag};
 }
 
@@ -229,8 +229,8 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
   body.isKinematic = true;
   body.useGravity = false;
   auto& box = car.Add<host::BoxCollider>();
-  box.size = {4.4f, 1.3f, 2.0f};  // the car points along +x
-  box.center = {0, 0.65f, 0};
+  box.set_size({4.4f, 1.3f, 2.0f});  // the car points along +x
+  box.set_center({0, 0.65f, 0});
 
   host::SceneObject& shell = engine.CreateObject("Body", &car);
   Show(shell, DragBodyMesh(), LitPaint(), false);

@@ -365,7 +365,7 @@ void BuildBlocks(Engine& engine, const Layout& layout) {
     SceneObject& o = engine.CreateObject(b.name, &root);
     o.SetPosition(b.at);
     o.SetEulerAngles({0, b.heading, 0});
-    o.Add<host::BoxCollider>().size = b.size;
+    o.Add<host::BoxCollider>().set_size(b.size);
     if (host::MeshPtr mesh = AtNight(BlockMesh(b, n++), layout.night))
       Show(o, std::move(mesh), LitPaint(), true);
   }
@@ -505,8 +505,8 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarTuning& tuning, bool
   host::RigidBody& body = car.Add<host::RigidBody>();
   body.mass = tuning.mass;
   host::BoxCollider& hull = car.Add<host::BoxCollider>();
-  hull.center = {0, 0.12f + tuning.hull.y / 2, 0};
-  hull.size = tuning.hull;
+  hull.set_center({0, 0.12f + tuning.hull.y / 2, 0});
+  hull.set_size(tuning.hull);
 
   CarControlScript1& script = car.Add<CarControlScript1>();
   script.centerOfMass = {0, -0.25f, 0.1f};
@@ -570,9 +570,9 @@ host::vehicle::SceneController& BuildPlayer(Engine& engine, const Layout& layout
   body.isKinematic = true;
   body.mass = 80;
   host::CapsuleCollider& capsule = player.Add<host::CapsuleCollider>();
-  capsule.radius = 0.35f;
-  capsule.height = 1.8f;
-  capsule.center = {0, 0.9f, 0};
+  capsule.set_radius(0.35f);
+  capsule.set_height(1.8f);
+  capsule.set_center({0, 0.9f, 0});
   player.Add<host::vehicle::Walker>();
   // The figure, facing +z: a jacket, a head with hair, and arms and legs hung from the
   // shoulders and hips that swing as it walks.

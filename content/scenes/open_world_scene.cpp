@@ -124,8 +124,8 @@ Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const Ca
   auto& body = car.Add<host::RigidBody>();
   body.mass = tuning.mass;
   auto& hull = car.Add<host::BoxCollider>();
-  hull.size = tuning.hull;
-  hull.center = {0, 0.05f + tuning.hull.y / 2, 0};
+  hull.set_size(tuning.hull);
+  hull.set_center({0, 0.05f + tuning.hull.y / 2, 0});
   // The wheel drive's wheel shapes are the visible wheels; the body stands on the ground where
   // the wheels rest under the car's weight.
   CarModel model = BuildCarModel(engine, car, look, false);
@@ -429,7 +429,7 @@ void AddMapButtonWork(SceneObject& car, const Screens& s, const Missions& w) {
 SceneObject& BuildMarker(Engine& engine, SceneObject& world, const char* name, Vec3 ground) {
   SceneObject& marker = engine.CreateObject(name, &world);
   marker.SetPosition(ground + Vec3{0, 3, 0});
-  marker.Add<host::BoxCollider>().size = {6, 6, 6};
+  marker.Add<host::BoxCollider>().set_size({6, 6, 6});
   marker.Add<unvissible_this>();
   return marker;
 }
@@ -469,7 +469,7 @@ SceneObject& StaticBox(Engine& engine, const std::string& name, SceneObject& par
   SceneObject& o = engine.CreateObject(name, &parent);
   o.SetEulerAngles({b.pitch, b.heading, 0});
   o.SetPosition(b.base + o.up() * (b.size.y / 2));
-  o.Add<host::BoxCollider>().size = b.size;
+  o.Add<host::BoxCollider>().set_size(b.size);
   return o;
 }
 
@@ -493,7 +493,7 @@ void BuildWater(Engine& engine, SceneObject& world, const WorldMap& map,
     SceneObject& water = engine.CreateObject(sea.name, &world);
     const float bottom = sea.bed - 4, top = sea.surface + kAboveSurface;
     water.SetPosition({(sea.x0 + sea.x1) / 2, (bottom + top) / 2, (sea.z0 + sea.z1) / 2});
-    water.Add<host::BoxCollider>().size = {sea.x1 - sea.x0, top - bottom, sea.z1 - sea.z0};
+    water.Add<host::BoxCollider>().set_size({sea.x1 - sea.x0, top - bottom, sea.z1 - sea.z0});
     // A splash where a car reaches the water: the water puts the car back on the quay at once,
     // so the splash waits where the car was last seen over the water and bursts when it goes.
     for (const Car& car : cars) {
@@ -544,14 +544,14 @@ void BuildProps(Engine& engine, SceneObject& world, const WorldMap& map, const S
         o.SetPosition(p.position + Vec3{0, size.y / 2 + 0.05f, 0});
         o.SetEulerAngles({0, p.heading, 0});
         o.Add<host::RigidBody>().mass = crate ? 30.0f : 3.0f;
-        o.Add<host::BoxCollider>().size = size;
+        o.Add<host::BoxCollider>().set_size(size);
         o.Add<enable_object>();
         break;
       }
       case PropKind::kTyreDisplay: {
         SceneObject& stand = engine.CreateObject("Tyre display", &props);
         stand.SetPosition(p.position + Vec3{0, 0.5f, 0});
-        stand.Add<host::BoxCollider>().size = {1.5f, 1, 1.5f};
+        stand.Add<host::BoxCollider>().set_size({1.5f, 1, 1.5f});
         SceneObject& tyre = Child(engine, "Tyre", stand, {0, 1.5f, 0});
         tyre.SetLocalEulerAngles({0, 90, 0});
         tyre.Add<roation_reifen>();
@@ -565,7 +565,7 @@ void BuildProps(Engine& engine, SceneObject& world, const WorldMap& map, const S
         SceneObject& sign = engine.CreateObject("Sign", &props);
         sign.SetPosition(p.position + Vec3{0, 2, 0});
         sign.SetEulerAngles({0, p.heading, 0});
-        sign.Add<host::BoxCollider>().size = {4, 4, 0.3f};
+        sign.Add<host::BoxCollider>().set_size({4, 4, 0.3f});
         sign.Add<testtest>();
         break;
       }
@@ -592,7 +592,7 @@ void BuildProps(Engine& engine, SceneObject& world, const WorldMap& map, const S
         SceneObject& barrier = engine.CreateObject("Drag race barrier", &props);
         barrier.SetEulerAngles({0, p.heading, 0});
         barrier.SetPosition(p.position + Vec3{0, 0.6f, 0});
-        barrier.Add<host::BoxCollider>().size = {14, 1.2f, 0.6f};
+        barrier.Add<host::BoxCollider>().set_size({14, 1.2f, 0.6f});
         auto& d = barrier.Add<DestroyCubes>();
         d.objecten = barrier;
         d.canvas_objecten = *s.start_screen;

@@ -147,10 +147,10 @@ SceneObject& TrafficCarTemplate(host::Engine& engine, SceneObject& parent, const
   body.angularDrag = 0.1f;
   auto& hull = car.Add<host::BoxCollider>();
   const float height = shape.bodyHeight + (shape.truckBed ? 0.2f : shape.cabinHeight * 0.7f);
-  hull.size = {shape.width * 0.96f, height, shape.length * 0.97f};
-  hull.center = {0, shape.clearance + height / 2, 0};
+  hull.set_size({shape.width * 0.96f, height, shape.length * 0.97f});
+  hull.set_center({0, shape.clearance + height / 2, 0});
   // The centre of mass low between the axles keeps it on its wheels in a bend.
-  body.centerOfMass = {0, shape.clearance + 0.15f, 0};
+  body.set_centerOfMass({0, shape.clearance + 0.15f, 0});
   const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
   for (int i = 0; i < 4; ++i) {
     Vec3 at = WheelPlace(shape, i);

@@ -90,8 +90,8 @@ host::SceneObject& MakeGate(host::Engine& engine, host::SceneObject& root, int n
   gate.SetPosition(place.position + host::Vec3{0, kGateLift, 0});
   gate.SetEulerAngles({0, place.heading, 0});
   auto& trigger = gate.Add<host::BoxCollider>();
-  trigger.isTrigger = true;
-  trigger.size = {14, 6, 2};  // across the road, head-high, thin along it
+  trigger.set_isTrigger(true);
+  trigger.set_size({14, 6, 2});  // across the road, head-high, thin along it
   Show(gate, GateMesh(look), LitPaint(), false);
   return gate;
 }

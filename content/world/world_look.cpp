@@ -884,7 +884,7 @@ void DressProps(SceneObject& world) {
   for (SceneObject* o : props->children()) {
     if (o->Get<enable_object>()) {
       const host::BoxCollider* box = o->Get<host::BoxCollider>();
-      const bool crate = box && box->size.x > 1;
+      const bool crate = box && box->size().x > 1;
       Show(*o, crate ? CrateMesh() : ConeMesh(), LitPaint(), false);  // they are knocked about
     } else if (o->Get<DestroyCubes>()) {
       Show(*o, BarrierMesh(), LitPaint(), true);

@@ -34,7 +34,7 @@ class DragCarTest : public HostTest {
     auto& body = c.Add<host::RigidBody>();
     body.isKinematic = true;
     body.useGravity = false;
-    c.Add<host::BoxCollider>().size = {4, 1, 2};
+    c.Add<host::BoxCollider>().set_size({4, 1, 2});
     info = &c.Add<CarInfo>();
     info->MaxSpeed = 250;
     info->Acceleration = 200;
@@ -92,8 +92,8 @@ class DragCarTest : public HostTest {
     flag.set_tag(tag);
     flag.SetPosition(car->position());
     auto& box = flag.Add<host::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {1, 10, 10};
+    box.set_isTrigger(true);
+    box.set_size({1, 10, 10});
   }
 
   host::Input& input() { return engine->Get<host::Input>(); }

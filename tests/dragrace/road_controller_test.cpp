@@ -21,7 +21,7 @@ class RoadControllerTest : public test::HostTest {
     flag_template = &Object("FinishFlag", &holder);
     flag_template->set_tag("Flag");
     flag_template->SetLocalEulerAngles({0, 60, 0});
-    flag_template->Add<host::BoxCollider>().isTrigger = true;
+    flag_template->Add<host::BoxCollider>().set_isTrigger(true);
 
     car = &Object("Car");
     host::SceneObject& first = Object("RoadPart");

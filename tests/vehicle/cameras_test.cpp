@@ -95,7 +95,7 @@ TEST_F(CarSwitcherTest, TheRespawnKeyPutsTheCarOnTheNearestPointStandingOnTheGro
   Frames(1);
   host::SceneObject& ground = Object("ground");
   ground.SetPosition({0, -0.5f, 0});
-  ground.Add<host::BoxCollider>().size = {1000, 1, 1000};
+  ground.Add<host::BoxCollider>().set_size({1000, 1, 1000});
   // Two points as near as each other: the first listed wins.
   Point("far", {-50, 3, 0});
   host::SceneObject& first = Point("first", {0, 10, 20}, 90);

@@ -21,12 +21,12 @@ class CarControlTest : public test::HostTest {
   CarControlTest() {
     ground = &Object("Ground");
     ground->SetPosition({0, -0.5f, 0});
-    ground->Add<host::BoxCollider>().size = {100, 1, 100};
+    ground->Add<host::BoxCollider>().set_size({100, 1, 100});
 
     car = &Object("Car");
     car->SetPosition({0, 0.5f, 0});
     body = &car->Add<host::RigidBody>();
-    body->centerOfMass = {0.25f, 0.1f, 0.1f};
+    body->set_centerOfMass({0.25f, 0.1f, 0.1f});
     script = &car->Add<CarControlScript1>();
     script->centerOfMass = {9, -0.3f, 0.2f};
     script->gearRatio = {20, 50, 90};
@@ -120,7 +120,7 @@ TEST_F(CarControlTest, StartTakesTheCentreOfMassAndTheRearRightGrip) {
   RR().forwardFriction.stiffness = 2.5f;
   RR().sidewaysFriction.stiffness = 2.25f;
   Step();
-  EXPECT_EQ(body->centerOfMass, (host::Vec3{0.25f, -0.3f, 0.2f}));  // x stays the body's
+  EXPECT_EQ(body->centerOfMass(), (host::Vec3{0.25f, -0.3f, 0.2f}));  // x stays the body's
   EXPECT_EQ(script->myForwardFriction, 2.5f);
   EXPECT_EQ(script->mySidewaysFriction, 2.25f);
   EXPECT_EQ(script->slipForwardFriction, 0.05f);

@@ -159,7 +159,7 @@ TEST_F(WheelDriveTest, EachWheelGetsAShapeThatFollowsItsSimulatedPose) {
   drive.wheelShape = shape;
   car->SetPosition({5, 0, 2});
   car->SetEulerAngles({0, 90, 0});
-  wheels[0]->center = {0, 0.2f, 0};
+  wheels[0]->set_center({0, 0.2f, 0});
   Frames(1);
   for (host::WheelCollider* wheel : wheels) {
     ASSERT_EQ(wheel->object().childCount(), 1u);

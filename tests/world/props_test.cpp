@@ -34,7 +34,7 @@ TEST_F(PropsTest, TheBarrierSendsOnlyAPlayerCarToTheRace) {
   bool race_loaded = false;
   engine->RegisterScene(1, "race", [&](host::Engine&) { race_loaded = true; });
   host::SceneObject& barrier = Object("barrier");
-  barrier.Add<host::BoxCollider>().size = {4, 1, 1};
+  barrier.Add<host::BoxCollider>().set_size({4, 1, 1});
   auto& d = barrier.Add<DestroyCubes>();
   host::ObjectRef* groups[] = {&d.objecten,         &d.canvas_objecten,  &d.canvas1_objecten,
                                &d.canvas2_objecten, &d.canvas3_objecten, &d.canvas4_objecten};

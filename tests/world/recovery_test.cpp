@@ -19,7 +19,7 @@ class WaterTest : public test::HostTest {
  protected:
   WaterTest() {
     water = &Object("Sea");
-    water->Add<host::BoxCollider>().size = {20, 2, 20};
+    water->Add<host::BoxCollider>().set_size({20, 2, 20});
     w = &water->Add<water_collider>();
     host::ObjectRef* fields[] = {&w->car_gam, &w->car_gam1, &w->car_gam2, &w->car_gam3};
     const char* names[] = {"SportsCar (2)", "SportsCar (3)", "SportsCar (5)", "Truck"};

@@ -7,7 +7,7 @@ namespace host {
 
 bool CastQuery::Accepts(const Collider& collider) const {
   if (!collider.takesPart()) return false;
-  if (collider.isTrigger && triggers == QueryTriggers::kIgnore) return false;
+  if (collider.isTrigger() && triggers == QueryTriggers::kIgnore) return false;
   if ((LayerBit(collider.object().layer()) & layerMask) == 0) return false;
   return dynamic_cast<const WheelCollider*>(&collider) == nullptr;
 }

@@ -13,6 +13,10 @@ uint64_t NextRevision() {
 
 }  // namespace
 
+void CapsuleCollider::set_radius(float radius) { ChangeSetting(radius_, radius); }
+void CapsuleCollider::set_height(float height) { ChangeSetting(height_, height); }
+void CapsuleCollider::set_direction(int axis) { ChangeSetting(direction_, axis); }
+
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> triangles) {
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument("MeshCollider: index count is not a multiple of 3");
@@ -21,6 +25,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> tri
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   revision_ = NextRevision();
+  NoteSettingsChanged();
 }
 
 void MeshCollider::SetHeightField(const std::vector<float>& heights, int rows, int columns,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/engine.h"
 #include "host/scene_object.h"
@@ -14,6 +15,22 @@ void RigidBody::OnActiveChanged() { engine().physics().NoteChange(object(), kCom
 void Collider::OnAttached() { engine().physics().Add(*this); }
 void Collider::OnDetached() { engine().physics().Remove(*this); }
 void Collider::OnActiveChanged() { engine().physics().NoteChange(object(), kComponentsChanged); }
+
+void Collider::NoteSettingsChanged() {
+  if (attached()) engine().physics().NoteChange(object(), kSettingsChanged);
+}
+
+void Collider::set_enabled(bool on) { ChangeSetting(enabled_, on); }
+void Collider::set_isTrigger(bool trigger) { ChangeSetting(is_trigger_, trigger); }
+void Collider::set_center(Vec3 offset) { ChangeSetting(center_, offset); }
+void BoxCollider::set_size(Vec3 edges) { ChangeSetting(size_, edges); }
+void SphereCollider::set_radius(float radius) { ChangeSetting(radius_, radius); }
+
+void RigidBody::set_centerOfMass(Vec3 offset) {
+  if (std::memcmp(&center_of_mass_, &offset, sizeof(Vec3)) == 0) return;
+  center_of_mass_ = offset;
+  if (attached()) engine().physics().NoteChange(object(), kSettingsChanged);
+}
 
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
@@ -49,7 +66,7 @@ RigidBody* Collider::body() const {
   return nullptr;
 }
 
-bool Collider::takesPart() const { return enabled && object().activeInScene(); }
+bool Collider::takesPart() const { return enabled_ && object().activeInScene(); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
@@ -113,16 +130,18 @@ void PhysicsWorld::ForgetChanges(SceneObject& object) {
   if (!changed_.empty() && changed_.back() == object.handle()) changed_.pop_back();
 }
 
-void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out) {
+void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out, uint8_t bits) {
   const ObjectTable& objects = engine_.objectTable();
+  size_t kept = 0;
   for (Handle h : changed_) {
     SceneObject* o = objects.Get(h);
     // Gone, forgotten, or listed again after it was forgotten and noted anew.
     if (o == nullptr || o->physics_.changes == 0) continue;
-    out.push_back({o, o->physics_.changes});
-    o->physics_.changes = 0;
+    if (uint8_t taken = o->physics_.changes & bits) out.push_back({o, taken});
+    o->physics_.changes &= static_cast<uint8_t>(~bits);
+    if (o->physics_.changes != 0) changed_[kept++] = h;  // the rest waits for a later call
   }
-  changed_.clear();
+  changed_.resize(kept);
 }
 
 namespace {
@@ -168,7 +187,7 @@ void PhysicsWorld::Step(float dt) {
   for (const Began& entry : began) {
     const ColliderPair& p = entry.pair;
     Handle ha = p.a->handle(), hb = p.b->handle();
-    bool trigger = p.a->isTrigger || p.b->isTrigger;
+    bool trigger = p.a->isTrigger() || p.b->isTrigger();
     for (int side = 0; side < 2; ++side) {
       // Both sides hear of a contact that began, even when the first side's hook deactivated
       // one of them; a behaviour on an object that is inactive by now hears nothing.

@@ -10,14 +10,14 @@ namespace host {
 void WheelCollider::WorldPose(Vec3& position, Quat& rotation) const {
   const RigidBody* b = sim_.simulated ? body() : nullptr;
   if (b == nullptr) {
-    position = object().PointToWorld(center);
+    position = object().PointToWorld(center());
     rotation = object().rotation();
     return;
   }
   // The body's frame at its centre of mass, where the simulation keeps the mount.
   const SceneObject& o = b->object();
   const Quat frame = o.rotation();
-  const Vec3 origin = o.position() + frame * Scale(o.worldScale(), b->centerOfMass);
+  const Vec3 origin = o.position() + frame * Scale(o.worldScale(), b->centerOfMass());
   position = origin + frame * (sim_.mount - Vec3{0, sim_.travel, 0});
   Quat steered = frame * sim_.basis;
   // An unsteered wheel turns by nothing: the same rotation without the sine and cosine.

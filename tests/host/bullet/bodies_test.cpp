@@ -81,13 +81,13 @@ TEST_F(Bodies, TurnAboutTheCentreOfMass) {
   o.SetEulerAngles({0, 30, 0});
   RigidBody& body = Body(o, 1500);
   body.useGravity = false;
-  body.centerOfMass = {0, -0.4f, 0.5f};
+  body.set_centerOfMass({0, -0.4f, 0.5f});
   t.Steps(5);
   EXPECT_NEAR(host::Distance(o.position(), {3, 2, 1}), 0, 1e-4f) << "resting body drifted";
-  Vec3 com = o.PointToWorld(body.centerOfMass);
+  Vec3 com = o.PointToWorld(body.centerOfMass());
   body.angularVelocity = {0, 2, 0};
   t.Steps(20);
-  EXPECT_NEAR(host::Distance(o.PointToWorld(body.centerOfMass), com), 0, 1e-3f);
+  EXPECT_NEAR(host::Distance(o.PointToWorld(body.centerOfMass()), com), 0, 1e-3f);
   EXPECT_GT(host::Distance(o.position(), {3, 2, 1}), 0.3f);
 }
 

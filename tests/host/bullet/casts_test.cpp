@@ -18,7 +18,7 @@ class Casts : public ::testing::TestWithParam<test::Backend> {
   Casts() : t(GetParam()) {
     t.Ground();
     t.Box("Car", {0, 3, 0}, {2, 1, 4}).set_layer(host::kCarLayer);
-    t.Box("Gate", {0, 6, 0}, {4, 1, 4}).Get<host::BoxCollider>()->isTrigger = true;
+    t.Box("Gate", {0, 6, 0}, {4, 1, 4}).Get<host::BoxCollider>()->set_isTrigger(true);
     t.Sphere("Ball", {10, 2, 0}, 1);
     t.Box("Hidden", {20, 2, 0}, {2, 2, 2}).SetActiveFlag(false);
   }

@@ -23,7 +23,7 @@ class Contacts : public ::testing::TestWithParam<test::Backend> {
   }
   host::SceneObject& Gate(float x) {
     host::SceneObject& o = t.Box("Gate", {x, 1, 0}, {1, 3, 3});
-    o.Get<host::BoxCollider>()->isTrigger = true;
+    o.Get<host::BoxCollider>()->set_isTrigger(true);
     Log(o);
     return o;
   }

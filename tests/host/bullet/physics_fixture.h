@@ -50,7 +50,7 @@ class PhysicsTest {
                          host::SceneObject* parent = nullptr) {
     host::SceneObject& o = engine->CreateObject(name, parent);
     o.SetPosition(position);
-    o.Add<host::BoxCollider>().size = size;
+    o.Add<host::BoxCollider>().set_size(size);
     return o;
   }
   // A ground plane whose top is at y = 0.
@@ -60,7 +60,7 @@ class PhysicsTest {
   host::SceneObject& Sphere(const char* name, host::Vec3 position, float radius) {
     host::SceneObject& o = engine->CreateObject(name);
     o.SetPosition(position);
-    o.Add<host::SphereCollider>().radius = radius;
+    o.Add<host::SphereCollider>().set_radius(radius);
     return o;
   }
 

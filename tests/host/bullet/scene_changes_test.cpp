@@ -1,10 +1,12 @@
 // The Bullet backend redoes only what the scene changed: every way of changing a collider's
 // place, shape or membership is seen, and what nothing touched is left alone.
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/colliders.h"
 #include "physics_fixture.h"
@@ -36,7 +38,7 @@ class SceneChanges {
   }
   host::BoxCollider& Box(SceneObject& o, Vec3 size = {1, 1, 1}) {
     auto& box = o.Add<host::BoxCollider>();
-    box.size = size;
+    box.set_size(size);
     return box;
   }
   // The name of what a ray straight down at (x, z) meets, triggers included, or "".
@@ -63,7 +65,7 @@ struct ChangeCase {
   Vec3 before, after;  // x and z of the rays
   bool gone;           // nothing is found after the change
   bool leaves;         // nothing is found where it was
-  bool setField;       // a field set directly, which takes effect at the next step
+  bool setting;        // a collider's setting changed, which takes effect at the next step
 };
 
 const ChangeCase kChanges[] = {
@@ -149,7 +151,7 @@ const ChangeCase kChanges[] = {
        return target;
      },
      [](SceneChanges&, SceneObject& target) {
-       target.Get<host::BoxCollider>()->size = {12, 1, 1};
+       target.Get<host::BoxCollider>()->set_size({12, 1, 1});
      },
      {0, 0, 0},
      {5, 0, 0},
@@ -162,7 +164,9 @@ const ChangeCase kChanges[] = {
        s.Box(target);
        return target;
      },
-     [](SceneChanges&, SceneObject& target) { target.Get<host::BoxCollider>()->enabled = false; },
+     [](SceneChanges&, SceneObject& target) {
+       target.Get<host::BoxCollider>()->set_enabled(false);
+     },
      {0, 0, 0},
      {0, 0, 0},
      true,
@@ -184,7 +188,7 @@ const ChangeCase kChanges[] = {
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {0, 0, 0});
        car.Add<host::RigidBody>().useGravity = false;
-       s.Box(s.Object("Target", {0, 0, 0}, &car)).isTrigger = true;
+       s.Box(s.Object("Target", {0, 0, 0}, &car)).set_isTrigger(true);
        return car;
      },
      [](SceneChanges&, SceneObject& car) {
@@ -209,7 +213,7 @@ TEST_P(Changes, AreSeenByCastsAndSteps) {
   ASSERT_EQ(s.Below(c.before.x, c.before.z), "Target");
   c.change(s, changed);
   const std::string found = c.gone ? "" : "Target";
-  if (!c.setField) {
+  if (!c.setting) {
     EXPECT_EQ(s.Below(c.after.x, c.after.z), found) << "cast before the step";
   }
   s.Step();
@@ -221,6 +225,176 @@ TEST_P(Changes, AreSeenByCastsAndSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Bullet, Changes, ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
+
+// A setting changed through a collider's or body's setter, in a scene of a static box
+// ("Target", 1 unit at the origin), a body ("Car" at x = 10, its 2 x 1 x 4 "Hull" on a child)
+// and a mesh ("Floor", a square at x 20 to 22).
+struct SettingCase {
+  const char* what;
+  std::function<void(SceneObject& target, SceneObject& car, SceneObject& floor)> change;
+  Vec3 probe;         // x and z of a ray down, which hits triggers only when `triggers`
+  bool triggers;      //
+  const char* early;  // what it finds between the change and the next step (name@height)
+  const char* seen;   // and after the step; "" for nothing
+  int colliders;      // redone by that step
+  int bodies;
+};
+
+host::BoxCollider& Hull(SceneObject& car) { return *car.Find("Hull")->Get<host::BoxCollider>(); }
+
+std::vector<Vec3> Square(float height) {
+  return {{20, height, 0}, {20, height, 2}, {22, height, 0}, {22, height, 2}};
+}
+
+const SettingCase kSettings[] = {
+    {"size",
+     [](SceneObject& target, SceneObject&, SceneObject&) {
+       target.Get<host::BoxCollider>()->set_size({12, 3, 1});
+     },
+     {5, 0, 0},
+     false,
+     "",
+     "Target@1.50",
+     1,
+     0},
+    {"centre",
+     [](SceneObject& target, SceneObject&, SceneObject&) {
+       target.Get<host::BoxCollider>()->set_center({0, 1, 4});
+     },
+     {0, 0, 4},
+     false,
+     "",
+     "Target@1.50",
+     1,
+     0},
+    {"trigger flag",
+     [](SceneObject& target, SceneObject&, SceneObject&) {
+       target.Get<host::BoxCollider>()->set_isTrigger(true);
+     },
+     {0, 0, 0},
+     false,
+     "",
+     "",
+     1,
+     0},
+    {"trigger flag, seen by a cast that hits triggers",
+     [](SceneObject& target, SceneObject&, SceneObject&) {
+       target.Get<host::BoxCollider>()->set_isTrigger(true);
+     },
+     {0, 0, 0},
+     true,
+     "Target@0.50",
+     "Target@0.50",
+     1,
+     0},
+    {"enabled",
+     [](SceneObject& target, SceneObject&, SceneObject&) {
+       target.Get<host::BoxCollider>()->set_enabled(false);
+     },
+     {0, 0, 0},
+     true,
+     "",
+     "",
+     1,
+     0},
+    {"a hull on a body made taller",
+     [](SceneObject&, SceneObject& car, SceneObject&) {
+       Hull(car).set_size({2, 3, 4});
+     },
+     {10, 0, 0},
+     false,
+     "Hull@0.50",
+     "Hull@1.50",
+     1,
+     0},
+    // Its members sit relative to it: placed anew, the hull stays where it was.
+    {"centre of mass",
+     [](SceneObject&, SceneObject& car, SceneObject&) {
+       car.Get<host::RigidBody>()->set_centerOfMass({0, -0.4f, 0.5f});
+     },
+     {10, 0, 0},
+     false,
+     "Hull@0.50",
+     "Hull@0.50",
+     1,
+     1},
+    {"a new mesh",
+     [](SceneObject&, SceneObject&, SceneObject& floor) {
+       floor.Get<host::MeshCollider>()->SetMesh(Square(2), {0, 1, 2, 2, 1, 3});
+     },
+     {21, 0, 1},
+     false,
+     "Floor@0.00",
+     "Floor@2.00",
+     1,
+     0},
+    {"every setting written with the value it has",
+     [](SceneObject& target, SceneObject& car, SceneObject&) {
+       auto& box = *target.Get<host::BoxCollider>();
+       box.set_size(box.size());
+       box.set_center(box.center());
+       box.set_enabled(true);
+       box.set_isTrigger(false);
+       auto& body = *car.Get<host::RigidBody>();
+       body.set_centerOfMass(body.centerOfMass());
+     },
+     {0, 0, 0},
+     false,
+     "Target@0.50",
+     "Target@0.50",
+     0,
+     0},
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.what; }
+
+class Settings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(Settings, AreTakenInByTheNextStepAndCostNothingAfterwards) {
+  const SettingCase& c = GetParam();
+  SceneChanges s;
+  SceneObject& target = s.Object("Target", {0, 0, 0});
+  s.Box(target);
+  SceneObject& car = s.Object("Car", {10, 0, 0});
+  car.Add<host::RigidBody>().useGravity = false;
+  s.Box(s.Object("Hull", {0, 0, 0}, &car), {2, 1, 4});
+  SceneObject& floor = s.Object("Floor", {0, 0, 0});
+  floor.Add<host::MeshCollider>().SetMesh(Square(0), {0, 1, 2, 2, 1, 3});
+  auto seen = [&] {
+    host::CastHit hit;
+    if (!s.engine->physics().Raycast(
+            {c.probe.x, 50, c.probe.z}, {0, -1, 0}, hit, host::kUnlimited, host::kAllLayers,
+            c.triggers ? host::QueryTriggers::kHit : host::QueryTriggers::kIgnore))
+      return std::string();
+    char height[16];
+    std::snprintf(height, sizeof height, "@%.2f", hit.point.y);
+    return hit.collider->object().name() + height;
+  };
+  s.Step();
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().colliders, 0) << "a step without changes";
+
+  c.change(target, car, floor);
+  // A cast's own filter reads the flags at once; shapes and places wait for the step.
+  EXPECT_EQ(seen(), c.early) << "a cast before the step";
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().colliders, c.colliders);
+  EXPECT_EQ(s.backend->syncWork().bodies, c.bodies);
+  EXPECT_EQ(seen(), c.seen);
+
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().colliders, 0) << "the step after";
+  EXPECT_EQ(s.backend->syncWork().bodies, 0);
+  EXPECT_EQ(seen(), c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bullet, Settings, ::testing::ValuesIn(kSettings),
+                         [](const ::testing::TestParamInfo<SettingCase>& info) {
                            std::string name;
                            for (const char* p = info.param.what; *p; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
@@ -276,7 +450,7 @@ TEST(SceneChangesWork, ATriggerRidesOnABodyTheSimulationMoves) {
   SceneObject& car = s.Object("Car", {0, 10, 0});
   car.Add<host::RigidBody>();
   s.Box(car, {2, 1, 4});
-  s.Box(s.Object("Gate", {0, 2, 0}, &car), {1, 1, 1}).isTrigger = true;
+  s.Box(s.Object("Gate", {0, 2, 0}, &car), {1, 1, 1}).set_isTrigger(true);
   for (int i = 0; i < 25; ++i) s.Step();
   host::CastHit hit;
   ASSERT_TRUE(s.engine->physics().Raycast({0, 50, 0}, {0, -1, 0}, hit, host::kUnlimited,

@@ -178,7 +178,7 @@ TEST_F(Wheels, NoCreepOnASlope) {
 
 TEST_F(Wheels, ATriggerUnderAWheelIsNotGround) {
   host::SceneObject& pad = t.Box("Pad", {0, 0.2f, 0}, {4, 0.4f, 6});
-  pad.Get<host::BoxCollider>()->isTrigger = true;
+  pad.Get<host::BoxCollider>()->set_isTrigger(true);
   t.Seconds(2);
   EXPECT_NEAR(car->position().y, 0.395f, 0.01f);
   for (WheelCollider* w : wheels) {

@@ -178,16 +178,16 @@ TEST_F(LifecycleTest, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
 TEST_F(LifecycleTest, ContactsBeginOncePerOverlapForBothObjects) {
   auto& car = Object("car");
   car.Add<host::RigidBody>();
-  car.Add<host::BoxCollider>().size = {2, 2, 4};
+  car.Add<host::BoxCollider>().set_size({2, 2, 4});
   car.Add<Recorder>().id = "car";
   auto& gate = Object("gate");
   gate.SetPosition({0, 0, 10});
   auto& trigger = gate.Add<host::BoxCollider>();
-  trigger.isTrigger = true;
+  trigger.set_isTrigger(true);
   gate.Add<Recorder>().id = "gate";
   auto& wall = Object("wall");
   wall.SetPosition({0, 0, -10});
-  wall.Add<host::SphereCollider>().radius = 1;
+  wall.Add<host::SphereCollider>().set_radius(1);
   wall.Add<Recorder>().id = "wall";
   Frames(1);
   calls.clear();

@@ -166,7 +166,7 @@ void Populate(host::Engine& engine, host::SceneObject* parent, int depth) {
   o.SetLocalPosition({static_cast<float>(w.Pick(6)), 0, static_cast<float>(w.Pick(6))});
   if (w.Chance(0.6)) {
     auto& box = o.Add<host::BoxCollider>();
-    box.isTrigger = w.Chance(0.3);
+    box.set_isTrigger(w.Chance(0.3));
     if (w.Chance(0.5)) {
       auto& body = o.Add<host::RigidBody>();
       body.useGravity = false;

@@ -100,7 +100,7 @@ TEST_F(PedestriansTest, ACarThatHitsItKnocksItOverAndItGetsUpAndWalksOn) {
   car.set_layer(host::kCarLayer);
   auto& body = car.Add<host::RigidBody>();
   body.isKinematic = true;
-  car.Add<host::BoxCollider>().size = {1.8f, 1.2f, 4.2f};
+  car.Add<host::BoxCollider>().set_size({1.8f, 1.2f, 4.2f});
   car.SetPosition({0, 0.6f, -20});
   body.velocity = {0, 0, 10};
   bool down = false;

@@ -142,7 +142,7 @@ TEST_F(TrafficCarsTest, ItGivesWayToThePlayerInTheJunction) {
   player.set_layer(host::kCarLayer);
   player.SetPosition({-1, 1, 1});
   player.Add<host::RigidBody>().isKinematic = true;
-  player.Add<host::BoxCollider>().size = {1.8f, 1.2f, 4.2f};
+  player.Add<host::BoxCollider>().set_size({1.8f, 1.2f, 4.2f});
   auto& t = Start();
   TrafficCar* car = t.Spawn(0, c.north_in, 200);
   Seconds(25);
@@ -161,7 +161,7 @@ TEST_F(TrafficCarsTest, ItKeepsOutOfTheWayOfThePlayerComingDownItsSideOfTheRoad)
   auto& body = player.Add<host::RigidBody>();
   body.isKinematic = true;
   body.velocity = {0, 0, -8};
-  player.Add<host::BoxCollider>().size = {1.8f, 1.2f, 4.2f};
+  player.Add<host::BoxCollider>().set_size({1.8f, 1.2f, 4.2f});
   // Oncoming, half a car's width over the middle of the traffic's lane.
   player.SetPosition({-1.0f, 0.8f, 160});
   auto& t = Start();
@@ -186,7 +186,7 @@ TEST_F(TrafficCarsTest, ItBrakesForAnObstacleInItsLaneAndStopsShortOfIt) {
     int lane = graph->AddLane(test::Straight({0, 0, 0}, {0, 0, 600}), k.limit, 0);
     host::SceneObject& crate = engine->CreateObject("Crate");
     crate.SetPosition({0, 0.75f, 5 + k.distance});
-    crate.Add<host::BoxCollider>().size = {3, 1.5f, 1};
+    crate.Add<host::BoxCollider>().set_size({3, 1.5f, 1});
     auto& t = Start();
     TrafficCar* car = t.Spawn(0, lane, 5);
     Seconds(30);

@@ -36,7 +36,7 @@ class TrafficTest : public ::testing::Test {
     engine = std::make_unique<host::Engine>(std::move(services));
     host::SceneObject& ground = engine->CreateObject("Ground");
     ground.SetPosition({0, -0.5f, 0});
-    ground.Add<host::BoxCollider>().size = {3000, 1, 3000};
+    ground.Add<host::BoxCollider>().set_size({3000, 1, 3000});
     root = &engine->CreateObject("Traffic");
     host::SceneObject& kinds = engine->CreateObject("Kinds", root);
     kinds.SetActiveFlag(false);
@@ -53,10 +53,10 @@ class TrafficTest : public ::testing::Test {
     host::SceneObject& car = engine->CreateObject("Car", &parent);
     car.set_layer(host::kCarLayer);
     car.Add<host::RigidBody>().mass = 1200;
-    car.Get<host::RigidBody>()->centerOfMass = {0, 0.4f, 0};
+    car.Get<host::RigidBody>()->set_centerOfMass({0, 0.4f, 0});
     auto& hull = car.Add<host::BoxCollider>();
-    hull.size = {1.8f, 1.1f, 4.3f};
-    hull.center = {0, 0.2f + 0.55f, 0};
+    hull.set_size({1.8f, 1.1f, 4.3f});
+    hull.set_center({0, 0.2f + 0.55f, 0});
     const Vec3 spots[] = {
         {-0.8f, 0.45f, 1.35f}, {0.8f, 0.45f, 1.35f}, {-0.8f, 0.45f, -1.35f}, {0.8f, 0.45f, -1.35f}};
     for (Vec3 at : spots) {

@@ -48,15 +48,15 @@ class SceneControllerTest : public test::HostTest {
     ++builds;
     host::SceneObject& ground = e.CreateObject("Ground");
     ground.SetPosition({0, -0.5f, 0});
-    ground.Add<host::BoxCollider>().size = {200, 1, 200};
+    ground.Add<host::BoxCollider>().set_size({200, 1, 200});
 
     host::SceneObject& walker = e.CreateObject("Player");
     host::RigidBody& body = walker.Add<host::RigidBody>();
     body.isKinematic = true;
     host::CapsuleCollider& capsule = walker.Add<host::CapsuleCollider>();
-    capsule.center = {0, 0.9f, 0};
-    capsule.height = 1.8f;
-    capsule.radius = 0.35f;
+    capsule.set_center({0, 0.9f, 0});
+    capsule.set_height(1.8f);
+    capsule.set_radius(0.35f);
     walker.Add<Walker>();
 
     host::SceneObject& camera = e.CreateObject("Camera");
@@ -242,7 +242,7 @@ TEST_F(SceneControllerTest, WalksTurnsAndStopsAtAWall) {
 
   host::SceneObject& wall = engine->CreateObject("Wall");
   wall.SetPosition({-17, 1, 2});
-  wall.Add<host::BoxCollider>().size = {1, 2, 4};
+  wall.Add<host::BoxCollider>().set_size({1, 2, 4});
   input().PressKey(Key::kW);
   Frames(120);
   EXPECT_LT(player().position().x, -17.5f);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -67,18 +66,18 @@ ShapeKey KeyOf(const Collider& c, Kind kind, Vec3 scale) {
   Vec3 s = Abs(scale);
   switch (kind) {
     case Kind::kBox:
-      key.size = Abs(Scale(static_cast<const BoxCollider&>(c).size, s)) * 0.5f;
+      key.size = Abs(Scale(static_cast<const BoxCollider&>(c).size(), s)) * 0.5f;
       break;
     case Kind::kSphere:
       key.radius =
-          std::abs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+          std::abs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z});
       break;
     case Kind::kCapsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      key.axis = std::clamp(cap.direction, 0, 2);
+      key.axis = std::clamp(cap.direction(), 0, 2);
       float across = std::max(Component(s, (key.axis + 1) % 3), Component(s, (key.axis + 2) % 3));
-      key.radius = std::abs(cap.radius) * across;
-      key.size.x = std::max(0.0f, std::abs(cap.height) * Component(s, key.axis) - 2 * key.radius);
+      key.radius = std::abs(cap.radius()) * across;
+      key.size.x = std::max(0.0f, std::abs(cap.height()) * Component(s, key.axis) - 2 * key.radius);
       break;
     }
     case Kind::kMesh:
@@ -163,7 +162,7 @@ Vec3 InBodyFrame(const SceneObject& o, Vec3 local, const RigidBody& body, Relati
   const SceneObject& b = body.object();
   rel = Relative(o, b);
   Vec3 in_body = rel.rotation * Scale(rel.scale, local) + rel.position;
-  return Scale(b.worldScale(), in_body - body.centerOfMass);
+  return Scale(b.worldScale(), in_body - body.centerOfMass());
 }
 
 float Damping(float per_second) { return per_second > 0 ? 1.0f - std::exp(-per_second) : 0.0f; }
@@ -200,76 +199,6 @@ class Dispatcher final : public btCollisionDispatcher {
 
 enum class Placement { kNone, kStatic, kTrigger, kChild, kWheel };
 
-// A collider's own fields that make and place its shape, as the last sync saw them. Scripts
-// set them directly, so each step compares them; nothing else of the collider is looked at
-// unless its object moved.
-struct ColliderSettings {
-  bool enabled = true;
-  bool isTrigger = false;
-  Vec3 center;
-  Vec3 size;  // box
-  float radius = 0;
-  float height = 0;       // capsule
-  int direction = 0;      // capsule
-  uint64_t revision = 0;  // mesh
-};
-
-ColliderSettings SettingsOf(const Collider& c, Kind kind) {
-  ColliderSettings s;
-  s.enabled = c.enabled;
-  s.isTrigger = c.isTrigger;
-  s.center = c.center;
-  switch (kind) {
-    case Kind::kBox:
-      s.size = static_cast<const BoxCollider&>(c).size;
-      break;
-    case Kind::kSphere:
-      s.radius = static_cast<const SphereCollider&>(c).radius;
-      break;
-    case Kind::kCapsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      s.radius = cap.radius;
-      s.height = cap.height;
-      s.direction = cap.direction;
-      break;
-    }
-    case Kind::kMesh:
-      s.revision = static_cast<const MeshCollider&>(c).revision();
-      break;
-    default:
-      break;
-  }
-  return s;
-}
-
-// The same bits: cheaper than comparing floats one by one, and a value that only changed its
-// sign of zero is merely placed again.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// SettingsOf(c, kind) == settings, without making the copy.
-bool SameSettings(const Collider& c, Kind kind, const ColliderSettings& s) {
-  if (c.enabled != s.enabled || c.isTrigger != s.isTrigger || !SameBits(c.center, s.center))
-    return false;
-  switch (kind) {
-    case Kind::kBox:
-      return SameBits(static_cast<const BoxCollider&>(c).size, s.size);
-    case Kind::kSphere:
-      return SameBits(static_cast<const SphereCollider&>(c).radius, s.radius);
-    case Kind::kCapsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return SameBits(cap.radius, s.radius) && SameBits(cap.height, s.height) &&
-             cap.direction == s.direction;
-    }
-    case Kind::kMesh:
-      return static_cast<const MeshCollider&>(c).revision() == s.revision;
-    default:
-      return true;
-  }
-}
-
 // One solid collider of a body's compound shape.
 struct Child {
   Collider* collider = nullptr;
@@ -294,7 +223,6 @@ struct ColliderEntry {
   Collider* collider = nullptr;
   Kind kind = Kind::kNone;
   uint64_t order = 0;  // the scene's order of colliders
-  ColliderSettings settings;
   Placement placement = Placement::kNone;
   RigidBody* body = nullptr;   // for kTrigger, kChild and kWheel
   BodyEntry* owner = nullptr;  // the entry of `body`, which lists this collider as a member
@@ -484,9 +412,10 @@ struct BulletPhysics::Impl {
   }
 
   // What the scene changed since the last sync, turned into the colliders and bodies to redo.
-  void TakeSceneChanges() {
+  // Settings changed by setters wait for the next step, as the scene tells casts they do.
+  void TakeSceneChanges(bool step) {
     changes.clear();
-    scene->TakeChanges(changes);
+    scene->TakeChanges(changes, step ? kAllChanges : kAllChanges & ~kSettingsChanged);
     for (const PhysicsWorld::ObjectChange& change : changes) {
       SceneObject& o = *change.object;
       if (change.what & kShapeChanged)
@@ -494,6 +423,7 @@ struct BulletPhysics::Impl {
       else if (change.what & kPoseChanged)
         MarkMoved(o, false);
       if (change.what & kComponentsChanged) MarkOwn(o, kRedoAll);
+      if (change.what & kSettingsChanged) MarkSettings(o);
     }
   }
 
@@ -535,34 +465,28 @@ struct BulletPhysics::Impl {
     for (SceneObject* child : o.children()) MarkMoved(*child, body_moved);
   }
 
-  // Scripts set the fields of colliders and bodies directly: the ones that place shapes are
-  // compared once a step.
-  void CheckSettings() {
-    for (Collider* c : scene->colliders()) {
-      ColliderEntry* e = EntryFor(*c);
-      if (e != nullptr && e->kind != Kind::kNone && !SameSettings(*c, e->kind, e->settings))
-        QueueCollider(*e, kRedoAll);
-    }
-    for (RigidBody* b : scene->bodies()) {
-      BodyEntry* e = EntryFor(*b);
-      if (e == nullptr || !e->placedOnce || b->centerOfMass == e->centerOfMass) continue;
-      // Its shapes and wheels sit relative to the centre of mass.
-      for (ColliderEntry* m : e->members) QueueCollider(*m, kRedoAll);
-      QueueBody(*e, true);
+  // A setter changed a collider or body on `o`: its colliders are placed anew, and a body whose
+  // centre of mass moved places its members anew too (its shapes and wheels sit relative to it).
+  void MarkSettings(SceneObject& o) {
+    for (Collider* c : o.physics().colliders) QueueCollider(EntryOf(*c), kRedoAll);
+    for (RigidBody* b : o.physics().bodies) {
+      BodyEntry& e = BodyOf(*b);
+      if (!e.placedOnce || b->centerOfMass() == e.centerOfMass) continue;
+      for (ColliderEntry* m : e.members) QueueCollider(*m, kRedoAll);
+      QueueBody(e, true);
     }
   }
 
   // Brings Bullet's objects in line with the scene: shapes, placement, poses moved by scripts,
-  // body settings and (before a step) the forces scripts added. Only what changed is redone;
-  // before a step every body also takes its velocities, settings and forces.
+  // and before a step the settings setters changed and the forces scripts added. Only what
+  // changed is redone; before a step every body also takes its velocities, mass and damping.
   void Sync(bool step) {
     Vec3 g = scene->gravity;
     if (!(g == gravity)) {
       gravity = g;
       world.setGravity(ToBt(g));
     }
-    TakeSceneChanges();
-    if (step) CheckSettings();
+    TakeSceneChanges(step);
     // In the scene's order, so Bullet's lists stay the same from run to run.
     // Redoing a collider or a body queues no other collider or body.
     SortByOrder(dirty_colliders);
@@ -592,7 +516,6 @@ struct BulletPhysics::Impl {
 
   void PlaceCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
-    e.settings = SettingsOf(c, e.kind);
     Placement want = Placement::kNone;
     RigidBody* body = nullptr;
     BodyEntry* owner = nullptr;
@@ -603,7 +526,7 @@ struct BulletPhysics::Impl {
         want = owner ? Placement::kWheel : Placement::kNone;
       else if (e.kind == Kind::kMesh && owner)
         want = Placement::kNone;  // meshes are ground only
-      else if (c.isTrigger)
+      else if (c.isTrigger())
         want = Placement::kTrigger;
       else
         want = owner ? Placement::kChild : Placement::kStatic;
@@ -621,7 +544,7 @@ struct BulletPhysics::Impl {
     if (want == Placement::kWheel) {
       RelativePose rel;
       e.mount.wheel = static_cast<WheelCollider*>(&c);
-      e.mount.mount = ToBt(InBodyFrame(o, c.center, *body, rel));
+      e.mount.mount = ToBt(InBodyFrame(o, c.center(), *body, rel));
       e.mount.basis = ToBt(rel.rotation);
       MembersChanged(*owner);
       return;
@@ -639,7 +562,7 @@ struct BulletPhysics::Impl {
     }
     if (want == Placement::kChild) {
       RelativePose rel;
-      Vec3 origin = InBodyFrame(o, c.center, *body, rel);
+      Vec3 origin = InBodyFrame(o, c.center(), *body, rel);
       e.child = {&c, key, origin, rel.rotation};
       MembersChanged(*owner);
       return;
@@ -652,7 +575,7 @@ struct BulletPhysics::Impl {
   void PoseObject(ColliderEntry& e, bool rebuilt) {
     Collider& c = *e.collider;
     SceneObject& o = c.object();
-    Vec3 position = o.PointToWorld(c.center);
+    Vec3 position = o.PointToWorld(c.center());
     Quat rotation = o.rotation();
     if (!e.object) {
       bool trigger = e.placement == Placement::kTrigger;
@@ -772,8 +695,8 @@ struct BulletPhysics::Impl {
       Quat rotation = o.rotation();
       Vec3 scale = o.worldScale();
       if (!e.placedOnce || !(position == e.position) || !Same(rotation, e.rotation) ||
-          !(b.centerOfMass == e.centerOfMass) || !(scale == e.scale)) {
-        btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass)));
+          !(b.centerOfMass() == e.centerOfMass) || !(scale == e.scale)) {
+        btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass())));
         rb.setWorldTransform(t);
         // A kinematic body's step from here to its new pose gives its velocity for pushing.
         if (!b.isKinematic || !e.placedOnce) rb.setInterpolationWorldTransform(t);
@@ -783,7 +706,7 @@ struct BulletPhysics::Impl {
       }
       e.position = position;
       e.rotation = rotation;
-      e.centerOfMass = b.centerOfMass;
+      e.centerOfMass = b.centerOfMass();
       e.scale = scale;
     }
 

@@ -136,7 +136,7 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
 
   Collider* Ground(const btCollisionObject* object, int child) const {
     Collider* c = InfoOf(object)->ColliderAt(child);
-    if (c == nullptr || c->isTrigger || !c->takesPart() ||
+    if (c == nullptr || c->isTrigger() || !c->takesPart() ||
         (LayerBit(c->object().layer()) & layers) == 0)
       return nullptr;
     return c;

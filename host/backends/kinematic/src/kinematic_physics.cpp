@@ -30,17 +30,17 @@ Shape WorldShape(Collider& c) {
   SceneObject& o = c.object();
   Shape s{};
   s.collider = &c;
-  s.center = o.PointToWorld(c.center);
+  s.center = o.PointToWorld(c.center());
   Vec3 scale = o.worldScale();
   Vec3 abs_scale{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
   if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
     s.sphere = true;
-    s.radius = sphere->radius * std::max({abs_scale.x, abs_scale.y, abs_scale.z});
+    s.radius = sphere->radius() * std::max({abs_scale.x, abs_scale.y, abs_scale.z});
     s.min_x = s.center.x - s.radius;
     s.max_x = s.center.x + s.radius;
     return s;
   }
-  Vec3 size = dynamic_cast<BoxCollider*>(&c) ? static_cast<BoxCollider&>(c).size : Vec3{};
+  Vec3 size = dynamic_cast<BoxCollider*>(&c) ? static_cast<BoxCollider&>(c).size() : Vec3{};
   Quat r = o.rotation();
   s.axes[0] = r * Vec3::Right();
   s.axes[1] = r * Vec3::Up();

@@ -12,9 +12,20 @@ namespace host {
 // knows only boxes and spheres.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;  // local; scaled by the larger scale component across the axis
-  float height = 2;     // local length end to end, caps included; scaled along the axis
-  int direction = 1;    // the axis it lies along: 0 x, 1 y, 2 z
+  // Local; scaled by the larger scale component across the axis. 0.5 by default.
+  float radius() const { return radius_; }
+  void set_radius(float radius);
+  // Local length end to end, caps included; scaled along the axis. 2 by default.
+  float height() const { return height_; }
+  void set_height(float height);
+  // The axis it lies along: 0 x, 1 y (the default), 2 z.
+  int direction() const { return direction_; }
+  void set_direction(int axis);
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2;
+  int direction_ = 1;
 };
 
 // A triangle mesh for ground and terrain. Static only: on a rigidbody it is not simulated.
@@ -24,7 +35,8 @@ class MeshCollider : public Collider {
   // std::invalid_argument when the index count is not a multiple of 3 or an index has no vertex.
   void SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> triangles);
   // A height field as a mesh: `heights` holds rows x columns samples (row-major, row i at
-  // z = i * spacing, column j at x = j * spacing); needs at least 2 x 2 samples.
+  // z = i * spacing, column j at x = j * spacing); needs at least 2 x 2 samples. Either is
+  // taken in by a simulating backend at the next physics step.
   void SetHeightField(const std::vector<float>& heights, int rows, int columns, float spacing);
 
   const std::vector<Vec3>& vertices() const { return vertices_; }

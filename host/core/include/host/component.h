@@ -31,6 +31,9 @@ class Component {
   Handle handle() const { return handle_; }
   // Removal was asked for (its own or its object's); it gets no further calls.
   bool destroyed() const { return destroyed_; }
+  // It sits on an object: the host attached it (a component made on its own, as a set of
+  // defaults to read, has none).
+  bool attached() const { return object_ != nullptr; }
 
  protected:
   Component() = default;

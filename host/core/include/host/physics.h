@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +28,11 @@ enum PhysicsChange : uint8_t {
   kPoseChanged = 1u << 0,   // its position or rotation: the world pose of its whole subtree
   kShapeChanged = 1u << 1,  // its scale or parent, or a body joined or left it: its subtree anew
   kComponentsChanged = 1u << 2,  // a collider joined it, or it became active or inactive
+  // A setter of one of its colliders or bodies changed what places or shapes it (a size, a
+  // centre, the enabled or trigger flag, a new mesh, a body's centre of mass): its own
+  // colliders anew, and a body's members when its centre of mass moved.
+  kSettingsChanged = 1u << 3,
+  kAllChanges = kPoseChanged | kShapeChanged | kComponentsChanged | kSettingsChanged,
 };
 
 // What the physics world keeps on each body and collider for the backend. A copy of one is a
@@ -56,12 +62,16 @@ class RigidBody : public Component {
   float mass = 1;                 // kg
   Vec3 velocity;                  // units per second, world space
   Vec3 angularVelocity;           // radians per second, world space
-  Vec3 centerOfMass;              // local offset from the object's origin
   bool isKinematic = false;       // moved only by its transform, pushes others
   bool useGravity = true;         // gravity along -y
   float drag = 0;                 // linear damping per second
   float angularDrag = 0.05f;      // angular damping per second
   VehicleSubsteps wheelSubsteps;  // for the wheel colliders of this body
+
+  // The centre of mass, a local offset from the object's origin: (0, 0, 0) by default; cars
+  // set theirs low, e.g. {0, -0.2f, 0}. A change is taken in at the next physics step.
+  Vec3 centerOfMass() const { return center_of_mass_; }
+  void set_centerOfMass(Vec3 offset);
 
   // Pushes the body at its centre of mass in the next physics step (see PushKind); forces add
   // up until the step takes them. Typical: AddForce({0, 0, 3000}) pushes a car forward.
@@ -96,17 +106,24 @@ class RigidBody : public Component {
  private:
   PhysicsSlot slot_;
   PendingMotion pending_;
+  Vec3 center_of_mass_;
   bool sleeping_ = false;
 };
 
-// A volume that touches others. A trigger reports entries and pushes nothing. The fields here
-// and those of the kinds below are set directly; a simulating backend takes them in at the next
-// physics step (moves of the object, at once).
+// A volume that touches others. A trigger reports entries and pushes nothing. What the setters
+// here and in the kinds below change, a simulating backend takes in at the next physics step
+// (moves of the object, at once); a setter given the value the collider has costs nothing.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  bool enabled = true;
-  Vec3 center;  // local offset of the shape
+  // A disabled collider touches nothing and is not hit by casts.
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  // A trigger reports entries (onTriggerEntry) and pushes nothing.
+  bool isTrigger() const { return is_trigger_; }
+  void set_isTrigger(bool trigger);
+  // The shape's local offset from the object's origin, (0, 0, 0) by default.
+  Vec3 center() const { return center_; }
+  void set_center(Vec3 offset);
 
   // The rigidbody on this object or its nearest parent that has one, or nullptr (static).
   RigidBody* body() const;
@@ -119,19 +136,42 @@ class Collider : public Component {
   void OnAttached() override;
   void OnDetached() override;
   void OnActiveChanged() override;
+  // Tells the physics world that what places or shapes this collider changed.
+  void NoteSettingsChanged();
+  // Sets `field` and tells the physics world, unless it holds the same bits already (so that
+  // a value that only changed its sign of zero is placed again, and nothing else costs).
+  template <class T>
+  void ChangeSetting(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    NoteSettingsChanged();
+  }
 
  private:
   PhysicsSlot slot_;
+  Vec3 center_;
+  bool enabled_ = true;
+  bool is_trigger_ = false;
 };
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size = Vec3::One();  // local edge lengths, scaled by the object's scale
+  // Local edge lengths, scaled by the object's scale; (1, 1, 1) by default.
+  Vec3 size() const { return size_; }
+  void set_size(Vec3 edges);
+
+ private:
+  Vec3 size_ = Vec3::One();
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;  // local, scaled by the object's largest scale component
+  // Local, scaled by the object's largest scale component; 0.5 by default.
+  float radius() const { return radius_; }
+  void set_radius(float radius);
+
+ private:
+  float radius_ = 0.5f;
 };
 
 // What a collision or trigger entry tells about the other side.
@@ -188,7 +228,7 @@ class PhysicsWorld {
   void Step(float dt);
 
   // Casts against the scene as it stands now (objects moved since the last step included;
-  // collider fields set since then count from the next step).
+  // collider and body settings changed since then count from the next step).
   // A ray from `origin` along `direction` (any length but zero) up to `maxDistance` units; the
   // hit nearest the origin among colliders on `layerMask` wins. Example: a ray straight down
   // from 10 units above a ground plane hits at distance 10 with normal (0, 1, 0). A shape the
@@ -208,11 +248,12 @@ class PhysicsWorld {
     SceneObject* object;
     uint8_t what;  // PhysicsChange bits
   };
-  // The objects noted since the last call, each once with all its changes, in the order they
-  // were first noted; objects removed meanwhile are left out.
-  void TakeChanges(std::vector<ObjectChange>& out);
-  // For backends: what was noted on `object` since the last TakeChanges is the backend's own
-  // doing (the pose it wrote back after a step) and is not taken.
+  // The objects noted since the last call, each once with its changes among `bits`, in the
+  // order they were first noted; objects removed meanwhile are left out. Changes not among
+  // `bits` stay noted for a later call.
+  void TakeChanges(std::vector<ObjectChange>& out, uint8_t bits = kAllChanges);
+  // For backends: what was noted on `object` since the last TakeChanges of every change is the
+  // backend's own doing (the pose it wrote back after a step) and is not taken.
   void ForgetChanges(SceneObject& object);
 
   // Layers that ignore each other neither touch nor push (and wheels do not stand on them).

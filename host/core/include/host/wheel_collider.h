@@ -29,7 +29,7 @@ struct WheelHit {
 };
 
 // A wheel of the rigid body on this object or its nearest parent. The wheel sits at the
-// object's position (plus `center`), hangs along the body's -y by up to `suspensionDistance`
+// object's position (plus `center()`), hangs along the body's -y by up to `suspensionDistance`
 // and rolls along the object's +z.
 class WheelCollider : public Collider {
  public:

@@ -129,8 +129,8 @@ void PedestrianSystem::GatherCars() {
     if (o.layer() != carLayer || !o.activeInScene()) continue;
     const auto* box = o.Get<BoxCollider>();
     if (box == nullptr) continue;
-    cars_.push_back({o.PointToWorld(box->center), Normalized(Flat(o.forward())), box->size * 0.5f,
-                     body->velocity});
+    cars_.push_back({o.PointToWorld(box->center()), Normalized(Flat(o.forward())),
+                     box->size() * 0.5f, body->velocity});
   }
 }
 

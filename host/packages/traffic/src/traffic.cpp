@@ -59,8 +59,8 @@ void TrafficCar::Measure() {
   body_ = object().Get<RigidBody>();
   has_body_ = body_.get() != nullptr;
   if (auto* hull = object().Get<BoxCollider>()) {
-    half_ = hull->size * 0.5f;
-    hull_centre_ = hull->center;
+    half_ = hull->size() * 0.5f;
+    hull_centre_ = hull->center();
   }
   std::vector<WheelCollider*> wheels = object().FindAllInSubtree<WheelCollider>(true);
   if (wheels.size() != 4) return;
@@ -452,7 +452,7 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   if (const SceneObject* p = player()) {
     const Vec3 at = o.PointToLocal(p->position());
     const auto* box = p->Get<BoxCollider>();
-    const float clear = car.half_.x + (box ? box->size.x / 2 : 1.0f) + 0.6f;
+    const float clear = car.half_.x + (box ? box->size().x / 2 : 1.0f) + 0.6f;
     const RigidBody* moving = p->Get<RigidBody>();
     const float closing =
         std::max(v, 0.0f) + std::max(0.0f, moving ? -Dot(moving->velocity, forward) : 0.0f);
