@@ -203,6 +203,28 @@ TEST_F(TrafficCarsTest, ItBrakesForAnObstacleInItsLaneAndStopsShortOfIt) {
   }
 }
 
+// Waiting on its brake costs nothing for long: its body sleeps well before the physics' own two
+// seconds are up, and the car drives on once the way is clear.
+TEST_F(TrafficCarsTest, ACarWaitingOnItsBrakeSleepsSoonAndDrivesOnWhenTheWayIsClear) {
+  int lane = graph->AddLane(test::Straight({0, 0, 0}, {0, 0, 600}), 14, 0);
+  host::SceneObject& crate = engine->CreateObject("Crate");
+  crate.SetPosition({0, 0.75f, 65});
+  crate.Add<host::BoxCollider>().set_size({3, 1.5f, 1});
+  auto& t = Start();
+  TrafficCar* car = t.Spawn(0, lane, 5);
+  const host::RigidBody& body = *car->object().Get<host::RigidBody>();
+  EXPECT_EQ(body.wheelSubsteps.speedThreshold, car->wheelSubsteps.speedThreshold);
+  ASSERT_TRUE(Until(30, [&] { return car->along() > 20 && std::abs(car->speed()) < 0.4f; }));
+  EXPECT_TRUE(Until(1.2f, [&] { return body.sleeping(); })) << "still awake 1.2 s after stopping";
+  const Vec3 standing = car->object().position();
+  Seconds(3);
+  EXPECT_TRUE(body.sleeping());
+  EXPECT_LT(host::Distance(car->object().position(), standing), 1e-3f);
+  engine->Destroy(crate);
+  EXPECT_TRUE(Until(5, [&] { return car->speed() > 3; })) << "it drives on";
+  EXPECT_EQ(car->carContacts(), 0);
+}
+
 TEST_F(TrafficCarsTest, CarsFarFromThePlayerGoAndNewOnesJoinOutOfItsSight) {
   // A ring of road 1600 units round; the player stands on it, looking along +z.
   std::vector<Vec3> ring;

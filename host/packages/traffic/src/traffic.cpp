@@ -24,6 +24,10 @@ constexpr float kMostAside = 1.8f;
 constexpr float kStandingSpeed = 0.4f;
 // A standing car this near its standing gap to what it waits for (units) does not move up.
 constexpr float kCloseEnough = 0.5f;
+// A car that has stood on its brake this long (seconds), its body at rest (below this speed,
+// units/s and rad/s), is put to sleep.
+constexpr float kSettleSeconds = 0.5f;
+constexpr float kAtRest = 0.1f;
 
 // The intelligent-driver rule: the acceleration that keeps `gap` to something ahead moving at
 // `ahead_speed`, for a car at `v` wanting `v0`.
@@ -160,6 +164,7 @@ TrafficCar* TrafficSystem::Spawn(int kind, int lane, float along) {
   if (RigidBody* body = car.body_.get()) {
     body->velocity = {};
     body->angularVelocity = {};
+    body->wheelSubsteps = car.wheelSubsteps;
   }
   car.path_ = {lane, ChooseNext(lane), -1};
   car.path_[2] = ChooseNext(car.path_[1]);
@@ -494,13 +499,21 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   // Standing as near as it needs to be to what it waits for, it holds rather than creep up the
   // last bit, so it comes to rest (and its body sleeps); it is waiting, not stuck.
   const bool arrived = v < kStandingSpeed && room < kCloseEnough;
-  if (arrived || (v < kStandingSpeed && a < 0.3f)) {
+  const bool holds = arrived || (v < kStandingSpeed && a < 0.3f);
+  if (holds) {
     brake = mass * r * 3;  // standing: hold it
   } else if (force > 0 && a > -0.2f) {
     motor = std::min(force, mass * 4.5f) * r / 2;
   } else {
     brake = std::max(0.0f, -force) * r / 4 + (v < 0 ? mass * r : 0);
   }
+  // Settled on its brake, it sleeps at once rather than stepping its wheels through the two
+  // seconds the physics waits before it lets a body sleep: in a queue that is most of what a
+  // standing car costs. Its motor wakes it when it may go.
+  car.held_ = holds ? car.held_ + dt : 0;
+  if (car.held_ > kSettleSeconds && !body->sleeping() && Length(body->velocity) < kAtRest &&
+      Length(body->angularVelocity) < kAtRest)
+    body->Sleep();
   // Pure pursuit on the lane's centre line.
   const float look = std::clamp(3.5f + 0.55f * std::max(v, 0.0f), 5.0f, 18.0f);
   Vec3 ahead = Ahead(car, look);

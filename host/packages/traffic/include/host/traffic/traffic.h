@@ -34,6 +34,10 @@ class TrafficCar : public Behaviour {
   float timeGap = 1.3f;       // seconds kept to the car ahead
   float standingGap = 2.5f;   // units kept to the car ahead when standing
   float rideHeight = 0.6f;    // its origin above the road when it stands on its wheels
+  // The wheel sub-stepping its body gets when it joins: fine sub-steps only below walking pace,
+  // where the tyres grip like static friction and a car on its brake has to stand still. A
+  // car in traffic crawls in queues much of the time, and above that pace one step is enough.
+  VehicleSubsteps wheelSubsteps{1.5f, 5, 1};
 
   // Where the car is on the road graph.
   int lane() const { return path_[0]; }
@@ -75,6 +79,7 @@ class TrafficCar : public Behaviour {
   float steer_ = 0;
   float aside_ = 0;  // units to the right of the lane's centre line, out of the player's way
   float stuck_ = 0, still_ = 0, flipped_ = 0, lost_ = 0;
+  float held_ = 0;                     // seconds it has stood on its brake
   int requested_ = -1, granted_ = -1;  // turn lanes
   double requested_at_ = 0;
   float obstacle_ = -1;  // distance of the last cast's hit, -1 none
