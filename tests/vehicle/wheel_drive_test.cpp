@@ -177,6 +177,7 @@ TEST_F(WheelDriveTest, EachWheelGetsAShapeThatFollowsItsSimulatedPose) {
   // in the next update.
   host::WheelCollider::Simulation& sim = wheels[1]->simulation();
   sim.simulated = true;
+  sim.body = body;
   sim.mount = {0.5f, 0.25f, 1};
   sim.travel = 0.1f;
   Frames(1);

@@ -8,7 +8,7 @@
 namespace host {
 
 void WheelCollider::WorldPose(Vec3& position, Quat& rotation) const {
-  const RigidBody* b = sim_.simulated ? body() : nullptr;
+  const RigidBody* b = sim_.simulated ? sim_.body : nullptr;
   if (b == nullptr) {
     position = object().PointToWorld(center());
     rotation = object().rotation();

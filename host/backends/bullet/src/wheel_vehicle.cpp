@@ -180,6 +180,7 @@ void WheelVehicle::SetWheels(const std::vector<WheelMount>& mounts) {
       sim.travel = std::max(m.wheel->suspensionDistance, 0.0f);
     }
     sim.simulated = true;
+    sim.body = &body_;
     sim.mount = FromBt(m.mount);
     sim.basis = FromBt(m.basis);
     w.mount = m;
@@ -190,6 +191,7 @@ void WheelVehicle::SetWheels(const std::vector<WheelMount>& mounts) {
 
 void WheelVehicle::RemoveWheel(WheelCollider* wheel) {
   wheel->simulation().simulated = false;
+  wheel->simulation().body = nullptr;
   std::erase_if(wheels_, [&](const Wheel& w) { return w.mount.wheel == wheel; });
 }
 

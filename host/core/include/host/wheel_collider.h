@@ -69,6 +69,8 @@ class WheelCollider : public Collider {
   // step, and the readers above take what they need from it when they ask.
   struct Simulation {
     bool simulated = false;  // a backend simulates this wheel on its body
+    // That body, so that the readers need not look for it up the object's parents.
+    const RigidBody* body = nullptr;
     Vec3 mount;              // top of the suspension in the body's centre-of-mass frame
     Quat basis;              // the wheel's rotation relative to the body
     float omega = 0;         // spin, radians a second, positive rolling forward
