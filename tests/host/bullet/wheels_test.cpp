@@ -233,6 +233,17 @@ TEST_F(Wheels, WorldPoseFollowsSuspensionSteerAndSpin) {
   EXPECT_NEAR(std::atan2(-axle.z, axle.x) * host::kRadToDeg, 30 + Heading(), 0.5f);
 }
 
+TEST_F(Wheels, WithoutItsBodyAWheelIsPosedByItsObject) {
+  t.Seconds(1);
+  t.engine->Destroy(*body);
+  t.Steps(1);
+  Vec3 p;
+  host::Quat q;
+  FL().WorldPose(p, q);
+  EXPECT_FALSE(FL().simulation().simulated);
+  EXPECT_EQ(p, FL().object().position());
+}
+
 TEST_F(Wheels, OnlyTheCarsLayersAreGround) {
   t.Box("Ramp", {0, 0.25f, 0}, {3, 0.5f, 6}).set_layer(5);
   t.physics().IgnoreLayerPair(host::kCarLayer, 5);

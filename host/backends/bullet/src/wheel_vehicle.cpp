@@ -189,6 +189,13 @@ void WheelVehicle::SetWheels(const std::vector<WheelMount>& mounts) {
   wheels_ = std::move(next);
 }
 
+WheelVehicle::~WheelVehicle() {
+  for (Wheel& w : wheels_) {
+    w.mount.wheel->simulation().simulated = false;
+    w.mount.wheel->simulation().body = nullptr;
+  }
+}
+
 void WheelVehicle::RemoveWheel(WheelCollider* wheel) {
   wheel->simulation().simulated = false;
   wheel->simulation().body = nullptr;

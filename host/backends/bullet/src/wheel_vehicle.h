@@ -35,6 +35,10 @@ struct WheelMount {
 class WheelVehicle final : public btActionInterface {
  public:
   WheelVehicle(btRigidBody& chassis, RigidBody& body) : chassis_(chassis), body_(body) {}
+  // Its wheels are no longer simulated once it is gone (the backend went, or the body).
+  ~WheelVehicle() override;
+  WheelVehicle(const WheelVehicle&) = delete;
+  WheelVehicle& operator=(const WheelVehicle&) = delete;
 
   // The wheels as the scene has them now; a wheel that stays keeps its spin.
   void SetWheels(const std::vector<WheelMount>& mounts);
