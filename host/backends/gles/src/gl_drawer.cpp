@@ -242,6 +242,18 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
   return p;
 }
 
+// Some 6 000 triangles: a few parts for a busy frame, so that flushing costs next to nothing.
+// Measured on llvmpipe with 7 and 15 threads: 2 000 to 9 000 all did about as well.
+constexpr int kSoftwareTrianglesPerFlush = 6000;
+
+bool IsSoftwareRasterizer() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (std::strstr(name, software) != nullptr) return true;
+  return false;
+}
+
 bool HasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -301,6 +313,7 @@ bool GlDrawer::Init(std::string& error) {
   sky_forward_ = glGetUniformLocation(sky_program_, "uForward");
   glGenVertexArrays(1, &sky_vao_);
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+  triangles_per_flush_ = IsSoftwareRasterizer() ? kSoftwareTrianglesPerFlush : 0;
   if (HasExtension("GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy_);
   GLenum failure = glGetError();
@@ -552,6 +565,7 @@ void GlDrawer::DrawShadows(const RenderView& view) {
     glUniformMatrix4fv(shadow_model_, 1, GL_FALSE, item.model.m);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    Drawn(g.count / 3);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
@@ -683,11 +697,20 @@ void GlDrawer::Draw(const RenderView& view) {
     glUniformMatrix3fv(program->u.normal, 1, GL_FALSE, item.normalMatrix);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    Drawn(g.count / 3);
   }
   if (sky) DrawSky(view);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void GlDrawer::Drawn(int triangles) {
+  if (triangles_per_flush_ == 0) return;
+  triangles_unflushed_ += triangles;
+  if (triangles_unflushed_ < triangles_per_flush_) return;
+  glFlush();
+  triangles_unflushed_ = 0;
 }
 
 RgbImage GlDrawer::ReadBack(const RenderTarget* target) {

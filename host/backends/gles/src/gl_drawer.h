@@ -123,6 +123,14 @@ class GlDrawer {
   GLint shadow_view_proj_ = -1, shadow_model_ = -1;
   GLint sky_top_ = -1, sky_horizon_ = -1, sky_right_ = -1, sky_up_ = -1, sky_forward_ = -1;
   int max_samples_ = 1;
+  // A software rasterizer (llvmpipe, SwiftShader) starts drawing only what has been flushed to
+  // its threads, so a frame handed over whole is first prepared and then drawn, one after the
+  // other. Flushed every so many triangles, its threads draw the first parts while the rest is
+  // still being prepared. 0 on a GPU, where a flush in the middle of a pass can cost a tiler a
+  // store and a reload of its tiles.
+  int triangles_per_flush_ = 0;
+  int triangles_unflushed_ = 0;
+  void Drawn(int triangles);
   float max_anisotropy_ = 0;  // 0: the driver has no anisotropic filtering
   float anisotropy_ = 0;      // what the quality settings ask for now
   int quality_samples_ = 1;
