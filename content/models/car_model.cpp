@@ -239,6 +239,26 @@ host::MeshPtr CarWheelMesh(const CarShape& shape, bool left) {
   return mesh;
 }
 
+namespace {
+
+// Beyond some 20 units a wheel is a couple of dozen pixels across: ten sides and no spokes
+// look the same there, at half the triangles.
+constexpr float kFarWheelFrom = 20;
+
+host::MeshPtr FarCarWheelMesh(const CarShape& shape, bool left) {
+  static std::map<std::pair<const CarShape*, bool>, host::MeshPtr> made;
+  host::MeshPtr& mesh = made[{&shape, left}];
+  if (!mesh) {
+    host::MeshBuilder b;
+    b.Wheel(shape.wheelRadius, shape.wheelWidth, shape.wheelRadius * 0.62f, kTyre, shape.rim, 0,
+            10, left ? -1.0f : 1.0f);
+    mesh = b.BuildShared();
+  }
+  return mesh;
+}
+
+}  // namespace
+
 host::MeshPtr CarWheelMeshBothSides(const CarShape& shape, float radius) {
   static std::map<std::pair<const CarShape*, float>, host::MeshPtr> made;
   host::MeshPtr& mesh = made[{&shape, radius}];
@@ -287,7 +307,9 @@ CarModel BuildCarModel(host::Engine& engine, host::SceneObject& car, const CarSh
   for (int i = 0; i < 4; ++i) {
     host::SceneObject& wheel = engine.CreateObject(kWheelNames[i], &car);
     wheel.SetLocalPosition(WheelPlace(shape, i));
-    Show(wheel, CarWheelMesh(shape, i % 2 == 0), LitPaint(), false);
+    host::MeshRenderer& drawn = Show(wheel, CarWheelMesh(shape, i % 2 == 0), LitPaint(), false);
+    drawn.farMesh = FarCarWheelMesh(shape, i % 2 == 0);
+    drawn.farFrom = kFarWheelFrom;
     if (colliders.size() == 4)
       wheel.Add<host::WheelPoseFollower>().wheel = *colliders[static_cast<size_t>(i)];
     model.wheels[static_cast<size_t>(i)] = &wheel;

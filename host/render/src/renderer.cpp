@@ -295,11 +295,10 @@ void Renderer::DrawCamera(Camera& camera) {
     to.push_back(item);
   };
   auto add_placed = [&](std::vector<DrawItem>& to, const Placed& p) {
-    DrawItem item{&p.renderer->mesh,
-                  &p.renderer->material,
-                  p.model,
-                  {},
-                  Distance(p.bounds.centre(), view.eye)};
+    const MeshRenderer& r = *p.renderer;
+    const float distance = Distance(p.bounds.centre(), view.eye);
+    const bool far = r.farMesh && r.farFrom > 0 && distance > r.farFrom;
+    DrawItem item{far ? &r.farMesh : &r.mesh, &r.material, p.model, {}, distance};
     std::copy(p.normalMatrix, p.normalMatrix + 9, item.normalMatrix);
     to.push_back(item);
   };

@@ -1,6 +1,7 @@
 // The render service on the none backend: what it decides before any drawing happens.
 #include <gtest/gtest.h>
 
+#include "host/render/mesh_builder.h"
 #include "host/render/wheel_pose_follower.h"
 #include "render_fixture.h"
 
@@ -68,6 +69,24 @@ TEST_F(RendererTest, CullsWhatIsBehindTheCameraOrOnAnotherLayer) {
   EXPECT_EQ(renderer().stats().drawCalls, 1);
   EXPECT_EQ(renderer().stats().triangles, 12);
   EXPECT_EQ(renderer().stats().culled, 2);
+}
+
+TEST_F(RendererTest, AFarMeshStandsInBeyondItsDistanceFromTheCamera) {
+  host::Camera& camera = AddCamera({0, 0, -5});
+  host::MeshRenderer& part = AddBox({0, 0, 0}, Colour{1, 0, 0});  // 12 triangles
+  host::MeshBuilder far;
+  far.Triangle({-0.5f, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+  part.farMesh = far.BuildShared();
+  // The box's middle, 5 from the camera: nearer than the far distance, at it and beyond it.
+  for (auto [far_from, triangles] : {std::pair{6.0f, 12}, {5.0f, 12}, {4.0f, 1}, {0.0f, 12}}) {
+    part.farFrom = far_from;
+    Frames(1);
+    EXPECT_EQ(renderer().stats().triangles, triangles) << "far from " << far_from;
+  }
+  part.farFrom = 4;
+  camera.object().SetPosition({0, 0, -3.5f});  // the camera comes closer
+  Frames(1);
+  EXPECT_EQ(renderer().stats().triangles, 12);
 }
 
 TEST_F(RendererTest, StaticGeometryOfOneMaterialMergesIntoOneDrawAndFollowsItsObjects) {

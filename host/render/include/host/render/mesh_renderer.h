@@ -18,6 +18,11 @@ class MeshRenderer : public Component {
   // object or `enabled`. The renderer merges it with the other static geometry of its
   // material and layer nearby, so a scene of many static parts costs few draw calls.
   bool isStatic = false;
+  // A simpler mesh drawn in place of `mesh` where the middle of the renderer's box lies more
+  // than `farFrom` from the camera (0: never), for small parts seen by the dozen, such as
+  // wheels. The box, and so culling, is `mesh`'s. Static geometry is merged as it is.
+  MeshPtr farMesh;
+  float farFrom = 0;
 
   // The layer it is drawn on: its object's.
   int layer() const;
