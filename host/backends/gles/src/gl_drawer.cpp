@@ -242,9 +242,13 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
   return p;
 }
 
-// Some 6 000 triangles: a few parts for a busy frame, so that flushing costs next to nothing.
-// Measured on llvmpipe with 7 and 15 threads: 2 000 to 9 000 all did about as well.
-constexpr int kSoftwareTrianglesPerFlush = 6000;
+// Some 6 000 triangles a part for a frame of 1280 x 720 single samples: a few parts for a busy
+// frame (on llvmpipe with 7 and 15 threads, 2 000 to 9 000 all did about as well). A bigger
+// frame is handed over in bigger parts, in proportion to its samples: there the drawing
+// threads' work outweighs preparing it, and each part has them go over the frame's memory
+// again (a 4K frame with 2 samples drew 1 to 10 % slower in parts of 6 000).
+constexpr long kSoftwareTrianglesPerFlush = 6000;
+constexpr long kSoftwareFlushSamples = 1280L * 720L;
 
 bool IsSoftwareRasterizer() {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -313,7 +317,7 @@ bool GlDrawer::Init(std::string& error) {
   sky_forward_ = glGetUniformLocation(sky_program_, "uForward");
   glGenVertexArrays(1, &sky_vao_);
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
-  triangles_per_flush_ = IsSoftwareRasterizer() ? kSoftwareTrianglesPerFlush : 0;
+  software_rasterizer_ = IsSoftwareRasterizer();
   if (HasExtension("GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy_);
   GLenum failure = glGetError();
@@ -613,8 +617,13 @@ void GlDrawer::SetViewUniforms(SceneProgram& p, const RenderView& view, bool sha
 
 void GlDrawer::Draw(const RenderView& view) {
   const bool shadowed = view.shadows && view.hasSun;
-  if (shadowed) DrawShadows(view);
   Surface& s = SurfaceFor(view.target);
+  const long samples = static_cast<long>(s.width) * s.height * std::max(s.samples, 1);
+  triangles_per_flush_ =
+      software_rasterizer_
+          ? kSoftwareTrianglesPerFlush * std::max(1L, samples / kSoftwareFlushSamples)
+          : 0;
+  if (shadowed) DrawShadows(view);
   glBindFramebuffer(GL_FRAMEBUFFER, s.samples > 1 ? s.msFbo : s.fbo);
   glViewport(0, 0, s.width, s.height);
   glDepthMask(GL_TRUE);

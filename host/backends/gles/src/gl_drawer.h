@@ -128,8 +128,9 @@ class GlDrawer {
   // other. Flushed every so many triangles, its threads draw the first parts while the rest is
   // still being prepared. 0 on a GPU, where a flush in the middle of a pass can cost a tiler a
   // store and a reload of its tiles.
-  int triangles_per_flush_ = 0;
-  int triangles_unflushed_ = 0;
+  bool software_rasterizer_ = false;
+  long triangles_per_flush_ = 0;  // for the view being drawn
+  long triangles_unflushed_ = 0;
   void Drawn(int triangles);
   float max_anisotropy_ = 0;  // 0: the driver has no anisotropic filtering
   float anisotropy_ = 0;      // what the quality settings ask for now
