@@ -113,15 +113,31 @@ void Renderer::Remove(Camera& c) {
 }
 void Renderer::Add(Light& l) { AddSlot(lights_, l); }
 void Renderer::Remove(Light& l) { RemoveSlot(lights_, l); }
-// A moving renderer joining (a traffic car) leaves the static batches as they are; one made
-// static after it joined is caught by StaticSetChanged.
+// A moving renderer joining (a traffic car) leaves the static batches as they are.
 void Renderer::Add(MeshRenderer& r) {
-  AddSlot(renderers_, r);
-  if (r.isStatic) static_dirty_ = true;
+  r.listed_ = MeshRenderer::Listed::kResting;  // a copy's list is its original's
+  Relist(r);
 }
 void Renderer::Remove(MeshRenderer& r) {
-  RemoveSlot(renderers_, r);
-  if (r.isStatic) static_dirty_ = true;
+  if (r.listed_ == MeshRenderer::Listed::kStatic) {
+    RemoveSlot(statics_, r);
+    static_dirty_ = true;
+  }
+  if (r.listed_ == MeshRenderer::Listed::kMoving) RemoveSlot(moving_, r);
+  r.listed_ = MeshRenderer::Listed::kNotJoined;
+}
+void Renderer::Relist(MeshRenderer& r) {
+  using Listed = MeshRenderer::Listed;
+  const Listed now = r.static_                     ? Listed::kStatic
+                     : r.object().activeInScene() ? Listed::kMoving
+                                                  : Listed::kResting;
+  // A static renderer shown or hidden with its object changes the batches.
+  if (now == Listed::kStatic || r.listed_ == Listed::kStatic) static_dirty_ = true;
+  if (now == r.listed_) return;
+  Remove(r);
+  if (now == Listed::kStatic) AddSlot(statics_, r);
+  if (now == Listed::kMoving) AddSlot(moving_, r);
+  r.listed_ = now;
 }
 void Renderer::Add(WheelPoseFollower& f) { followers_.push_back(&f); }
 void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
@@ -172,8 +188,7 @@ void Renderer::RenderNow(Camera& camera) {
 
 bool Renderer::StaticSetChanged() {
   size_t k = 0;
-  for (const MeshRenderer* r : renderers_) {
-    if (!r->isStatic) continue;
+  for (const MeshRenderer* r : statics_) {
     if (k >= static_state_.size()) return true;
     const StaticState& s = static_state_[k++];
     if (s.renderer != r || s.mesh != r->mesh.get() || s.material != r->material.get() ||
@@ -201,8 +216,7 @@ void Renderer::RebuildStatic() {
     int layer;
   };
   std::map<Key, Building> cells;
-  for (const MeshRenderer* r : renderers_) {
-    if (!r->isStatic) continue;
+  for (const MeshRenderer* r : statics_) {
     bool shown = r->shown() && r->material;
     static_state_.push_back({r, r->mesh.get(), r->material.get(), shown});
     if (!shown) continue;
@@ -313,8 +327,8 @@ void Renderer::DrawCamera(Camera& camera) {
   // Each moving renderer's pose is worked out once (its object's parents walked once) for the
   // view and the shadows both.
   placed_.clear();
-  for (const MeshRenderer* r : renderers_) {
-    if (r->isStatic || !r->shown() || !r->material) continue;
+  for (const MeshRenderer* r : moving_) {
+    if (!r->enabled || !r->mesh || !r->material) continue;
     if (!(mask & LayerBit(r->layer()))) {
       ++stats_.culled;
       continue;

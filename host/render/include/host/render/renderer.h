@@ -79,7 +79,8 @@ class Renderer : public Service {
   void Remove(Light& l);
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
-  void StaticChanged() { static_dirty_ = true; }
+  // A renderer made static or moving, or its object shown or hidden: it changes lists.
+  void Relist(MeshRenderer& r);
   void Add(WheelPoseFollower& f);
   void Remove(WheelPoseFollower& f);
   void Add(ParticleEmitter& e);
@@ -111,7 +112,10 @@ class Renderer : public Service {
   RenderStats stats_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
-  std::vector<MeshRenderer*> renderers_;  // every one; statics are flagged
+  // The static renderers, and the moving ones on objects active in the scene: a frame walks
+  // only these, and a moving renderer whose object is hidden costs it nothing.
+  std::vector<MeshRenderer*> statics_;
+  std::vector<MeshRenderer*> moving_;
   std::vector<WheelPoseFollower*> followers_;
   std::vector<ParticleEmitter*> emitters_;
   std::vector<TyreMarks*> tyre_marks_;
