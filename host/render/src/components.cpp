@@ -65,6 +65,7 @@ Bounds MeshRenderer::BoundsUnder(const Mat4& m) const {
 
 void WheelPoseFollower::OnAttached() { engine().Get<Renderer>().Add(*this); }
 void WheelPoseFollower::OnDetached() { engine().Get<Renderer>().Remove(*this); }
+void WheelPoseFollower::OnActiveChanged() { engine().Get<Renderer>().Relist(*this); }
 
 void WheelPoseFollower::Follow() {
   WheelCollider* w = wheel.get();

@@ -139,8 +139,24 @@ void Renderer::Relist(MeshRenderer& r) {
   if (now == Listed::kMoving) AddSlot(moving_, r);
   r.listed_ = now;
 }
-void Renderer::Add(WheelPoseFollower& f) { followers_.push_back(&f); }
-void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
+// A follower on a hidden object (a car kind's template) costs a frame nothing.
+void Renderer::Add(WheelPoseFollower& f) {
+  f.listed_ = false;  // a copy's is its original's
+  Relist(f);
+}
+void Renderer::Remove(WheelPoseFollower& f) {
+  if (f.listed_) RemoveSlot(followers_, f);
+  f.listed_ = false;
+}
+void Renderer::Relist(WheelPoseFollower& f) {
+  const bool now = f.object().activeInScene();
+  if (now == f.listed_) return;
+  if (now)
+    AddSlot(followers_, f);
+  else
+    RemoveSlot(followers_, f);
+  f.listed_ = now;
+}
 void Renderer::Add(ParticleEmitter& e) { emitters_.push_back(&e); }
 void Renderer::Remove(ParticleEmitter& e) { std::erase(emitters_, &e); }
 void Renderer::Add(TyreMarks& t) { tyre_marks_.push_back(&t); }
@@ -157,8 +173,7 @@ void Renderer::OnPhase(FramePhase phase, Engine&) {
 
 void Renderer::RenderFrame() {
   stats_ = RenderStats{};
-  for (WheelPoseFollower* f : followers_)
-    if (f->object().activeInScene()) f->Follow();
+  for (WheelPoseFollower* f : followers_) f->Follow();
   const float step = engine_.time().frameTime;
   for (StrideSwing* s : swings_) s->Update(step);
   for (TyreMarks* t : tyre_marks_) t->Update(step);

@@ -207,4 +207,23 @@ TEST_F(WheelFollowTest, AVisibleWheelTakesItsColliderPoseBeforeEachFrameIsDrawn)
   EXPECT_NEAR(host::Distance(tyre.position(), {10.8f, 0.3f, 1.3f}), 0, 1e-4);
 }
 
+TEST_F(WheelFollowTest, AHiddenWheelStaysWhereItWasAndFollowsAgainOnceShown) {
+  host::SceneObject& car = Object("Car");
+  car.Add<host::RigidBody>();
+  host::SceneObject& axle = Object("Wheel", &car);
+  auto& collider = axle.Add<host::WheelCollider>();
+  host::SceneObject& tyre = Object("Tyre", &car);
+  tyre.Add<host::WheelPoseFollower>().wheel = collider;
+  axle.SetLocalPosition({1, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {1, 0, 0}), 0, 1e-4);
+  tyre.SetActiveFlag(false);
+  axle.SetLocalPosition({2, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {1, 0, 0}), 0, 1e-4);
+  tyre.SetActiveFlag(true);
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {2, 0, 0}), 0, 1e-4);
+}
+
 }  // namespace

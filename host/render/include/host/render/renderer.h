@@ -83,6 +83,7 @@ class Renderer : public Service {
   void Relist(MeshRenderer& r);
   void Add(WheelPoseFollower& f);
   void Remove(WheelPoseFollower& f);
+  void Relist(WheelPoseFollower& f);
   void Add(ParticleEmitter& e);
   void Remove(ParticleEmitter& e);
   void Add(TyreMarks& t);
@@ -116,7 +117,7 @@ class Renderer : public Service {
   // only these, and a moving renderer whose object is hidden costs it nothing.
   std::vector<MeshRenderer*> statics_;
   std::vector<MeshRenderer*> moving_;
-  std::vector<WheelPoseFollower*> followers_;
+  std::vector<WheelPoseFollower*> followers_;  // those on objects active in the scene
   std::vector<ParticleEmitter*> emitters_;
   std::vector<TyreMarks*> tyre_marks_;
   std::vector<StrideSwing*> swings_;
