@@ -45,10 +45,11 @@ Bounds MeshRenderer::worldBounds() const {
       Mat4::Compose(object().position(), object().rotation(), object().worldScale()));
 }
 
+Bounds MeshRenderer::BoundsUnder(const Mat4& m) const { return PlacedBounds(localBounds(), m); }
+
 // `m` places without perspective (Mat4::Compose): the box round the eight placed corners is the
 // placed centre with the half-size spread over each world axis by the matrix's magnitudes.
-Bounds MeshRenderer::BoundsUnder(const Mat4& m) const {
-  const Bounds& local = localBounds();
+Bounds PlacedBounds(const Bounds& local, const Mat4& m) {
   if (local.empty()) return {};
   const Vec3 c = local.centre(), e = local.extents();
   auto along = [&](int r) {  // the centre and the half-size along world axis r

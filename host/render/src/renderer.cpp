@@ -56,7 +56,8 @@ void NormalMatrix(Quat rotation, Vec3 scale, float out[9]) {
   }
 }
 
-const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+// What is drawn as it is in the world (the static batches, the effects).
+const Placement kInTheWorld{Mat4::Identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 // The effects' paints: smoke and spray, flames, marks on the ground.
 const MaterialPtr& EffectPaint(int which) {
@@ -123,7 +124,11 @@ void Renderer::Remove(MeshRenderer& r) {
     RemoveSlot(statics_, r);
     static_dirty_ = true;
   }
-  if (r.listed_ == MeshRenderer::Listed::kMoving) RemoveSlot(moving_, r);
+  if (r.listed_ == MeshRenderer::Listed::kMoving) {
+    moving_[r.slot_] = std::move(moving_.back());
+    moving_[r.slot_].renderer->slot_ = r.slot_;
+    moving_.pop_back();
+  }
   r.listed_ = MeshRenderer::Listed::kNotJoined;
 }
 void Renderer::Relist(MeshRenderer& r) {
@@ -136,7 +141,10 @@ void Renderer::Relist(MeshRenderer& r) {
   if (now == r.listed_) return;
   Remove(r);
   if (now == Listed::kStatic) AddSlot(statics_, r);
-  if (now == Listed::kMoving) AddSlot(moving_, r);
+  if (now == Listed::kMoving) {
+    r.slot_ = moving_.size();
+    moving_.push_back({&r, &r.object(), nullptr, {}});
+  }
   r.listed_ = now;
 }
 // A follower on a hidden object (a car kind's template) costs a frame nothing.
@@ -319,18 +327,11 @@ void Renderer::DrawCamera(Camera& camera) {
   // In the world as they are (the batches, the effects).
   auto add = [&](std::vector<DrawItem>& to, const MeshPtr& mesh, const MaterialPtr& material,
                  const Bounds& bounds) {
-    DrawItem item{&mesh, &material, Mat4::Identity(), {}, Distance(bounds.centre(), view.eye)};
-    std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
-    to.push_back(item);
+    to.push_back({&mesh, &material, &kInTheWorld, Distance(bounds.centre(), view.eye)});
   };
   auto add_placed = [&](std::vector<DrawItem>& to, const Placed& p) {
-    DrawItem item{&p.renderer->mesh,
-                  &p.renderer->material,
-                  p.model,
-                  {},
-                  Distance(p.bounds.centre(), view.eye)};
-    std::copy(p.normalMatrix, p.normalMatrix + 9, item.normalMatrix);
-    to.push_back(item);
+    to.push_back({&p.renderer->mesh, &p.renderer->material, &p.placement,
+                  Distance(p.bounds.centre(), view.eye)});
   };
   for (const Batch& b : batches_) {
     if (!(mask & LayerBit(b.layer)) || !frustum.Sees(b.bounds)) {
@@ -342,20 +343,25 @@ void Renderer::DrawCamera(Camera& camera) {
   // Each moving renderer's pose is worked out once (its object's parents walked once) for the
   // view and the shadows both.
   placed_.clear();
-  for (const MeshRenderer* r : moving_) {
+  for (Moving& m : moving_) {
+    const MeshRenderer* r = m.renderer;
     if (!r->enabled || !r->mesh || !r->material) continue;
-    if (!(mask & LayerBit(r->layer()))) {
+    const SceneObject& o = *m.object;
+    if (!(mask & LayerBit(o.layer()))) {
       ++stats_.culled;
       continue;
     }
-    const SceneObject& o = r->object();
+    if (m.boxed != r->mesh) {
+      m.boxed = r->mesh;
+      m.box = r->mesh->LocalBounds();
+    }
     const Quat rotation = o.rotation();
     const Vec3 scale = o.worldScale();
     Placed& p = placed_.emplace_back();
     p.renderer = r;
-    p.model = Mat4::Compose(o.position(), rotation, scale);
-    NormalMatrix(rotation, scale, p.normalMatrix);
-    p.bounds = r->BoundsUnder(p.model);
+    p.placement.model = Mat4::Compose(o.position(), rotation, scale);
+    NormalMatrix(rotation, scale, p.placement.normalMatrix);
+    p.bounds = PlacedBounds(m.box, p.placement.model);
   }
   for (const Placed& p : placed_) {
     if (!frustum.Sees(p.bounds)) {

@@ -10,6 +10,9 @@
 
 namespace host {
 
+// The world-space box round `local` placed by `model` (a placement without perspective).
+Bounds PlacedBounds(const Bounds& local, const Mat4& model);
+
 // Draws a mesh with a material at its object's pose, for the cameras that draw its object's
 // layer.
 class MeshRenderer : public Component {

@@ -116,7 +116,15 @@ class Renderer : public Service {
   // The static renderers, and the moving ones on objects active in the scene: a frame walks
   // only these, and a moving renderer whose object is hidden costs it nothing.
   std::vector<MeshRenderer*> statics_;
-  std::vector<MeshRenderer*> moving_;
+  // A moving renderer with what its frames would otherwise fetch from elsewhere in memory: its
+  // object and its mesh's box (kept while the mesh stays the same).
+  struct Moving {
+    MeshRenderer* renderer;
+    const SceneObject* object;
+    MeshPtr boxed;  // held, so its address cannot come back as another mesh
+    Bounds box;
+  };
+  std::vector<Moving> moving_;
   std::vector<WheelPoseFollower*> followers_;  // those on objects active in the scene
   std::vector<ParticleEmitter*> emitters_;
   std::vector<TyreMarks*> tyre_marks_;
@@ -139,8 +147,7 @@ class Renderer : public Service {
   // The moving renderers shown in a view, placed once for the view and the shadows.
   struct Placed {
     const MeshRenderer* renderer;
-    Mat4 model;
-    float normalMatrix[9];
+    Placement placement;
     Bounds bounds;
   };
   std::vector<Placed> placed_;  // scratch
