@@ -85,7 +85,7 @@ host::MeshRenderer& Show(host::SceneObject& object, host::MeshPtr mesh,
   auto& r = object.Add<host::MeshRenderer>();
   r.mesh = std::move(mesh);
   r.material = material;
-  r.isStatic = is_static;
+  r.SetStatic(is_static);
   return r;
 }
 

@@ -98,7 +98,7 @@ TEST_F(FreeModeSceneTest, EachSceneIsDrawnThroughTheCameraRig) {
     const auto scenery = engine->FindByPath("Scenery")->FindAllInSubtree<host::MeshRenderer>();
     ASSERT_GT(scenery.size(), 20u);
     for (const host::MeshRenderer* r : scenery) {
-      EXPECT_TRUE(r->isStatic) << r->object().name();
+      EXPECT_TRUE(r->isStatic()) << r->object().name();
       EXPECT_NE(r->mesh, nullptr) << r->object().name();
     }
 

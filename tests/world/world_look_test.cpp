@@ -140,7 +140,7 @@ TEST_F(WorldLookTest, MarkersGatesPropsAndTheLandHaveTheirOwnShapes) {
     host::MeshRenderer* r = marker->Get<host::MeshRenderer>();
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(r->material->lit);
-    EXPECT_FALSE(r->isStatic);  // it comes and goes with the missions
+    EXPECT_FALSE(r->isStatic());  // it comes and goes with the missions
     EXPECT_EQ(r->shown(), marker->activeInScene());
   }
   host::SceneObject* world = engine->FindByPath("World");
@@ -153,7 +153,7 @@ TEST_F(WorldLookTest, MarkersGatesPropsAndTheLandHaveTheirOwnShapes) {
     for (host::SceneObject* gate : course->children()) {
       host::MeshRenderer* r = gate->Get<host::MeshRenderer>();
       ASSERT_NE(r, nullptr) << gate->name();
-      EXPECT_FALSE(r->isStatic);
+      EXPECT_FALSE(r->isStatic());
       meshes.push_back(r->mesh.get());
     }
     ASSERT_GE(meshes.size(), 3u);  // two gates at least and the finish
@@ -170,12 +170,12 @@ TEST_F(WorldLookTest, MarkersGatesPropsAndTheLandHaveTheirOwnShapes) {
     SCOPED_TRACE(prop->name());
     host::MeshRenderer* r = prop->Get<host::MeshRenderer>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->isStatic, prop->Get<host::RigidBody>() == nullptr);
+    EXPECT_EQ(r->isStatic(), prop->Get<host::RigidBody>() == nullptr);
   }
   host::SceneObject* land = world->Find("Land");
   ASSERT_NE(land, nullptr);
   ASSERT_NE(land->Get<host::MeshRenderer>(), nullptr);
-  EXPECT_TRUE(land->Get<host::MeshRenderer>()->isStatic);
+  EXPECT_TRUE(land->Get<host::MeshRenderer>()->isStatic());
 }
 
 }  // namespace

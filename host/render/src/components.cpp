@@ -1,3 +1,6 @@
+#include <cmath>
+#include <utility>
+
 #include "host/engine.h"
 #include "host/render/camera.h"
 #include "host/render/light.h"
@@ -16,8 +19,12 @@ void Light::OnDetached() { engine().Get<Renderer>().Remove(*this); }
 
 void MeshRenderer::OnAttached() { engine().Get<Renderer>().Add(*this); }
 void MeshRenderer::OnDetached() { engine().Get<Renderer>().Remove(*this); }
-void MeshRenderer::OnActiveChanged() {
-  if (isStatic) engine().Get<Renderer>().StaticChanged();
+void MeshRenderer::OnActiveChanged() { engine().Get<Renderer>().Relist(*this); }
+
+void MeshRenderer::SetStatic(bool value) {
+  if (static_ == value) return;
+  static_ = value;
+  if (listed_ != Listed::kNotJoined) engine().Get<Renderer>().Relist(*this);
 }
 
 int MeshRenderer::layer() const { return object().layer(); }
@@ -38,19 +45,28 @@ Bounds MeshRenderer::worldBounds() const {
       Mat4::Compose(object().position(), object().rotation(), object().worldScale()));
 }
 
-Bounds MeshRenderer::BoundsUnder(const Mat4& m) const {
-  const Bounds& local = localBounds();
-  Bounds world;
-  if (local.empty()) return world;
-  for (int i = 0; i < 8; ++i)
-    world.Add(
-        m.TransformPoint({i & 1 ? local.max.x : local.min.x, i & 2 ? local.max.y : local.min.y,
-                          i & 4 ? local.max.z : local.min.z}));
-  return world;
+Bounds MeshRenderer::BoundsUnder(const Mat4& m) const { return PlacedBounds(localBounds(), m); }
+
+// `m` places without perspective (Mat4::Compose): the box round the eight placed corners is the
+// placed centre with the half-size spread over each world axis by the matrix's magnitudes.
+Bounds PlacedBounds(const Bounds& local, const Mat4& m) {
+  if (local.empty()) return {};
+  const Vec3 c = local.centre(), e = local.extents();
+  auto along = [&](int r) {  // the centre and the half-size along world axis r
+    return std::pair{m.m[r] * c.x + m.m[4 + r] * c.y + m.m[8 + r] * c.z + m.m[12 + r],
+                     std::abs(m.m[r]) * e.x + std::abs(m.m[4 + r]) * e.y +
+                         std::abs(m.m[8 + r]) * e.z};
+  };
+  const auto [cx, hx] = along(0);
+  const auto [cy, hy] = along(1);
+  const auto [cz, hz] = along(2);
+  const Vec3 centre{cx, cy, cz}, half{hx, hy, hz};
+  return {centre - half, centre + half};
 }
 
 void WheelPoseFollower::OnAttached() { engine().Get<Renderer>().Add(*this); }
 void WheelPoseFollower::OnDetached() { engine().Get<Renderer>().Remove(*this); }
+void WheelPoseFollower::OnActiveChanged() { engine().Get<Renderer>().Relist(*this); }
 
 void WheelPoseFollower::Follow() {
   WheelCollider* w = wheel.get();

@@ -56,7 +56,8 @@ void NormalMatrix(Quat rotation, Vec3 scale, float out[9]) {
   }
 }
 
-const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+// What is drawn as it is in the world (the static batches, the effects).
+const Placement kInTheWorld{Mat4::Identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 // The effects' paints: smoke and spray, flames, marks on the ground.
 const MaterialPtr& EffectPaint(int which) {
@@ -113,18 +114,57 @@ void Renderer::Remove(Camera& c) {
 }
 void Renderer::Add(Light& l) { AddSlot(lights_, l); }
 void Renderer::Remove(Light& l) { RemoveSlot(lights_, l); }
-// A moving renderer joining (a traffic car) leaves the static batches as they are; one made
-// static after it joined is caught by StaticSetChanged.
+// A moving renderer joining (a traffic car) leaves the static batches as they are.
 void Renderer::Add(MeshRenderer& r) {
-  AddSlot(renderers_, r);
-  if (r.isStatic) static_dirty_ = true;
+  r.listed_ = MeshRenderer::Listed::kResting;  // a copy's list is its original's
+  Relist(r);
 }
 void Renderer::Remove(MeshRenderer& r) {
-  RemoveSlot(renderers_, r);
-  if (r.isStatic) static_dirty_ = true;
+  if (r.listed_ == MeshRenderer::Listed::kStatic) {
+    RemoveSlot(statics_, r);
+    static_dirty_ = true;
+  }
+  if (r.listed_ == MeshRenderer::Listed::kMoving) {
+    moving_[r.slot_] = std::move(moving_.back());
+    moving_[r.slot_].renderer->slot_ = r.slot_;
+    moving_.pop_back();
+  }
+  r.listed_ = MeshRenderer::Listed::kNotJoined;
 }
-void Renderer::Add(WheelPoseFollower& f) { followers_.push_back(&f); }
-void Renderer::Remove(WheelPoseFollower& f) { std::erase(followers_, &f); }
+void Renderer::Relist(MeshRenderer& r) {
+  using Listed = MeshRenderer::Listed;
+  const Listed now = r.static_                     ? Listed::kStatic
+                     : r.object().activeInScene() ? Listed::kMoving
+                                                  : Listed::kResting;
+  // A static renderer shown or hidden with its object changes the batches.
+  if (now == Listed::kStatic || r.listed_ == Listed::kStatic) static_dirty_ = true;
+  if (now == r.listed_) return;
+  Remove(r);
+  if (now == Listed::kStatic) AddSlot(statics_, r);
+  if (now == Listed::kMoving) {
+    r.slot_ = moving_.size();
+    moving_.push_back({&r, &r.object(), nullptr, {}});
+  }
+  r.listed_ = now;
+}
+// A follower on a hidden object (a car kind's template) costs a frame nothing.
+void Renderer::Add(WheelPoseFollower& f) {
+  f.listed_ = false;  // a copy's is its original's
+  Relist(f);
+}
+void Renderer::Remove(WheelPoseFollower& f) {
+  if (f.listed_) RemoveSlot(followers_, f);
+  f.listed_ = false;
+}
+void Renderer::Relist(WheelPoseFollower& f) {
+  const bool now = f.object().activeInScene();
+  if (now == f.listed_) return;
+  if (now)
+    AddSlot(followers_, f);
+  else
+    RemoveSlot(followers_, f);
+  f.listed_ = now;
+}
 void Renderer::Add(ParticleEmitter& e) { emitters_.push_back(&e); }
 void Renderer::Remove(ParticleEmitter& e) { std::erase(emitters_, &e); }
 void Renderer::Add(TyreMarks& t) { tyre_marks_.push_back(&t); }
@@ -141,8 +181,7 @@ void Renderer::OnPhase(FramePhase phase, Engine&) {
 
 void Renderer::RenderFrame() {
   stats_ = RenderStats{};
-  for (WheelPoseFollower* f : followers_)
-    if (f->object().activeInScene()) f->Follow();
+  for (WheelPoseFollower* f : followers_) f->Follow();
   const float step = engine_.time().frameTime;
   for (StrideSwing* s : swings_) s->Update(step);
   for (TyreMarks* t : tyre_marks_) t->Update(step);
@@ -172,8 +211,7 @@ void Renderer::RenderNow(Camera& camera) {
 
 bool Renderer::StaticSetChanged() {
   size_t k = 0;
-  for (const MeshRenderer* r : renderers_) {
-    if (!r->isStatic) continue;
+  for (const MeshRenderer* r : statics_) {
     if (k >= static_state_.size()) return true;
     const StaticState& s = static_state_[k++];
     if (s.renderer != r || s.mesh != r->mesh.get() || s.material != r->material.get() ||
@@ -201,8 +239,7 @@ void Renderer::RebuildStatic() {
     int layer;
   };
   std::map<Key, Building> cells;
-  for (const MeshRenderer* r : renderers_) {
-    if (!r->isStatic) continue;
+  for (const MeshRenderer* r : statics_) {
     bool shown = r->shown() && r->material;
     static_state_.push_back({r, r->mesh.get(), r->material.get(), shown});
     if (!shown) continue;
@@ -290,17 +327,13 @@ void Renderer::DrawCamera(Camera& camera) {
   // In the world as they are (the batches, the effects).
   auto add = [&](std::vector<DrawItem>& to, const MeshPtr& mesh, const MaterialPtr& material,
                  const Bounds& bounds) {
-    DrawItem item{&mesh, &material, Mat4::Identity(), {}, Distance(bounds.centre(), view.eye)};
-    std::copy(kIdentity3, kIdentity3 + 9, item.normalMatrix);
-    to.push_back(item);
+    to.push_back({&mesh, &material, &kInTheWorld, Distance(bounds.centre(), view.eye)});
   };
   auto add_placed = [&](std::vector<DrawItem>& to, const Placed& p) {
     const MeshRenderer& r = *p.renderer;
     const float distance = Distance(p.bounds.centre(), view.eye);
     const bool far = r.farMesh && r.farFrom > 0 && distance > r.farFrom;
-    DrawItem item{far ? &r.farMesh : &r.mesh, &r.material, p.model, {}, distance};
-    std::copy(p.normalMatrix, p.normalMatrix + 9, item.normalMatrix);
-    to.push_back(item);
+    to.push_back({far ? &r.farMesh : &r.mesh, &r.material, &p.placement, distance});
   };
   for (const Batch& b : batches_) {
     if (!(mask & LayerBit(b.layer)) || !frustum.Sees(b.bounds)) {
@@ -312,20 +345,25 @@ void Renderer::DrawCamera(Camera& camera) {
   // Each moving renderer's pose is worked out once (its object's parents walked once) for the
   // view and the shadows both.
   placed_.clear();
-  for (const MeshRenderer* r : renderers_) {
-    if (r->isStatic || !r->shown() || !r->material) continue;
-    if (!(mask & LayerBit(r->layer()))) {
+  for (Moving& m : moving_) {
+    const MeshRenderer* r = m.renderer;
+    if (!r->enabled || !r->mesh || !r->material) continue;
+    const SceneObject& o = *m.object;
+    if (!(mask & LayerBit(o.layer()))) {
       ++stats_.culled;
       continue;
     }
-    const SceneObject& o = r->object();
+    if (m.boxed != r->mesh) {
+      m.boxed = r->mesh;
+      m.box = r->mesh->LocalBounds();
+    }
     const Quat rotation = o.rotation();
     const Vec3 scale = o.worldScale();
     Placed& p = placed_.emplace_back();
     p.renderer = r;
-    p.model = Mat4::Compose(o.position(), rotation, scale);
-    NormalMatrix(rotation, scale, p.normalMatrix);
-    p.bounds = r->BoundsUnder(p.model);
+    p.placement.model = Mat4::Compose(o.position(), rotation, scale);
+    NormalMatrix(rotation, scale, p.placement.normalMatrix);
+    p.bounds = PlacedBounds(m.box, p.placement.model);
   }
   for (const Placed& p : placed_) {
     if (!frustum.Sees(p.bounds)) {

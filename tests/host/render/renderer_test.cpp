@@ -1,6 +1,9 @@
 // The render service on the none backend: what it decides before any drawing happens.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "host/render/mesh_builder.h"
 #include "host/render/wheel_pose_follower.h"
 #include "render_fixture.h"
@@ -96,7 +99,7 @@ TEST_F(RendererTest, StaticGeometryOfOneMaterialMergesIntoOneDrawAndFollowsItsOb
   for (int i = 0; i < 20; ++i) {
     host::MeshRenderer& r = AddBox({static_cast<float>(i) + 1, 0, 0}, Colour{});
     r.material = material;
-    r.isStatic = true;
+    r.SetStatic(true);
     parts.push_back(&r);
   }
   Frames(1);
@@ -112,13 +115,48 @@ TEST_F(RendererTest, StaticGeometryOfOneMaterialMergesIntoOneDrawAndFollowsItsOb
   EXPECT_EQ(renderer().stats().triangles, 17 * 12);
 }
 
+TEST_F(RendererTest, RenderersMadeStaticOrMovingAndObjectsHiddenOrShownLaterAreDrawnAsTheyAreNow) {
+  AddCamera({0, 0, -30});
+  auto material = std::make_shared<host::Material>();
+  host::SceneObject& group = Object("Group");
+  std::vector<host::MeshRenderer*> parts;
+  for (int i = 0; i < 3; ++i) {
+    host::MeshRenderer& r = AddBox({static_cast<float>(i) + 1, 0, 0}, Colour{});
+    r.material = material;
+    r.object().SetParent(&group);
+    parts.push_back(&r);
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int drawCalls, staticBatches, triangles;
+  };
+  const Step steps[] = {
+      {"all moving", [] {}, 3, 0, 3 * 12},
+      {"two made static", [&] { parts[0]->SetStatic(true), parts[1]->SetStatic(true); }, 2, 1,
+       3 * 12},
+      {"one made moving again", [&] { parts[1]->SetStatic(false); }, 3, 1, 3 * 12},
+      {"all hidden with their parent", [&] { group.SetActiveFlag(false); }, 0, 0, 0},
+      {"shown again", [&] { group.SetActiveFlag(true); }, 3, 1, 3 * 12},
+      {"a moving one hidden on its own", [&] { parts[2]->object().SetActiveFlag(false); }, 2, 1,
+       2 * 12},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frames(1);
+    EXPECT_EQ(renderer().stats().drawCalls, step.drawCalls) << step.what;
+    EXPECT_EQ(renderer().stats().staticBatches, step.staticBatches) << step.what;
+    EXPECT_EQ(renderer().stats().triangles, step.triangles) << step.what;
+  }
+}
+
 TEST_F(RendererTest, StaticGeometryFarApartStaysInSeparateCullableCells) {
   AddCamera({0, 0, -5});
   auto material = std::make_shared<host::Material>();
   for (float x : {0.0f, 2000.0f, -2000.0f}) {
     host::MeshRenderer& r = AddBox({x, 0, 0}, Colour{});
     r.material = material;
-    r.isStatic = true;
+    r.SetStatic(true);
   }
   Frames(1);
   EXPECT_EQ(renderer().stats().staticBatches, 3);
@@ -186,6 +224,25 @@ TEST_F(WheelFollowTest, AVisibleWheelTakesItsColliderPoseBeforeEachFrameIsDrawn)
   engine->Destroy(axle);
   Frames(1);  // a follower whose wheel is gone stays where it was
   EXPECT_NEAR(host::Distance(tyre.position(), {10.8f, 0.3f, 1.3f}), 0, 1e-4);
+}
+
+TEST_F(WheelFollowTest, AHiddenWheelStaysWhereItWasAndFollowsAgainOnceShown) {
+  host::SceneObject& car = Object("Car");
+  car.Add<host::RigidBody>();
+  host::SceneObject& axle = Object("Wheel", &car);
+  auto& collider = axle.Add<host::WheelCollider>();
+  host::SceneObject& tyre = Object("Tyre", &car);
+  tyre.Add<host::WheelPoseFollower>().wheel = collider;
+  axle.SetLocalPosition({1, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {1, 0, 0}), 0, 1e-4);
+  tyre.SetActiveFlag(false);
+  axle.SetLocalPosition({2, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {1, 0, 0}), 0, 1e-4);
+  tyre.SetActiveFlag(true);
+  Frames(1);
+  EXPECT_NEAR(host::Distance(tyre.position(), {2, 0, 0}), 0, 1e-4);
 }
 
 }  // namespace

@@ -566,7 +566,7 @@ void GlDrawer::DrawShadows(const RenderView& view) {
   glUniformMatrix4fv(shadow_view_proj_, 1, GL_FALSE, view.shadowViewProjection.m);
   for (const DrawItem& item : view.shadowCasters) {
     GpuMesh& g = MeshFor(*item.mesh);
-    glUniformMatrix4fv(shadow_model_, 1, GL_FALSE, item.model.m);
+    glUniformMatrix4fv(shadow_model_, 1, GL_FALSE, item.placement->model.m);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     Drawn(g.count / 3);
@@ -702,8 +702,8 @@ void GlDrawer::Draw(const RenderView& view) {
     }
     if (program == nullptr) continue;
     GpuMesh& g = MeshFor(*item.mesh);
-    glUniformMatrix4fv(program->u.model, 1, GL_FALSE, item.model.m);
-    glUniformMatrix3fv(program->u.normal, 1, GL_FALSE, item.normalMatrix);
+    glUniformMatrix4fv(program->u.model, 1, GL_FALSE, item.placement->model.m);
+    glUniformMatrix3fv(program->u.normal, 1, GL_FALSE, item.placement->normalMatrix);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     Drawn(g.count / 3);

@@ -20,16 +20,20 @@ class RigidBody;
 
 // What the physics world keeps on an object, so that a physics backend can follow the changes
 // of poses, colliders and bodies instead of looking at every collider each step.
+// The counts first: every move of the object reads them (SceneObject keeps them on its first
+// cache line).
 struct ObjectPhysics {
-  std::vector<Collider*> colliders;  // on this object, in the order they joined
-  std::vector<RigidBody*> bodies;
   int inSubtree = 0;    // colliders and bodies on this object and all its descendants
   uint8_t changes = 0;  // PhysicsChange bits the backend has not taken yet
+  std::vector<Collider*> colliders;  // on this object, in the order they joined
+  std::vector<RigidBody*> bodies;
 };
 
 // An object of the current scene: name, tag, layer, its own active flag, a parent and ordered
 // children, a transform and its components.
-class SceneObject {
+// Objects start on a cache line of their own, which holds what walks over many objects read:
+// the parent, the local pose, the layer, the active flags and the physics counts.
+class alignas(64) SceneObject {
  public:
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
@@ -140,21 +144,21 @@ class SceneObject {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive, bool first_only) const;
 
-  Engine* engine_;
-  Handle handle_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  SceneObject* parent_ = nullptr;
+  Vec3 local_position_;
+  Quat local_rotation_;
+  Vec3 local_scale_ = Vec3::One();
   int layer_ = 0;
   bool active_flag_ = true;
   bool active_in_scene_ = false;
   bool destroyed_ = false;
-  SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  Vec3 local_position_;
-  Quat local_rotation_;
-  Vec3 local_scale_ = Vec3::One();
+  ObjectPhysics physics_;  // its counts end the first line
+  Engine* engine_;
+  Handle handle_;
   std::vector<std::unique_ptr<Component>> components_;
-  ObjectPhysics physics_;
+  std::vector<SceneObject*> children_;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 // Type name as the log shows it, without namespaces.

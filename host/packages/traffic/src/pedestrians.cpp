@@ -84,6 +84,7 @@ Pedestrian* PedestrianSystem::Place(int kind, int path, float along) {
   Leg leg = LegOf(*walks, path, false);
   p.ground_ = leg.a + (leg.b - leg.a) * (leg.length > 0 ? p.along_ / leg.length : 0);
   walkers_.emplace_back(p);
+  grounds_.push_back(p.ground_);
   Pose(p);
   return &p;
 }
@@ -91,13 +92,12 @@ Pedestrian* PedestrianSystem::Place(int kind, int path, float along) {
 float PedestrianSystem::NearestInCorridor(Vec3 origin, Vec3 direction, float half_width,
                                           float reach) const {
   float nearest = reach;
-  for (const Ref<Pedestrian>& ref : walkers_) {
-    const Pedestrian* p = ref.get();
-    if (p == nullptr) continue;
-    const Vec3 rel = Flat(p->ground_ - origin);
+  for (size_t i = 0; i < grounds_.size(); ++i) {
+    const Vec3 rel = Flat(grounds_[i] - origin);
     const float along = Dot(rel, direction);
     if (along < -1 || along > nearest) continue;
-    if (Length(rel - direction * along) < half_width) nearest = std::max(0.0f, along);
+    if (Length(rel - direction * along) < half_width && walkers_[i].get() != nullptr)
+      nearest = std::max(0.0f, along);
   }
   return nearest;
 }
@@ -275,7 +275,11 @@ void PedestrianSystem::onFrame() {
   walkers_.erase(std::remove_if(walkers_.begin(), walkers_.end(),
                                 [](const Ref<Pedestrian>& w) { return w.get() == nullptr; }),
                  walkers_.end());
-  for (const Ref<Pedestrian>& ref : walkers_) Walk(*ref.get(), dt);
+  grounds_.clear();
+  for (const Ref<Pedestrian>& ref : walkers_) {
+    Walk(*ref.get(), dt);
+    grounds_.push_back(ref->ground_);
+  }
 }
 
 }  // namespace host::traffic

@@ -20,13 +20,19 @@ struct InterfaceDrawList;
 // Texels along each side of the sun's shadow picture.
 inline constexpr int kShadowMapSize = 1024;
 
-// One thing to draw: a mesh with a material at a pose.
+// Where a mesh is drawn: local to world for its points and its normals.
+struct Placement {
+  Mat4 model;
+  float normalMatrix[9];  // column-major 3 x 3: local normals to world
+};
+
+// One thing to draw: a mesh with a material at a placement (which the renderer keeps for the
+// frame, shared by the view and the shadows: an item stays small to sort).
 struct DrawItem {
   const MeshPtr* mesh;
   const MaterialPtr* material;
-  Mat4 model;
-  float normalMatrix[9];  // column-major 3 x 3: local normals to world
-  float distance;         // from the eye to the middle of its bounds
+  const Placement* placement;
+  float distance;  // from the eye to the middle of its bounds
 };
 
 struct PointLightData {

@@ -79,9 +79,11 @@ class Renderer : public Service {
   void Remove(Light& l);
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
-  void StaticChanged() { static_dirty_ = true; }
+  // A renderer made static or moving, or its object shown or hidden: it changes lists.
+  void Relist(MeshRenderer& r);
   void Add(WheelPoseFollower& f);
   void Remove(WheelPoseFollower& f);
+  void Relist(WheelPoseFollower& f);
   void Add(ParticleEmitter& e);
   void Remove(ParticleEmitter& e);
   void Add(TyreMarks& t);
@@ -111,8 +113,19 @@ class Renderer : public Service {
   RenderStats stats_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
-  std::vector<MeshRenderer*> renderers_;  // every one; statics are flagged
-  std::vector<WheelPoseFollower*> followers_;
+  // The static renderers, and the moving ones on objects active in the scene: a frame walks
+  // only these, and a moving renderer whose object is hidden costs it nothing.
+  std::vector<MeshRenderer*> statics_;
+  // A moving renderer with what its frames would otherwise fetch from elsewhere in memory: its
+  // object and its mesh's box (kept while the mesh stays the same).
+  struct Moving {
+    MeshRenderer* renderer;
+    const SceneObject* object;
+    MeshPtr boxed;  // held, so its address cannot come back as another mesh
+    Bounds box;
+  };
+  std::vector<Moving> moving_;
+  std::vector<WheelPoseFollower*> followers_;  // those on objects active in the scene
   std::vector<ParticleEmitter*> emitters_;
   std::vector<TyreMarks*> tyre_marks_;
   std::vector<StrideSwing*> swings_;
@@ -134,8 +147,7 @@ class Renderer : public Service {
   // The moving renderers shown in a view, placed once for the view and the shadows.
   struct Placed {
     const MeshRenderer* renderer;
-    Mat4 model;
-    float normalMatrix[9];
+    Placement placement;
     Bounds bounds;
   };
   std::vector<Placed> placed_;  // scratch

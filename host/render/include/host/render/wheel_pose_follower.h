@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "host/component.h"
 #include "host/handle.h"
 #include "host/wheel_collider.h"
@@ -18,6 +20,12 @@ class WheelPoseFollower : public Component {
  protected:
   void OnAttached() override;
   void OnDetached() override;
+  void OnActiveChanged() override;
+
+ private:
+  friend class Renderer;
+  bool listed_ = false;  // the renderer follows it each frame: its object is active in the scene
+  size_t slot_ = 0;
 };
 
 }  // namespace host

@@ -103,6 +103,9 @@ class PedestrianSystem : public Behaviour {
   void GatherCars();
 
   std::vector<Ref<Pedestrian>> walkers_;
+  // Where each of walkers_ stands, side by side for the cars' look along their way (every car
+  // every step): the walkers' own places as they last walked or were placed.
+  std::vector<Vec3> grounds_;
   std::vector<CarOutline> cars_;
   std::vector<std::vector<int>> paths_at_;  // by point: the paths that touch it
   uint64_t rng_ = 0;
