@@ -34,12 +34,12 @@ void RigidBody::set_centerOfMass(Vec3 offset) {
 
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
-  pending_.any = true;
+  pending_.any = pending_.pushed = true;
 }
 
 void RigidBody::AddTorque(Vec3 torque, PushKind mode) {
   pending_.torque[static_cast<int>(mode)] += torque;
-  pending_.any = true;
+  pending_.any = pending_.pushed = true;
 }
 
 void RigidBody::Sleep() {
@@ -130,6 +130,14 @@ void PhysicsWorld::ForgetChanges(SceneObject& object) {
   if (!changed_.empty() && changed_.back() == object.handle()) changed_.pop_back();
 }
 
+void PhysicsWorld::PlaceSimulated(SceneObject& object, Quat rotation, Vec3 point, Vec3 offset) {
+  const SceneObject* parent = object.parent_;
+  Quat q = rotation.Normalized();
+  object.local_rotation_ = parent ? (parent->rotation().Inverse() * q).Normalized() : q;
+  if (!(offset == Vec3{})) point -= object.rotation() * offset;
+  object.local_position_ = parent ? parent->PointToLocal(point) : point;
+}
+
 void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out, uint8_t bits) {
   const ObjectTable& objects = engine_.objectTable();
   size_t kept = 0;
@@ -178,7 +186,8 @@ void PhysicsWorld::Step(float dt) {
         std::none_of(began.begin(), began.end(), [&](const Began& b) { return b.key == key; }))
       began.push_back({p, key});
   }
-  std::sort(now_.begin(), now_.end());
+  // A backend that gives its pairs in order (Bullet's does) leaves nothing to sort.
+  if (!std::is_sorted(now_.begin(), now_.end())) std::sort(now_.begin(), now_.end());
   now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
   touching_.swap(now_);
 
@@ -240,15 +249,6 @@ void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
     layer_masks_[layer1] |= LayerBit(layer2);
     layer_masks_[layer2] |= LayerBit(layer1);
   }
-}
-
-bool PhysicsWorld::LayerPairIgnored(int layer1, int layer2) const {
-  if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return false;
-  return (layer_masks_[layer1] & LayerBit(layer2)) == 0;
-}
-
-uint32_t PhysicsWorld::LayerContactMask(int layer) const {
-  return LayerBit(layer) ? layer_masks_[layer] : kAllLayers;
 }
 
 }  // namespace host
