@@ -6,6 +6,7 @@
 
 #include "host/engine.h"
 #include "host/scene_object.h"
+#include "host/sorted_lookup.h"
 
 namespace host {
 
@@ -173,6 +174,7 @@ void PhysicsWorld::Step(float dt) {
   now_.clear();
   std::vector<Began> began;
   began.swap(began_);
+  SortedLookup before(touching_);
   for (const ColliderPair& p : scratch_) {
     if (!p.a->takesPart() || !p.b->takesPart()) continue;
     RigidBody* ra = p.a->body();
@@ -182,7 +184,7 @@ void PhysicsWorld::Step(float dt) {
     uint64_t ka = Key(*p.a), kb = Key(*p.b);
     auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
     now_.push_back(key);
-    if (!std::binary_search(touching_.begin(), touching_.end(), key) &&
+    if (!before.Contains(key) &&
         std::none_of(began.begin(), began.end(), [&](const Began& b) { return b.key == key; }))
       began.push_back({p, key});
   }

@@ -13,6 +13,7 @@
 #include "bullet_objects.h"
 #include "host/colliders.h"
 #include "host/scene_object.h"
+#include "host/sorted_lookup.h"
 #include "host/wheel_collider.h"
 #include "wheel_vehicle.h"
 
@@ -713,18 +714,20 @@ struct BulletPhysics::Impl {
       e.scale = scale;
     }
 
-    if (!b.isKinematic) {
-      if (!(b.velocity == e.velocity)) {
+    if (!(b.velocity == e.velocity)) {
+      if (!b.isKinematic) {
         rb.setLinearVelocity(ToBt(b.velocity));
         rb.activate();
       }
-      if (!(b.angularVelocity == e.angularVelocity)) {
+      e.velocity = b.velocity;
+    }
+    if (!(b.angularVelocity == e.angularVelocity)) {
+      if (!b.isKinematic) {
         rb.setAngularVelocity(ToBt(b.angularVelocity));
         rb.activate();
       }
+      e.angularVelocity = b.angularVelocity;
     }
-    e.velocity = b.velocity;
-    e.angularVelocity = b.angularVelocity;
 
     if (!(b.drag == e.drag && b.angularDrag == e.angularDrag)) {
       rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
@@ -879,14 +882,17 @@ struct BulletPhysics::Impl {
           same->distance = std::min(same->distance, btScalar(pt.getDistance()));
       }
     }
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    auto nearer = [](const Found& x, const Found& y) {
       return x.key < y.key || (x.key == y.key && x.distance < y.distance);
-    });
+    };
+    // Bullet keeps its manifolds in the order they were made, which is often the pairs' own.
+    if (!std::is_sorted(found.begin(), found.end(), nearer))
+      std::sort(found.begin(), found.end(), nearer);
     now.clear();
+    SortedLookup before(touching);
     for (size_t i = 0; i < found.size(); ++i) {
       if (i > 0 && found[i].key == found[i - 1].key) continue;  // nearest point comes first
-      if (found[i].distance < 0 ||
-          std::binary_search(touching.begin(), touching.end(), found[i].key)) {
+      if (found[i].distance < 0 || before.Contains(found[i].key)) {
         now.push_back(found[i].key);
         out.push_back({found[i].a, found[i].b});
       }
