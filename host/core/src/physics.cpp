@@ -139,7 +139,7 @@ void PhysicsWorld::PlaceSimulated(SceneObject& object, Quat rotation, Vec3 point
   object.local_position_ = parent ? parent->PointToLocal(point) : point;
 }
 
-void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out, uint8_t bits) {
+void PhysicsWorld::TakeNoted(std::vector<ObjectChange>& out, uint8_t bits) {
   const ObjectTable& objects = engine_.objectTable();
   size_t kept = 0;
   for (Handle h : changed_) {

@@ -493,13 +493,15 @@ struct BulletPhysics::Impl {
     TakeSceneChanges(step);
     // In the scene's order, so Bullet's lists stay the same from run to run.
     // Redoing a collider or a body queues no other collider or body.
-    SortByOrder(dirty_colliders);
-    for (ColliderEntry* e : dirty_colliders) SyncCollider(*e);
-    dirty_colliders.clear();
+    if (!dirty_colliders.empty()) {
+      SortByOrder(dirty_colliders);
+      for (ColliderEntry* e : dirty_colliders) SyncCollider(*e);
+      dirty_colliders.clear();
+    }
     for (BodyEntry* e : dirty_bodies) e->queued = false;
     if (step) {
       for (RigidBody* b : scene->bodies()) SyncBody(BodyOf(*b), true);
-    } else {
+    } else if (!dirty_bodies.empty()) {
       SortByOrder(dirty_bodies);
       for (BodyEntry* e : dirty_bodies) SyncBody(*e, false);
     }

@@ -254,7 +254,9 @@ class PhysicsWorld {
   // The objects noted since the last call, each once with its changes among `bits`, in the
   // order they were first noted; objects removed meanwhile are left out. Changes not among
   // `bits` stay noted for a later call.
-  void TakeChanges(std::vector<ObjectChange>& out, uint8_t bits = kAllChanges);
+  void TakeChanges(std::vector<ObjectChange>& out, uint8_t bits = kAllChanges) {
+    if (!changed_.empty()) TakeNoted(out, bits);
+  }
   // For backends: what was noted on `object` since the last TakeChanges of every change is the
   // backend's own doing (the pose it wrote back after a step) and is not taken.
   void ForgetChanges(SceneObject& object);
@@ -283,6 +285,7 @@ class PhysicsWorld {
   void Remove(Collider& c);
   void Add(RigidBody& b);
   void Remove(RigidBody& b);
+  void TakeNoted(std::vector<ObjectChange>& out, uint8_t bits);
   // Counts a collider or body in or out of its object and every ancestor.
   static void Count(SceneObject& object, int delta);
 
