@@ -274,37 +274,36 @@ void BM_BareCrates(benchmark::State& state) { BareRun(state, true); }
 
 // The same number of steps for both runs of a case, so the end states are comparable. Each
 // run is repeated and the comparison takes the fastest of each side, the one least disturbed
-// by whatever else the machine runs: fifteen short turns a side rather than seven twice as
-// long, as the fastest of more turns varies less from one program run to the next.
-constexpr int kRepetitions = 15;
+// by whatever else the machine runs.
+constexpr int kRepetitions = 7;
 BENCHMARK(BM_HostCars)
     ->Arg(1)
-    ->Iterations(50000)
+    ->Iterations(100000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCars)
     ->Arg(1)
-    ->Iterations(50000)
+    ->Iterations(100000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostCars)
     ->Arg(50)
-    ->Iterations(1500)
+    ->Iterations(3000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCars)
     ->Arg(50)
-    ->Iterations(1500)
+    ->Iterations(3000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostCrates)
     ->Arg(50)
-    ->Iterations(2500)
+    ->Iterations(5000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCrates)
     ->Arg(50)
-    ->Iterations(2500)
+    ->Iterations(5000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
 
