@@ -125,12 +125,6 @@ void PhysicsWorld::NoteChange(SceneObject& object, uint8_t what) {
   object.physics_.changes |= what;
 }
 
-void PhysicsWorld::ForgetChanges(SceneObject& object) {
-  object.physics_.changes = 0;
-  // Noted just now (a backend writing its simulation back): the list need not carry it.
-  if (!changed_.empty() && changed_.back() == object.handle()) changed_.pop_back();
-}
-
 void PhysicsWorld::PlaceSimulated(SceneObject& object, Quat rotation, Vec3 point, Vec3 offset) {
   const SceneObject* parent = object.parent_;
   Quat q = rotation.Normalized();

@@ -257,9 +257,6 @@ class PhysicsWorld {
   void TakeChanges(std::vector<ObjectChange>& out, uint8_t bits = kAllChanges) {
     if (!changed_.empty()) TakeNoted(out, bits);
   }
-  // For backends: what was noted on `object` since the last TakeChanges of every change is the
-  // backend's own doing (the pose it wrote back after a step) and is not taken.
-  void ForgetChanges(SceneObject& object);
   // For backends writing a simulated pose back: turns `object` to the world `rotation`, then
   // puts it where its point `offset` (in its world-scaled axes) is at the world `point`, as
   // SetRotation and then SetPosition would, without noting a change: the backend has this pose
