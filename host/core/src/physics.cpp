@@ -6,6 +6,7 @@
 
 #include "host/engine.h"
 #include "host/scene_object.h"
+#include "host/sorted_lookup.h"
 
 namespace host {
 
@@ -34,12 +35,12 @@ void RigidBody::set_centerOfMass(Vec3 offset) {
 
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
-  pending_.any = true;
+  pending_.any = pending_.pushed = true;
 }
 
 void RigidBody::AddTorque(Vec3 torque, PushKind mode) {
   pending_.torque[static_cast<int>(mode)] += torque;
-  pending_.any = true;
+  pending_.any = pending_.pushed = true;
 }
 
 void RigidBody::Sleep() {
@@ -124,13 +125,15 @@ void PhysicsWorld::NoteChange(SceneObject& object, uint8_t what) {
   object.physics_.changes |= what;
 }
 
-void PhysicsWorld::ForgetChanges(SceneObject& object) {
-  object.physics_.changes = 0;
-  // Noted just now (a backend writing its simulation back): the list need not carry it.
-  if (!changed_.empty() && changed_.back() == object.handle()) changed_.pop_back();
+void PhysicsWorld::PlaceSimulated(SceneObject& object, Quat rotation, Vec3 point, Vec3 offset) {
+  const SceneObject* parent = object.parent_;
+  Quat q = rotation.Normalized();
+  object.local_rotation_ = parent ? (parent->rotation().Inverse() * q).Normalized() : q;
+  if (!(offset == Vec3{})) point -= object.rotation() * offset;
+  object.local_position_ = parent ? parent->PointToLocal(point) : point;
 }
 
-void PhysicsWorld::TakeChanges(std::vector<ObjectChange>& out, uint8_t bits) {
+void PhysicsWorld::TakeNoted(std::vector<ObjectChange>& out, uint8_t bits) {
   const ObjectTable& objects = engine_.objectTable();
   size_t kept = 0;
   for (Handle h : changed_) {
@@ -165,6 +168,7 @@ void PhysicsWorld::Step(float dt) {
   now_.clear();
   std::vector<Began> began;
   began.swap(began_);
+  SortedLookup before(touching_);
   for (const ColliderPair& p : scratch_) {
     if (!p.a->takesPart() || !p.b->takesPart()) continue;
     RigidBody* ra = p.a->body();
@@ -174,11 +178,12 @@ void PhysicsWorld::Step(float dt) {
     uint64_t ka = Key(*p.a), kb = Key(*p.b);
     auto key = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
     now_.push_back(key);
-    if (!std::binary_search(touching_.begin(), touching_.end(), key) &&
+    if (!before.Contains(key) &&
         std::none_of(began.begin(), began.end(), [&](const Began& b) { return b.key == key; }))
       began.push_back({p, key});
   }
-  std::sort(now_.begin(), now_.end());
+  // A backend that gives its pairs in order (Bullet's does) leaves nothing to sort.
+  if (!std::is_sorted(now_.begin(), now_.end())) std::sort(now_.begin(), now_.end());
   now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
   touching_.swap(now_);
 
@@ -240,15 +245,6 @@ void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
     layer_masks_[layer1] |= LayerBit(layer2);
     layer_masks_[layer2] |= LayerBit(layer1);
   }
-}
-
-bool PhysicsWorld::LayerPairIgnored(int layer1, int layer2) const {
-  if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return false;
-  return (layer_masks_[layer1] & LayerBit(layer2)) == 0;
-}
-
-uint32_t PhysicsWorld::LayerContactMask(int layer) const {
-  return LayerBit(layer) ? layer_masks_[layer] : kAllLayers;
 }
 
 }  // namespace host

@@ -164,17 +164,9 @@ void SceneObject::SetLocalScale(Vec3 s) {
   PhysicsMoved(kShapeChanged);
 }
 
-Vec3 SceneObject::position() const {
-  return parent_ ? parent_->PointToWorld(local_position_) : local_position_;
-}
-
 void SceneObject::SetPosition(Vec3 world) {
   local_position_ = parent_ ? parent_->PointToLocal(world) : world;
   PhysicsMoved(kPoseChanged);
-}
-
-Quat SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
 }
 
 void SceneObject::SetRotation(Quat world) {

@@ -13,6 +13,7 @@
 #include "bullet_objects.h"
 #include "host/colliders.h"
 #include "host/scene_object.h"
+#include "host/sorted_lookup.h"
 #include "host/wheel_collider.h"
 #include "wheel_vehicle.h"
 
@@ -237,17 +238,15 @@ struct ColliderEntry {
   uint8_t redo = 0;          // Redo bits; not 0 while it waits in the list of the next sync
 };
 
+// What every step reads and writes of a body comes first, together; what only a change of its
+// colliders needs comes last.
 struct BodyEntry {
   RigidBody* body = nullptr;
-  uint64_t order = 0;  // the scene's order of bodies
-  ObjectInfo info;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
-  std::vector<Collider*> children;      // compound child i
-  std::vector<Child> placed;            // what the compound was built from
-  std::vector<ColliderEntry*> members;  // its children, wheels and triggers, in scene order
-  std::vector<bullet::WheelMount> wheels;
   std::unique_ptr<bullet::WheelVehicle> vehicle;
+  std::vector<bullet::WheelMount> wheels;
+  std::vector<ColliderEntry*> members;  // its children, wheels and triggers, in scene order
   int riders = 0;              // members that are triggers: they follow the body's pose
   bool membersChanged = true;  // a member joined, left or moved on the body
   bool wheelsChanged = true;   // `wheels` differs from what the vehicle has
@@ -257,16 +256,21 @@ struct BodyEntry {
   bool vehicleInWorld = false;
   bool placedOnce = false;
   // What was last exchanged with the scene, to tell a script's change from the simulation's.
-  Vec3 position;
-  Quat rotation;
-  Vec3 velocity, angularVelocity;
-  Vec3 centerOfMass, scale;
-  Vec3 gravity;             // the world's gravity when the body's own was last set
+  bool kinematic = false;
   bool ownGravity = false;  // Bullet pulls the body (not its wheels, not switched off)
   float mass = -1;
   float drag = std::numeric_limits<float>::quiet_NaN();  // none given yet
   float angularDrag = std::numeric_limits<float>::quiet_NaN();
-  bool kinematic = false;
+  Vec3 velocity, angularVelocity;
+  Vec3 gravity;  // the world's gravity when the body's own was last set
+  Vec3 position;
+  Quat rotation;
+  Vec3 centerOfMass, scale;
+
+  uint64_t order = 0;  // the scene's order of bodies
+  ObjectInfo info;
+  std::vector<Collider*> children;  // compound child i
+  std::vector<Child> placed;        // what the compound was built from
 };
 
 ColliderEntry* EntryFor(Collider& c) {
@@ -489,13 +493,15 @@ struct BulletPhysics::Impl {
     TakeSceneChanges(step);
     // In the scene's order, so Bullet's lists stay the same from run to run.
     // Redoing a collider or a body queues no other collider or body.
-    SortByOrder(dirty_colliders);
-    for (ColliderEntry* e : dirty_colliders) SyncCollider(*e);
-    dirty_colliders.clear();
+    if (!dirty_colliders.empty()) {
+      SortByOrder(dirty_colliders);
+      for (ColliderEntry* e : dirty_colliders) SyncCollider(*e);
+      dirty_colliders.clear();
+    }
     for (BodyEntry* e : dirty_bodies) e->queued = false;
     if (step) {
       for (RigidBody* b : scene->bodies()) SyncBody(BodyOf(*b), true);
-    } else {
+    } else if (!dirty_bodies.empty()) {
       SortByOrder(dirty_bodies);
       for (BodyEntry* e : dirty_bodies) SyncBody(*e, false);
     }
@@ -710,18 +716,20 @@ struct BulletPhysics::Impl {
       e.scale = scale;
     }
 
-    if (!b.isKinematic) {
-      if (!(b.velocity == e.velocity)) {
+    if (!(b.velocity == e.velocity)) {
+      if (!b.isKinematic) {
         rb.setLinearVelocity(ToBt(b.velocity));
         rb.activate();
       }
-      if (!(b.angularVelocity == e.angularVelocity)) {
+      e.velocity = b.velocity;
+    }
+    if (!(b.angularVelocity == e.angularVelocity)) {
+      if (!b.isKinematic) {
         rb.setAngularVelocity(ToBt(b.angularVelocity));
         rb.activate();
       }
+      e.angularVelocity = b.angularVelocity;
     }
-    e.velocity = b.velocity;
-    e.angularVelocity = b.angularVelocity;
 
     if (!(b.drag == e.drag && b.angularDrag == e.angularDrag)) {
       rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
@@ -774,12 +782,24 @@ struct BulletPhysics::Impl {
     RigidBody& b = *e.body;
     if (!b.hasPendingMotion()) return;
     RigidBody::PendingMotion p = b.TakePendingMotion();
-    if (!p.any || b.isKinematic) return;
+    if (b.isKinematic) return;
     btRigidBody& rb = *e.rb;
+    // A body only woken up has no pushes to look at.
+    if (p.pushed) Push(rb, p);
+    if (p.sleepRequest < 0) {
+      rb.setLinearVelocity(btVector3(0, 0, 0));
+      rb.setAngularVelocity(btVector3(0, 0, 0));
+      rb.forceActivationState(ISLAND_SLEEPING);
+    } else {
+      rb.activate(true);
+    }
+  }
+
+  static void Push(btRigidBody& rb, const RigidBody::PendingMotion& p) {
     float mass = rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
     const Vec3* f = p.force;
     const Vec3* t = p.torque;
-    // Pushes of nothing change nothing: a body only woken up costs no more than that.
+    // Pushes of nothing change nothing.
     const Vec3 none{};
     if (!(f[0] == none && f[1] == none)) rb.applyCentralForce(ToBt(f[0] + f[1] * mass));
     if (!(f[2] == none && f[3] == none)) rb.applyCentralImpulse(ToBt(f[2] + f[3] * mass));
@@ -791,35 +811,25 @@ struct BulletPhysics::Impl {
     }
     if (!(t[2] == none)) rb.applyTorqueImpulse(ToBt(t[2]));
     if (!(t[3] == none)) rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t[3]));
-    if (p.sleepRequest < 0) {
-      rb.setLinearVelocity(btVector3(0, 0, 0));
-      rb.setAngularVelocity(btVector3(0, 0, 0));
-      rb.forceActivationState(ISLAND_SLEEPING);
-    } else {
-      rb.activate(true);
-    }
   }
 
-  // The simulated poses and velocities back into the scene.
+  // The simulated poses and velocities back into the scene, for the bodies Bullet moved.
   void WriteBack() {
     for (RigidBody* b : scene->bodies()) {
       BodyEntry* entry = EntryFor(*b);
       if (entry == nullptr || !entry->inWorld) continue;
       BodyEntry& e = *entry;
       btRigidBody& rb = *e.rb;
-      const bool moved = !b->isKinematic && rb.isActive();
       b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
-      if (!moved) continue;
+      if (b->isKinematic || !rb.isActive()) continue;
       const btTransform& t = rb.getWorldTransform();
       SceneObject& o = b->object();
-      o.SetRotation(FromBt(t.getRotation()));
-      Vec3 origin = FromBt(t.getOrigin());
-      if (!(e.centerOfMass == Vec3{})) origin -= o.rotation() * Scale(e.scale, e.centerOfMass);
-      o.SetPosition(origin);
+      const Vec3 offset = e.centerOfMass == Vec3{} ? Vec3{} : Scale(e.scale, e.centerOfMass);
+      scene->PlaceSimulated(o, FromBt(t.getRotation()), FromBt(t.getOrigin()), offset);
       e.position = o.position();
       e.rotation = o.rotation();
       // Bullet has the pose already; only what rides along needs telling (see MarkMoved).
-      if (CarriesOnlyItsOwn(o, e)) scene->ForgetChanges(o);
+      if (!CarriesOnlyItsOwn(o, e)) scene->NoteChange(o, kPoseChanged);
       b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
       b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
     }
@@ -874,14 +884,17 @@ struct BulletPhysics::Impl {
           same->distance = std::min(same->distance, btScalar(pt.getDistance()));
       }
     }
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    auto nearer = [](const Found& x, const Found& y) {
       return x.key < y.key || (x.key == y.key && x.distance < y.distance);
-    });
+    };
+    // Bullet keeps its manifolds in the order they were made, which is often the pairs' own.
+    if (!std::is_sorted(found.begin(), found.end(), nearer))
+      std::sort(found.begin(), found.end(), nearer);
     now.clear();
+    SortedLookup before(touching);
     for (size_t i = 0; i < found.size(); ++i) {
       if (i > 0 && found[i].key == found[i - 1].key) continue;  // nearest point comes first
-      if (found[i].distance < 0 ||
-          std::binary_search(touching.begin(), touching.end(), found[i].key)) {
+      if (found[i].distance < 0 || before.Contains(found[i].key)) {
         now.push_back(found[i].key);
         out.push_back({found[i].a, found[i].b});
       }

@@ -88,10 +88,11 @@ class RigidBody : public Component {
 
   // For physics backends: the forces and requests gathered since the last step, taken once.
   struct PendingMotion {
+    int sleepRequest = 0;  // -1 sleep, +1 wake up, 0 nothing asked
+    bool any = false;      // anything at all
+    bool pushed = false;   // a force or torque was added (it may still add up to nothing)
     Vec3 force[4];         // by PushKind
     Vec3 torque[4];        // by PushKind
-    int sleepRequest = 0;  // -1 sleep, +1 wake up, 0 nothing asked
-    bool any = false;
   };
   PendingMotion TakePendingMotion();
   bool hasPendingMotion() const { return pending_.any; }
@@ -104,10 +105,12 @@ class RigidBody : public Component {
   void OnActiveChanged() override;
 
  private:
+  // What a step reads of every body sits together, next to the public fields: the pushes'
+  // vectors come last.
   PhysicsSlot slot_;
-  PendingMotion pending_;
   Vec3 center_of_mass_;
   bool sleeping_ = false;
+  PendingMotion pending_;
 };
 
 // A volume that touches others. A trigger reports entries and pushes nothing. What the setters
@@ -251,17 +254,26 @@ class PhysicsWorld {
   // The objects noted since the last call, each once with its changes among `bits`, in the
   // order they were first noted; objects removed meanwhile are left out. Changes not among
   // `bits` stay noted for a later call.
-  void TakeChanges(std::vector<ObjectChange>& out, uint8_t bits = kAllChanges);
-  // For backends: what was noted on `object` since the last TakeChanges of every change is the
-  // backend's own doing (the pose it wrote back after a step) and is not taken.
-  void ForgetChanges(SceneObject& object);
+  void TakeChanges(std::vector<ObjectChange>& out, uint8_t bits = kAllChanges) {
+    if (!changed_.empty()) TakeNoted(out, bits);
+  }
+  // For backends writing a simulated pose back: turns `object` to the world `rotation`, then
+  // puts it where its point `offset` (in its world-scaled axes) is at the world `point`, as
+  // SetRotation and then SetPosition would, without noting a change: the backend has this pose
+  // already. What rides along below the object still needs a NoteChange.
+  void PlaceSimulated(SceneObject& object, Quat rotation, Vec3 point, Vec3 offset);
 
   // Layers that ignore each other neither touch nor push (and wheels do not stand on them).
   // Every pair of layers collides until told otherwise.
   void IgnoreLayerPair(int layer1, int layer2, bool ignore = true);
-  bool LayerPairIgnored(int layer1, int layer2) const;
+  bool LayerPairIgnored(int layer1, int layer2) const {
+    if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return false;
+    return (layer_masks_[layer1] & LayerBit(layer2)) == 0;
+  }
   // The mask of the layers that `layer` collides with.
-  uint32_t LayerContactMask(int layer) const;
+  uint32_t LayerContactMask(int layer) const {
+    return LayerBit(layer) ? layer_masks_[layer] : kAllLayers;
+  }
 
  private:
   friend class Collider;
@@ -270,6 +282,7 @@ class PhysicsWorld {
   void Remove(Collider& c);
   void Add(RigidBody& b);
   void Remove(RigidBody& b);
+  void TakeNoted(std::vector<ObjectChange>& out, uint8_t bits);
   // Counts a collider or body in or out of its object and every ancestor.
   static void Count(SceneObject& object, int delta);
 

@@ -86,9 +86,12 @@ class alignas(64) SceneObject {
   Vec3 localScale() const { return local_scale_; }
   void SetLocalScale(Vec3 s);
 
-  Vec3 position() const;
+  // A root object's (a car's, a crate's) world pose is its own, read without a call.
+  Vec3 position() const {
+    return parent_ ? parent_->PointToWorld(local_position_) : local_position_;
+  }
   void SetPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
