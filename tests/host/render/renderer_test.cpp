@@ -206,15 +206,20 @@ TEST(QualitySettingsTest, ALevelBringsItsFourSettingsWhichCanThenChangeAlone) {
 
 namespace {
 
-class WheelFollowTest : public test::RenderTest {};
+// A car whose tyre follows the pose of its wheel collider on the axle.
+class WheelFollowTest : public test::RenderTest {
+ protected:
+  WheelFollowTest() {
+    car.Add<host::RigidBody>();
+    tyre.Add<host::WheelPoseFollower>().wheel = axle.Add<host::WheelCollider>();
+  }
+
+  host::SceneObject& car = Object("Car");
+  host::SceneObject& axle = Object("Wheel", &car);
+  host::SceneObject& tyre = Object("Tyre", &car);
+};
 
 TEST_F(WheelFollowTest, AVisibleWheelTakesItsColliderPoseBeforeEachFrameIsDrawn) {
-  host::SceneObject& car = Object("Car");
-  car.Add<host::RigidBody>();
-  host::SceneObject& axle = Object("Wheel", &car);
-  auto& collider = axle.Add<host::WheelCollider>();
-  host::SceneObject& tyre = Object("Tyre", &car);
-  tyre.Add<host::WheelPoseFollower>().wheel = collider;
   car.SetPosition({10, 0, 0});
   axle.SetLocalPosition({0.8f, 0.3f, 1.3f});
   axle.SetLocalEulerAngles({0, 20, 0});
@@ -227,12 +232,6 @@ TEST_F(WheelFollowTest, AVisibleWheelTakesItsColliderPoseBeforeEachFrameIsDrawn)
 }
 
 TEST_F(WheelFollowTest, AHiddenWheelStaysWhereItWasAndFollowsAgainOnceShown) {
-  host::SceneObject& car = Object("Car");
-  car.Add<host::RigidBody>();
-  host::SceneObject& axle = Object("Wheel", &car);
-  auto& collider = axle.Add<host::WheelCollider>();
-  host::SceneObject& tyre = Object("Tyre", &car);
-  tyre.Add<host::WheelPoseFollower>().wheel = collider;
   axle.SetLocalPosition({1, 0, 0});
   Frames(1);
   EXPECT_NEAR(host::Distance(tyre.position(), {1, 0, 0}), 0, 1e-4);
