@@ -1,6 +1,7 @@
 #include "wheel_vehicle.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -202,27 +203,73 @@ void WheelVehicle::RemoveWheel(WheelCollider* wheel) {
   std::erase_if(wheels_, [&](const Wheel& w) { return w.mount.wheel == wheel; });
 }
 
-void WheelVehicle::CastRay(btCollisionWorld& world, Wheel& w, const btTransform& frame) {
+void WheelVehicle::CastRays(btCollisionWorld& world, const btTransform& frame) {
+  const btVector3 up = frame.getBasis().getColumn(1);
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (Wheel& w : wheels_) {
+    const WheelCollider& wc = *w.mount.wheel;
+    w.reach = std::max(wc.suspensionDistance, 0.0f) + std::max(wc.radius, 0.0f);
+    w.from = frame * w.mount.mount;
+    w.to = w.from - up * w.reach;
+    lo.setMin(w.from);
+    lo.setMin(w.to);
+    hi.setMax(w.from);
+    hi.setMax(w.to);
+  }
+  // Everything whose box meets the box around the rays, in the broadphase's own order, so the
+  // nearest hit (and which of two equally near ones) is what a ray of its own would find.
+  struct Collect : btBroadphaseAabbCallback {
+    explicit Collect(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+      return true;
+    }
+    std::vector<btBroadphaseProxy*>& out;
+  } collect(nearby_);
+  nearby_.clear();
+  world.getBroadphase()->aabbTest(lo, hi, collect);
+  for (Wheel& w : wheels_) CastRay(w, up);
+}
+
+void WheelVehicle::CastRay(Wheel& w, const btVector3& up) {
   const WheelCollider& wc = *w.mount.wheel;
+  const btVector3 &from = w.from, &to = w.to;
   float suspension = std::max(wc.suspensionDistance, 0.0f);
-  float reach = suspension + std::max(wc.radius, 0.0f);
-  btVector3 up = frame.getBasis().getColumn(1);
-  btVector3 from = frame * w.mount.mount;
-  btVector3 to = from - up * reach;
   WheelCollider::Simulation& sim = w.mount.wheel->simulation();
   sim.grounded = false;
   sim.ground = {};
   w.ground = nullptr;
   w.groundCollider = nullptr;
   sim.travel = suspension;
-  if (reach <= 0 || wc.radius <= 0) return;
+  if (w.reach <= 0 || wc.radius <= 0) return;
   GroundRay ray(from, to, &body_, ground_layers_);
-  world.rayTest(from, to, ray);
+  // The ray against each box as the broadphase tests it: slabs along the ray's direction.
+  btVector3 dir = (to - from).normalized();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int a = 0; a < 3; ++a) {
+    inverse[a] = dir[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[a];
+    signs[a] = inverse[a] < 0;
+  }
+  const btScalar length = dir.dot(to - from);
+  btTransform from_frame = btTransform::getIdentity(), to_frame = from_frame;
+  from_frame.setOrigin(from);
+  to_frame.setOrigin(to);
+  for (btBroadphaseProxy* proxy : nearby_) {
+    if (ray.m_closestHitFraction == 0) break;
+    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+    btScalar enter;
+    if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
+    if (!ray.needsCollision(proxy)) continue;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    btCollisionWorld::rayTestSingle(from_frame, to_frame, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), ray);
+  }
   if (!ray.hasHit() || ray.collider == nullptr) return;
   sim.grounded = true;
   w.point = ray.m_hitPointWorld;
   w.normal = ray.m_hitNormalWorld.length2() > 0 ? ray.m_hitNormalWorld.normalized() : up;
-  w.hitDistance = ray.m_closestHitFraction * reach;
+  w.hitDistance = ray.m_closestHitFraction * w.reach;
   w.ground = ray.m_collisionObject;
   w.groundCollider = ray.collider;
   sim.travel = std::clamp(w.hitDistance - wc.radius, 0.0f, suspension);
@@ -242,7 +289,7 @@ void WheelVehicle::updateAction(btCollisionWorld* world, btScalar dt) {
   if (dynamic && !chassis_.isActive()) return;
 
   const btTransform frame = chassis_.getWorldTransform();
-  for (Wheel& w : wheels_) CastRay(*world, w, frame);
+  CastRays(*world, frame);
   if (!dynamic) return;
 
   const VehicleSubsteps& sub = body_.wheelSubsteps;

@@ -19,7 +19,8 @@ struct WheelMount {
 // The ray-cast wheels of one rigid body, as a Bullet action.
 //
 // Per step, each wheel casts a ray down the body's -y from its mount (skipping triggers, the
-// car itself and layers the car does not collide with). The step is then cut into the body's
+// car itself and layers the car does not collide with); the rays of one body share a single
+// look into the broadphase. The step is then cut into the body's
 // wheel sub-steps; in each, gravity, the suspension and the tyres push the body with impulses,
 // so the tyre forces can hold a parked car against gravity exactly (no creep on a slope):
 //   - suspension: spring x (rest travel - travel) + damper x compression speed, never pulling;
@@ -60,6 +61,9 @@ class WheelVehicle final : public btActionInterface {
  private:
   struct Wheel {
     WheelMount mount;
+    // This step's ray, from the top of the suspension down to the lowest the tyre reaches.
+    btVector3 from, to;
+    float reach = 0;
     // The contact of this step.
     btVector3 point, normal;
     float hitDistance = 0;
@@ -68,13 +72,16 @@ class WheelVehicle final : public btActionInterface {
     Collider* groundCollider = nullptr;
   };
 
-  void CastRay(btCollisionWorld& world, Wheel& w, const btTransform& frame);
+  // The rays of all wheels ask the broadphase once, for what lies around all of them.
+  void CastRays(btCollisionWorld& world, const btTransform& frame);
+  void CastRay(Wheel& w, const btVector3& up);
   float SuspensionLoad(const Wheel& w, const btTransform& frame, float h, int grounded) const;
   void SubStep(Wheel& w, const btTransform& frame, float h);
 
   btRigidBody& chassis_;
   RigidBody& body_;
   std::vector<Wheel> wheels_;
+  std::vector<btBroadphaseProxy*> nearby_;  // what the wheels' rays may meet this step
   uint32_t ground_layers_ = 0xFFFFFFFFu;
   btVector3 gravity_{0, -9.81f, 0};
   bool apply_gravity_ = true;
