@@ -89,17 +89,6 @@ Quat Quat::Normalized() const {
   return {x / len, y / len, z / len, w / len};
 }
 
-Quat Quat::operator*(const Quat& o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = 2.0f * Cross(u, v);
-  return v + w * t + Cross(u, t);
-}
-
 float Angle(const Quat& a, const Quat& b) {
   float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
   return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;

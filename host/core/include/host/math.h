@@ -61,8 +61,16 @@ struct Quat {
   Quat Inverse() const { return {-x, -y, -z, w}; }
   Quat Normalized() const;
 
-  Quat operator*(const Quat& o) const;
-  Vec3 operator*(Vec3 v) const;  // rotates v
+  // Inline: they run for every object, wheel and draw in a frame.
+  Quat operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vec3 operator*(Vec3 v) const {  // rotates v
+    Vec3 u{x, y, z};
+    Vec3 t = 2.0f * Cross(u, v);
+    return v + w * t + Cross(u, t);
+  }
 };
 
 // The angle in degrees between two rotations (0 to 180).
