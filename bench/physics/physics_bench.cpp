@@ -9,15 +9,17 @@
 // a Bullet action. The colliders and bodies of a host scene that is never stepped stand for the
 // settings (the wheels' springs and tyres) and for the ground the wheels look for.
 //
-// Every run takes the same number of steps, so a host run and its bare run end in the same
-// state. After the runs the program prints, per case, the host's time over bare Bullet's and
-// both end speeds, and fails when the end speeds differ by more than 0.1 %.
+// Both sides of a case are built side by side and take turns in batches of steps (see
+// BM_HostAgainstBare); both take the same number of steps, so they end in the same state. After
+// the runs the program prints, per case, the host's time over bare Bullet's and both end
+// speeds, and fails when the end speeds differ by more than 0.1 %.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +27,6 @@
 
 #include "bullet_convert.h"
 #include "bullet_objects.h"
-#include "fastest_runs.h"
 #include "host/engine.h"
 #include "host/wheel_collider.h"
 #include "host_bullet/bullet_physics.h"
@@ -213,133 +214,142 @@ struct BareWorld {
   }
 };
 
-// The mean speed of the bodies at the end of a run, km/h, by case.
-std::map<std::string, double> host_ends, bare_ends;
-
-// "Cars/50": the benchmarks' names without the side.
-std::string CaseName(const benchmark::State& state, bool crates) {
-  return std::string(crates ? "Crates/" : "Cars/") + std::to_string(state.range(0));
-}
-
-Case CaseOf(const benchmark::State& state, bool crates) {
-  Case c;
-  (crates ? c.crates : c.cars) = static_cast<int>(state.range(0));
-  return c;
-}
-
-void HostRun(benchmark::State& state, bool crates) {
-  auto bullet = std::make_unique<host::BulletPhysics>();
-  const host::BulletPhysics& backend = *bullet;
-  auto engine = Scene(CaseOf(state, crates), std::move(bullet));
-  host::PhysicsWorld& physics = engine->physics();
-  // Crates at rest stay awake: sleeping ones would make both worlds free.
-  auto step = [&] {
+// The host's side of a case: its scene on the Bullet backend, stepped as the game steps it.
+struct HostSide {
+  HostSide(const Case& c, bool crates) : crates(crates) {
+    auto bullet = std::make_unique<host::BulletPhysics>();
+    backend = bullet.get();
+    engine = Scene(c, std::move(bullet));
+  }
+  void Step() {
+    host::PhysicsWorld& physics = engine->physics();
+    // Crates at rest stay awake: sleeping ones would make both worlds free.
     if (crates)
       for (host::RigidBody* b : physics.bodies()) b->WakeUp();
     physics.Step(kStep);
-  };
-  for (int i = 0; i < kSettleSteps; ++i) step();
-  for (auto _ : state) step();
-  double kmh = 0;
-  for (host::RigidBody* b : physics.bodies()) kmh += 3.6 * host::Length(b->velocity);
-  kmh /= static_cast<double>(physics.bodies().size());
-  state.counters["kmh"] = kmh;
-  // The host's bookkeeping of the last step: colliders redone (none, nothing but the simulation
-  // moved them) and bodies whose pose it read back.
-  state.counters["redone"] = backend.syncWork().colliders;
-  state.counters["bodies"] = backend.syncWork().bodies;
-  host_ends[CaseName(state, crates)] = kmh;
-}
+  }
+  double Kmh() const {
+    double kmh = 0;
+    const auto& bodies = engine->physics().bodies();
+    for (host::RigidBody* b : bodies) kmh += 3.6 * host::Length(b->velocity);
+    return kmh / static_cast<double>(bodies.size());
+  }
+  bool crates;
+  const host::BulletPhysics* backend = nullptr;
+  std::unique_ptr<host::Engine> engine;
+};
 
-void BareRun(benchmark::State& state, bool crates) {
-  BareWorld bare(CaseOf(state, crates));
-  auto step = [&] {
+// The bare side: the same bodies in Bullet alone.
+struct BareSide {
+  BareSide(const Case& c, bool crates) : crates(crates), bare(c) {}
+  void Step() {
     if (crates)
       for (btRigidBody* b : bare.bodies) b->activate(true);
     bare.world.stepSimulation(kStep, 0);
-  };
-  for (int i = 0; i < kSettleSteps; ++i) step();
-  for (auto _ : state) step();
-  double kmh = 0;
-  for (btRigidBody* b : bare.bodies) kmh += 3.6 * b->getLinearVelocity().length();
-  kmh /= static_cast<double>(bare.bodies.size());
-  state.counters["kmh"] = kmh;
-  bare_ends[CaseName(state, crates)] = kmh;
+  }
+  double Kmh() const {
+    double kmh = 0;
+    for (btRigidBody* b : bare.bodies) kmh += 3.6 * b->getLinearVelocity().length();
+    return kmh / static_cast<double>(bare.bodies.size());
+  }
+  bool crates;
+  BareWorld bare;
+};
+
+// Processor time of this thread, seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-void BM_HostCars(benchmark::State& state) { HostRun(state, false); }
-void BM_BareCars(benchmark::State& state) { BareRun(state, false); }
-void BM_HostCrates(benchmark::State& state) { HostRun(state, true); }
-void BM_BareCrates(benchmark::State& state) { BareRun(state, true); }
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), middle, v.end());
+  return *middle;
+}
 
-// The same number of steps for both runs of a case, so the end states are comparable. Each
-// run is repeated and the comparison takes the fastest of each side, the one least disturbed
-// by whatever else the machine runs.
-constexpr int kRepetitions = 7;
-BENCHMARK(BM_HostCars)
-    ->Arg(1)
-    ->Iterations(100000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCars)
-    ->Arg(1)
-    ->Iterations(100000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HostCars)
-    ->Arg(50)
-    ->Iterations(3000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCars)
-    ->Arg(50)
-    ->Iterations(3000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HostCrates)
-    ->Arg(50)
-    ->Iterations(5000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCrates)
-    ->Arg(50)
-    ->Iterations(5000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMicrosecond);
+// What a case measured: per step, microseconds, and the host's time over bare Bullet's.
+struct Outcome {
+  double hostUs = 0, bareUs = 0, ratio = 0, hostKmh = 0, bareKmh = 0;
+};
+std::map<std::string, Outcome> outcomes;
 
+// One case, both sides built side by side and stepped in turns: each iteration is a batch of
+// `range(2)` host steps and as many bare ones, the side going first changing every batch. A
+// batch pair meets the machine in one state, so the median of the pairs' ratios holds still
+// when the machine's speed drifts or another program cuts in; the medians per step are given
+// beside it. Both sides take the same number of steps, so they end in the same state.
+void BM_HostAgainstBare(benchmark::State& state) {
+  const bool crates = state.range(0) != 0;
+  Case c;
+  (crates ? c.crates : c.cars) = static_cast<int>(state.range(1));
+  const int batch = static_cast<int>(state.range(2));
+  HostSide host_side(c, crates);
+  BareSide bare_side(c, crates);
+  for (int i = 0; i < kSettleSteps; ++i) {
+    host_side.Step();
+    bare_side.Step();
+  }
+  std::vector<double> host_times, bare_times, ratios;
+  auto timed = [batch](auto& side) {
+    const double start = ThreadSeconds();
+    for (int i = 0; i < batch; ++i) side.Step();
+    return ThreadSeconds() - start;
+  };
+  bool host_first = true;
+  for (auto _ : state) {
+    double host_time, bare_time;
+    if (host_first) {
+      host_time = timed(host_side);
+      bare_time = timed(bare_side);
+    } else {
+      bare_time = timed(bare_side);
+      host_time = timed(host_side);
+    }
+    host_first = !host_first;
+    host_times.push_back(host_time);
+    bare_times.push_back(bare_time);
+    if (bare_time > 0) ratios.push_back(host_time / bare_time);
+  }
+  Outcome& out =
+      outcomes[std::string(crates ? "Crates/" : "Cars/") + std::to_string(state.range(1))];
+  out.hostUs = Median(host_times) * 1e6 / batch;
+  out.bareUs = Median(bare_times) * 1e6 / batch;
+  out.ratio = Median(ratios);
+  out.hostKmh = host_side.Kmh();
+  out.bareKmh = bare_side.Kmh();
+  state.counters["host/bare"] = out.ratio;
+  state.counters["kmh"] = out.hostKmh;
+  // The host's bookkeeping of the last step: colliders redone (none, nothing but the simulation
+  // moved them) and bodies whose pose it read back.
+  state.counters["redone"] = host_side.backend->syncWork().colliders;
+  state.counters["bodies"] = host_side.backend->syncWork().bodies;
+}
+
+// Arguments: crates (1) or cars (0), how many, steps per batch. Batches of about a
+// millisecond a side; the steps in all are those the comparison has always taken.
+BENCHMARK(BM_HostAgainstBare)->Args({0, 1, 500})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostAgainstBare)->Args({0, 50, 10})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostAgainstBare)->Args({1, 50, 10})->Iterations(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The repetitions of host and bare runs take turns in a random order, so a change in the
-  // machine's load falls on both sides alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  bench::FastestRuns reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bool same = true;
   std::printf("\n%-10s %12s %12s %10s %12s %12s %10s\n", "case", "host us", "bare us", "host/bare",
               "host km/h", "bare km/h", "speeds");
-  for (const auto& [name, host_end] : host_ends) {
-    auto bare_end = bare_ends.find(name);
-    if (bare_end == bare_ends.end()) continue;
-    auto time_of = [&, &name = name](const char* side) {
-      const double* us = reporter.Of(std::string("BM_") + side + name);
-      return us != nullptr ? *us : 0.0;
-    };
-    const double host_time = time_of("Host"), bare_time = time_of("Bare");
-    const double b = bare_end->second, h = host_end;
-    const double difference = std::abs(h - b) / std::max(std::abs(b), 1e-9);
+  for (const auto& [name, o] : outcomes) {
+    const double difference = std::abs(o.hostKmh - o.bareKmh) / std::max(std::abs(o.bareKmh), 1e-9);
     const bool equal = difference <= 0.001;
     same = same && equal;
-    std::printf("%-10s %12.2f %12.2f %10.3f %12.6g %12.6g %10s\n", name.c_str(), host_time,
-                bare_time, bare_time > 0 ? host_time / bare_time : 0.0, h, b,
-                equal ? "equal" : "DIFFER");
+    std::printf("%-10s %12.2f %12.2f %10.3f %12.6g %12.6g %10s\n", name.c_str(), o.hostUs, o.bareUs,
+                o.ratio, o.hostKmh, o.bareKmh, equal ? "equal" : "DIFFER");
   }
   if (!same) std::printf("the host's runs and the bare runs end at different speeds\n");
   return same ? 0 : 1;
