@@ -164,6 +164,8 @@ Vec3 PointVelocity(const Collider& c) {
 void PhysicsWorld::Step(float dt) {
   scratch_.clear();
   backend_->Step(*this, dt, scratch_);
+  // Nothing touches now and nothing did: no contact began (a car alone on its wheels).
+  if (scratch_.empty() && touching_.empty()) return;
 
   now_.clear();
   std::vector<Began> began;

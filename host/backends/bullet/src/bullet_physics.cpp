@@ -841,6 +841,7 @@ struct BulletPhysics::Impl {
   void GatherContacts(std::vector<ColliderPair>& out) {
     found.clear();
     int manifolds = dispatcher.getNumManifolds();
+    if (manifolds == 0 && touching.empty()) return;  // nothing touches, nor did
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const ObjectInfo* ia = InfoOf(m->getBody0());
