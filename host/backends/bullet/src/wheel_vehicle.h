@@ -20,9 +20,9 @@ struct WheelMount {
 //
 // Per step, each wheel casts a ray down the body's -y from its mount (skipping triggers, the
 // car itself and layers the car does not collide with); the rays of one body share a single
-// look into the broadphase. The step is then cut into the body's
-// wheel sub-steps; in each, gravity, the suspension and the tyres push the body with impulses,
-// so the tyre forces can hold a parked car against gravity exactly (no creep on a slope):
+// look into the broadphase. The step is then cut into the body's wheel sub-steps; in each,
+// gravity, the suspension and the tyres push the body with impulses, so the tyre forces can
+// hold a parked car against gravity exactly (no creep on a slope):
 //   - suspension: spring x (rest travel - travel) + damper x compression speed, never pulling;
 //   - the wheel's own spin: motor torque turns it, brake torque stops it but never past
 //     standstill, the tyre's force at the contact turns it back towards rolling;
