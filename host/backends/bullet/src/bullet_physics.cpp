@@ -280,8 +280,10 @@ BodyEntry* EntryFor(RigidBody& b) { return static_cast<BodyEntry*>(b.physicsSlot
 
 template <class Entry>
 void SortByOrder(std::vector<Entry*>& list) {
-  std::sort(list.begin(), list.end(),
-            [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  auto earlier = [](const Entry* a, const Entry* b) { return a->order < b->order; };
+  // Changes are often noted in the scene's order already (a pass over the bodies).
+  if (!std::is_sorted(list.begin(), list.end(), earlier))
+    std::sort(list.begin(), list.end(), earlier);
 }
 
 }  // namespace
