@@ -32,7 +32,7 @@ constexpr float kLookAheadMin = 9, kLookAheadPerSpeed = 0.7f;
 
 float ForwardSpeed(const host::SceneObject& car) {
   const auto* body = car.Get<host::RigidBody>();
-  return body ? host::Dot(body->velocity, car.forward()) : 0.0f;
+  return body ? host::Dot(body->velocity(), car.forward()) : 0.0f;
 }
 
 Autopilot::Autopilot(host::Engine& engine, std::array<host::SceneObject*, 5> buttons)
@@ -72,7 +72,7 @@ int Autopilot::SteerTowards(const host::SceneObject& car, Vec3 target) const {
   if (host::Dot(to, to) < 1e-4f) return kNone;
   float error = Wrap(HeadingOf(to) - HeadingOf(Flat(car.forward())));
   const auto* body = car.Get<host::RigidBody>();
-  const float turning = body ? body->angularVelocity.y * host::kRadToDeg : 0.0f;
+  const float turning = body ? body->angularVelocity().y * host::kRadToDeg : 0.0f;
   // Backwards, the wheels steer the other way round.
   if (ForwardSpeed(car) < -0.5f) error = -error;
   error -= turning * kAnticipation;

@@ -43,7 +43,7 @@ constexpr int kButtons = 5;
 class BodySpeed : public host::Behaviour {
  public:
   SCENE_REF(host::RigidBody, body);
-  void onFrame() override { GraphOverlay::hallo_speed = host::Length(body->velocity); }
+  void onFrame() override { GraphOverlay::hallo_speed = host::Length(body->velocity()); }
 };
 
 struct Phase {
@@ -85,7 +85,7 @@ class DriveDriver {
     car_ = &engine_.CreateObject("SportsCar (2)");
     car_->SetPosition({0, 0.5f, 0});
     host::RigidBody& body = car_->Add<host::RigidBody>();
-    body.mass = 1200;
+    body.set_mass(1200);
     body.set_centerOfMass({0, -0.2f, 0});
     host::BoxCollider& hull = car_->Add<host::BoxCollider>();
     hull.set_center({0, 0.35f, 0});
@@ -229,7 +229,7 @@ class DriveDriver {
     return 1;
   }
 
-  double BodyKmh() const { return host::Length(car_->Get<host::RigidBody>()->velocity) * 3.6; }
+  double BodyKmh() const { return host::Length(car_->Get<host::RigidBody>()->velocity()) * 3.6; }
 
   void Report() {
     const host::WheelCollider& front = *wheels_[0];

@@ -222,9 +222,9 @@ class FreeModeDriver {
       best = std::min(best, host::Distance(car->position(), Player().position()));
     return best;
   }
-  double Kmh() const { return host::Length(car_->Get<host::RigidBody>()->velocity) * 3.6; }
+  double Kmh() const { return host::Length(car_->Get<host::RigidBody>()->velocity()) * 3.6; }
   double SignedKmh() const {
-    return host::Dot(car_->Get<host::RigidBody>()->velocity, car_->forward()) * 3.6;
+    return host::Dot(car_->Get<host::RigidBody>()->velocity(), car_->forward()) * 3.6;
   }
   void Hold(Key key) { engine_.Get<host::Input>().PressKey(key); }
   void Release(Key key) { engine_.Get<host::Input>().ReleaseKey(key); }

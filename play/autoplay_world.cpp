@@ -145,7 +145,7 @@ class WorldDriver {
       if (!w->grounded()) return false;
     return true;
   }
-  float Speed() const { return host::Length(car_->Get<host::RigidBody>()->velocity); }
+  float Speed() const { return host::Length(car_->Get<host::RigidBody>()->velocity()); }
 
   bool Fail(const std::string& why) {
     engine_.log().Error("autoplay: " + why);

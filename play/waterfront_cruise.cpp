@@ -53,7 +53,7 @@ bool StartWaterfrontCruise(host::Engine& engine) {
     host::SceneObject* car = engine.FindObject(name);  // the active one: the chosen car
     if (car == nullptr) continue;
     // Moved by its pose alone: nothing may push it off the road.
-    if (host::RigidBody* body = car->Get<host::RigidBody>()) body->isKinematic = true;
+    if (host::RigidBody* body = car->Get<host::RigidBody>()) body->set_isKinematic(true);
     // The waterfront course runs along its roads and comes back to its start.
     car->Add<Cruise>().route =
         OpenWorldMap().areas[static_cast<size_t>(MapArea::kWaterfront)].course;

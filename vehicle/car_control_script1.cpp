@@ -75,7 +75,7 @@ void CarControlScript1::Control() {
     WheelRL->brakeTorque = decelerationSpeed;
   }
 
-  const float v = host::Length(rigidbody->velocity);
+  const float v = host::Length(rigidbody->velocity());
   const float t = std::clamp(v / lowestSteerAtSpeed, 0.0f, 1.0f);
   const float lock = lowSpeedSteerAngle + (highSpeedSteerAngle - lowSpeedSteerAngle) * t;
   const float horizontal = input.Axis("Horizontal");

@@ -61,8 +61,8 @@ void CarSwitcher::Respawn() {
     car.SetPosition(best->position());
   }
   if (host::RigidBody* body = car.Get<host::RigidBody>()) {
-    body->velocity = {};
-    body->angularVelocity = {};
+    body->set_velocity({});
+    body->set_angularVelocity({});
   }
 }
 

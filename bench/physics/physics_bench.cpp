@@ -62,7 +62,7 @@ std::unique_ptr<host::Engine> Scene(const Case& c, std::unique_ptr<host::Physics
   for (int i = 0; i < c.cars; ++i) {
     host::SceneObject& car = engine->CreateObject("Car");
     car.SetPosition(Spot(i) + host::Vec3{0, 0.4f, 0});
-    car.Add<host::RigidBody>().mass = kCarMass;
+    car.Add<host::RigidBody>().set_mass(kCarMass);
     host::SceneObject& chassis = engine->CreateObject("Chassis", &car);
     chassis.SetLocalPosition({0, 0.3f, 0});
     chassis.Add<host::BoxCollider>().set_size({1.8f, 0.5f, 4.2f});
@@ -82,8 +82,8 @@ std::unique_ptr<host::Engine> Scene(const Case& c, std::unique_ptr<host::Physics
     host::SceneObject& crate = engine->CreateObject("Crate");
     crate.SetPosition(CrateSpot(i));
     auto& body = crate.Add<host::RigidBody>();
-    body.mass = kCrateMass;
-    body.velocity = kCrateSlide;
+    body.set_mass(kCrateMass);
+    body.set_velocity(kCrateSlide);
     crate.Add<host::BoxCollider>();
   }
   return engine;
@@ -158,17 +158,17 @@ struct BareWorld {
 
   btRigidBody& Body(host::RigidBody& body, btCollisionShape* shape, const void* user) {
     btVector3 inertia;
-    shape->calculateLocalInertia(body.mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, shape, inertia);
+    shape->calculateLocalInertia(body.mass(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, shape, inertia);
     auto rb = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *rb;
     b.setUserPointer(const_cast<void*>(user));
     b.setSleepingThresholds(0.1f, 0.1f);
-    b.setDamping(Damping(body.drag), Damping(body.angularDrag));
+    b.setDamping(Damping(body.drag()), Damping(body.angularDrag()));
     btTransform pose(btQuaternion::getIdentity(), host::bullet::ToBt(body.object().position()));
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
-    b.setLinearVelocity(host::bullet::ToBt(body.velocity));
+    b.setLinearVelocity(host::bullet::ToBt(body.velocity()));
     objects.push_back(std::move(rb));
     bodies.push_back(&b);
     return b;
@@ -231,7 +231,7 @@ struct HostSide {
   double Kmh() const {
     double kmh = 0;
     const auto& bodies = engine->physics().bodies();
-    for (host::RigidBody* b : bodies) kmh += 3.6 * host::Length(b->velocity);
+    for (host::RigidBody* b : bodies) kmh += 3.6 * host::Length(b->velocity());
     return kmh / static_cast<double>(bodies.size());
   }
   bool crates;

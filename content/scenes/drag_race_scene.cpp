@@ -226,8 +226,8 @@ CarControllerPlayer& BuildCar(host::Engine& engine, host::SceneObject& canvas) {
   host::SceneObject& car = engine.CreateObject(kDragCarName);
   car.SetPosition({0, 0, 0});
   auto& body = car.Add<host::RigidBody>();
-  body.isKinematic = true;
-  body.useGravity = false;
+  body.set_isKinematic(true);
+  body.set_useGravity(false);
   auto& box = car.Add<host::BoxCollider>();
   box.set_size({4.4f, 1.3f, 2.0f});  // the car points along +x
   box.set_center({0, 0.65f, 0});

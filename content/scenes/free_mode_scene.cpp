@@ -503,7 +503,7 @@ void BuildCar(Engine& engine, SceneObject& parent, const CarTuning& tuning, bool
   car.SetPosition(tuning.at);
   car.SetEulerAngles({0, tuning.heading, 0});
   host::RigidBody& body = car.Add<host::RigidBody>();
-  body.mass = tuning.mass;
+  body.set_mass(tuning.mass);
   host::BoxCollider& hull = car.Add<host::BoxCollider>();
   hull.set_center({0, 0.12f + tuning.hull.y / 2, 0});
   hull.set_size(tuning.hull);
@@ -567,8 +567,8 @@ host::vehicle::SceneController& BuildPlayer(Engine& engine, const Layout& layout
   player.SetPosition(layout.spawn);
   player.SetEulerAngles({0, layout.spawnHeading, 0});
   host::RigidBody& body = player.Add<host::RigidBody>();
-  body.isKinematic = true;
-  body.mass = 80;
+  body.set_isKinematic(true);
+  body.set_mass(80);
   host::CapsuleCollider& capsule = player.Add<host::CapsuleCollider>();
   capsule.set_radius(0.35f);
   capsule.set_height(1.8f);

@@ -122,7 +122,7 @@ Car BuildCar(Engine& engine, const char* name, const CarTuning& tuning, const Ca
   car.SetPosition(world::kWaterfront.position);
   car.SetEulerAngles(world::kWaterfront.angles);
   auto& body = car.Add<host::RigidBody>();
-  body.mass = tuning.mass;
+  body.set_mass(tuning.mass);
   auto& hull = car.Add<host::BoxCollider>();
   hull.set_size(tuning.hull);
   hull.set_center({0, 0.05f + tuning.hull.y / 2, 0});
@@ -543,7 +543,7 @@ void BuildProps(Engine& engine, SceneObject& world, const WorldMap& map, const S
         const Vec3 size = crate ? Vec3{1.2f, 1.2f, 1.2f} : Vec3{0.4f, 0.75f, 0.4f};
         o.SetPosition(p.position + Vec3{0, size.y / 2 + 0.05f, 0});
         o.SetEulerAngles({0, p.heading, 0});
-        o.Add<host::RigidBody>().mass = crate ? 30.0f : 3.0f;
+        o.Add<host::RigidBody>().set_mass(crate ? 30.0f : 3.0f);
         o.Add<host::BoxCollider>().set_size(size);
         o.Add<enable_object>();
         break;

@@ -143,8 +143,8 @@ SceneObject& TrafficCarTemplate(host::Engine& engine, SceneObject& parent, const
   car.set_layer(host::kCarLayer);
   car.set_tag("Traffic");
   auto& body = car.Add<host::RigidBody>();
-  body.mass = kind.mass;
-  body.angularDrag = 0.1f;
+  body.set_mass(kind.mass);
+  body.set_angularDrag(0.1f);
   auto& hull = car.Add<host::BoxCollider>();
   const float height = shape.bodyHeight + (shape.truckBed ? 0.2f : shape.cabinHeight * 0.7f);
   hull.set_size({shape.width * 0.96f, height, shape.length * 0.97f});

@@ -397,7 +397,7 @@ void SceneMix::MixTyres(Tyres& t, float dt) {
   float slip = 0;
   const host::RigidBody* body = car->Get<host::RigidBody>();
   // Standing or creeping, the slip figures mean nothing.
-  if (body != nullptr && Length(body->velocity) > 2.5f) {
+  if (body != nullptr && Length(body->velocity()) > 2.5f) {
     for (const host::Ref<host::WheelCollider>& w : t.wheels) {
       host::WheelHit hit;
       if (host::WheelCollider* wheel = w.get(); wheel && wheel->GroundHit(hit))

@@ -32,8 +32,8 @@ class DragCarTest : public HostTest {
   void Build() {
     host::SceneObject& c = Object("DragCar");
     auto& body = c.Add<host::RigidBody>();
-    body.isKinematic = true;
-    body.useGravity = false;
+    body.set_isKinematic(true);
+    body.set_useGravity(false);
     c.Add<host::BoxCollider>().set_size({4, 1, 2});
     info = &c.Add<CarInfo>();
     info->MaxSpeed = 250;

@@ -102,8 +102,8 @@ TEST_F(CarSwitcherTest, TheRespawnKeyPutsTheCarOnTheNearestPointStandingOnTheGro
   Point("second", {0, 10, -20});
   host::SceneObject& car = *cars[0];
   car.SetPosition({0, 1, 0});
-  car.Get<host::RigidBody>()->velocity = {5, 0, 1};
-  car.Get<host::RigidBody>()->angularVelocity = {0, 2, 0};
+  car.Get<host::RigidBody>()->set_velocity({5, 0, 1});
+  car.Get<host::RigidBody>()->set_angularVelocity({0, 2, 0});
   PressR();
   Frames(1);
   // The box (half height 0.6) falls 10 - 0.6 to the ground; the car stands a wheel radius
@@ -113,8 +113,8 @@ TEST_F(CarSwitcherTest, TheRespawnKeyPutsTheCarOnTheNearestPointStandingOnTheGro
   EXPECT_NEAR(car.position().z, 20, 1e-3f);
   EXPECT_NEAR(car.position().y, 10 - (distance - 0.4f), 1e-2f);
   EXPECT_NEAR(car.eulerAngles().y, 90, 1e-2f);
-  EXPECT_EQ(car.Get<host::RigidBody>()->velocity, Vec3{});
-  EXPECT_EQ(car.Get<host::RigidBody>()->angularVelocity, Vec3{});
+  EXPECT_EQ(car.Get<host::RigidBody>()->velocity(), Vec3{});
+  EXPECT_EQ(car.Get<host::RigidBody>()->angularVelocity(), Vec3{});
   (void)first;
 }
 
@@ -222,7 +222,7 @@ class MeterTest : public test::HostTest {
   MeterTest() {
     car = &Object("car");
     body = &car->Add<host::RigidBody>();
-    body->useGravity = false;
+    body->set_useGravity(false);
     meter = &Object("camera").Add<GraphOverlay>();
     meter->vehicleBody = *body;
   }
@@ -240,7 +240,7 @@ TEST_F(MeterTest, CountsOnlyMotionAlongXOneSamplePerFrame) {
       {{0, 0, 0}, 0, 0}, {{0, 0, 25}, 0, 25}, {{-3, 0, 4}, 3e-4f, 5}, {{3, 0, 4}, 3e-4f, 5}};
   for (const Case& c : cases) {
     const float before = GraphOverlay::gesamt_meter;
-    body->velocity = c.velocity;
+    body->set_velocity(c.velocity);
     Frames(10);
     EXPECT_NEAR(GraphOverlay::gesamt_meter - before, 10 * c.distance_per_frame, 1e-5f);
     EXPECT_NEAR(GraphOverlay::hallo_speed, c.speed, 1e-3f);
@@ -248,13 +248,13 @@ TEST_F(MeterTest, CountsOnlyMotionAlongXOneSamplePerFrame) {
 }
 
 TEST_F(MeterTest, TenThousandFramesAtOneMetrePerSecondMakeOneUnit) {
-  body->velocity = {1, 0, 0};
+  body->set_velocity({1, 0, 0});
   Frames(10000);
   EXPECT_NEAR(GraphOverlay::gesamt_meter, 1, 1e-4f);
 }
 
 TEST_F(MeterTest, APausedFrameDrivesNoDistanceWhateverTheBodyStillHolds) {
-  body->velocity = {20, 0, 0};
+  body->set_velocity({20, 0, 0});
   Frames(1);
   const float before = GraphOverlay::gesamt_meter;
   engine->time().timeScale = 0;

@@ -209,7 +209,7 @@ TEST_F(CarControlTest, SteeringLockFallsWithTheBodySpeed) {
   const struct { float speed, steer; } cases[] = {{0, 10}, {25, 5.5f}, {50, 1}, {80, 1}};
   Hold(host::Key::kD);
   for (const auto& c : cases) {
-    body->velocity = {0, 0, c.speed};
+    body->set_velocity({0, 0, c.speed});
     Step();
     EXPECT_FLOAT_EQ(FL().steerAngle, c.steer) << c.speed << " m/s";
     EXPECT_FLOAT_EQ(FR().steerAngle, c.steer) << c.speed << " m/s";
@@ -217,7 +217,7 @@ TEST_F(CarControlTest, SteeringLockFallsWithTheBodySpeed) {
   }
   Release(host::Key::kD);
   Hold(host::Key::kA);
-  body->velocity = {};
+  body->set_velocity({});
   Step();
   EXPECT_EQ(FL().steerAngle, -10);
 }

@@ -190,7 +190,7 @@ TEST_F(WheelDriveTest, ResetRequestClearsOnlyTheRollOnce) {
   Car({1, -1});
   car->SetPosition({1, 2, 3});
   car->SetEulerAngles({10, 40, 25});
-  body->velocity = {0, 0, 5};
+  body->set_velocity({0, 0, 5});
   LevelReset::level_reset_bool = true;
   Frames(1, 0.01f);  // shorter than a physics step: nothing moves the body
   const host::Vec3 angles = car->eulerAngles();
@@ -198,7 +198,7 @@ TEST_F(WheelDriveTest, ResetRequestClearsOnlyTheRollOnce) {
   EXPECT_NEAR(angles.y, 40, 1e-3f);
   EXPECT_NEAR(angles.z, 0, 1e-3f);
   EXPECT_EQ(car->position(), (host::Vec3{1, 2, 3}));
-  EXPECT_EQ(body->velocity, (host::Vec3{0, 0, 5}));
+  EXPECT_EQ(body->velocity(), (host::Vec3{0, 0, 5}));
   EXPECT_FALSE(LevelReset::level_reset_bool.get());
 }
 

@@ -77,14 +77,14 @@ TEST_F(MapButtonsTest, EachMapPutsTheCarAtItsStartAndClosesOnlyItsOwnPanel) {
   };
   for (const Case& c : cases) {
     SetAll(true);
-    body->velocity = {1, 2, 3};
+    body->set_velocity({1, 2, 3});
     c.go(*k);
     EXPECT_NEAR(host::Distance(car->position(), c.position), 0, 1e-3f) << c.panel;
     const host::Vec3 a = car->eulerAngles();
     EXPECT_NEAR(a.x, c.angles.x, 1e-2f);
     EXPECT_NEAR(a.y, c.angles.y, 1e-2f);
     EXPECT_NEAR(a.z, c.angles.z, 1e-2f);
-    EXPECT_EQ(body->velocity, (host::Vec3{1, 2, 3}));  // not touched
+    EXPECT_EQ(body->velocity(), (host::Vec3{1, 2, 3}));  // not touched
     for (const char* panel : {"back", "back1", "back2", "back3"})
       EXPECT_EQ(Shown(panel), std::string(panel) != c.panel) << c.panel << " " << panel;
     for (const char* hidden :

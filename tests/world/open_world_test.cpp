@@ -171,8 +171,8 @@ TEST_F(OpenWorldTest, EveryCarLandsAtEveryStartAndDrivesAway) {
     for (int m = 0; m < 5; ++m) {
       SCOPED_TRACE(std::to_string(chosen) + " at " + world::kSpawnPoints[m].map);
       // A map button keeps the car's velocity: take it from a car at rest.
-      car->Get<host::RigidBody>()->velocity = {};
-      car->Get<host::RigidBody>()->angularVelocity = {};
+      car->Get<host::RigidBody>()->set_velocity({});
+      car->Get<host::RigidBody>()->set_angularVelocity({});
       (car->Get<car_koordinaten>()->*maps[m])();
       Frames(60);
       for (const host::WheelCollider* w : car->FindAllInSubtree<host::WheelCollider>())
@@ -184,7 +184,7 @@ TEST_F(OpenWorldTest, EveryCarLandsAtEveryStartAndDrivesAway) {
       engine->Get<host::Pointers>().Up(3);
       Frames(1);
       EXPECT_GT(host::Dot(car->position() - landed, car->forward()), 4);
-      EXPECT_GT(host::Dot(car->Get<host::RigidBody>()->velocity, car->forward()), 2);
+      EXPECT_GT(host::Dot(car->Get<host::RigidBody>()->velocity(), car->forward()), 2);
       EXPECT_GT(car->up().y, 0.9f);  // on its wheels
     }
   }

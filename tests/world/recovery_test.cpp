@@ -80,7 +80,7 @@ class ResetTest : public test::HostTest {
     car = &Object("car");
     car->SetPosition({5, 1, -3});
     car->SetEulerAngles({10, 40, 25});
-    car->Add<host::RigidBody>().velocity = {3, 0, 4};
+    car->Add<host::RigidBody>().set_velocity({3, 0, 4});
     Object("wheel", car).Add<host::WheelCollider>();
     auto& drive = car->Add<WheelDrive>();
     drive.car_level_restart = *car;
@@ -104,7 +104,7 @@ TEST_F(ResetTest, TwoClicksInOneFrameLiftByFourAndStraightenTheRollOnce) {
   EXPECT_NEAR(a.y, 40, 1e-3f);
   EXPECT_NEAR(std::remainder(a.z, 360.0f), 0, 1e-3f);
   EXPECT_FALSE(LevelReset::level_reset_bool);
-  EXPECT_EQ(car->Get<host::RigidBody>()->velocity, (host::Vec3{3, 0, 4}));
+  EXPECT_EQ(car->Get<host::RigidBody>()->velocity(), (host::Vec3{3, 0, 4}));
 }
 
 class StartTurnTest : public test::HostTest {};

@@ -17,13 +17,13 @@ float ImpactSound::VolumeOf(float speed) const {
 }
 
 void ImpactSound::onPhysicsStep() {
-  if (const RigidBody* body = object().Get<RigidBody>()) velocity_before_ = body->velocity;
+  if (const RigidBody* body = object().Get<RigidBody>()) velocity_before_ = body->velocity();
 }
 
 void ImpactSound::onCollision(const Contact& contact) {
   float speed = Length(contact.relativeVelocity);
-  if (const RigidBody* body = object().Get<RigidBody>(); body && !body->isKinematic)
-    speed = std::max(speed, Length(body->velocity - velocity_before_));
+  if (const RigidBody* body = object().Get<RigidBody>(); body && !body->isKinematic())
+    speed = std::max(speed, Length(body->velocity() - velocity_before_));
   Sound(VolumeOf(speed));
 }
 

@@ -33,25 +33,33 @@ void RigidBody::set_centerOfMass(Vec3 offset) {
   if (attached()) engine().physics().NoteChange(object(), kSettingsChanged);
 }
 
+void RigidBody::NoteChanged() {
+  if (attached()) engine().physics().NoteChange(object(), kBodyChanged);
+}
+
 void RigidBody::AddForce(Vec3 force, PushKind mode) {
   pending_.force[static_cast<int>(mode)] += force;
+  if (!pending_.any) NoteChanged();
   pending_.any = pending_.pushed = true;
 }
 
 void RigidBody::AddTorque(Vec3 torque, PushKind mode) {
   pending_.torque[static_cast<int>(mode)] += torque;
+  if (!pending_.any) NoteChanged();
   pending_.any = pending_.pushed = true;
 }
 
 void RigidBody::Sleep() {
-  velocity = {};
-  angularVelocity = {};
+  velocity_ = {};
+  angular_velocity_ = {};
   pending_.sleepRequest = -1;
   pending_.any = true;
+  NoteChanged();
 }
 
 void RigidBody::WakeUp() {
   pending_.sleepRequest = 1;
+  if (!pending_.any) NoteChanged();
   pending_.any = true;
 }
 
@@ -156,7 +164,7 @@ uint64_t Key(const Collider& c) {
 
 Vec3 PointVelocity(const Collider& c) {
   const RigidBody* body = c.body();
-  return body ? body->velocity : Vec3{};
+  return body ? body->velocity() : Vec3{};
 }
 
 }  // namespace
@@ -240,6 +248,8 @@ bool PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, CastHi
 
 void PhysicsWorld::IgnoreLayerPair(int layer1, int layer2, bool ignore) {
   if (LayerBit(layer1) == 0 || LayerBit(layer2) == 0) return;
+  // Wheels stand on the layers their body collides with.
+  for (RigidBody* b : bodies_) NoteChange(b->object(), kBodyChanged);
   if (ignore) {
     layer_masks_[layer1] &= ~LayerBit(layer2);
     layer_masks_[layer2] &= ~LayerBit(layer1);

@@ -140,6 +140,12 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
   return false;
 }
 
+void SceneObject::set_layer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (!physics_.bodies.empty()) PhysicsMoved(kBodyChanged);
+}
+
 void SceneObject::PhysicsMoved(uint8_t what) {
   if (physics_.inSubtree > 0) engine_->physics().NoteChange(*this, what);
 }

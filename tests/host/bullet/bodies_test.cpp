@@ -15,7 +15,7 @@ class Bodies : public ::testing::Test {
  protected:
   RigidBody& Body(SceneObject& o, float mass = 1) {
     auto& body = o.Add<RigidBody>();
-    body.mass = mass;
+    body.set_mass(mass);
     return body;
   }
   test::PhysicsTest t{test::Backend::kBullet};
@@ -27,7 +27,7 @@ TEST_F(Bodies, FallAlongMinusYAtTheFixedStep) {
   t.Steps(25);
   // Semi-implicit Euler: the drop after n steps is g dt² n (n + 1) / 2.
   EXPECT_NEAR(o.position().y, 100 - 9.81f * 0.0004f * 325, 1e-3f);
-  EXPECT_NEAR(body.velocity.y, -9.81f * 0.5f, 1e-3f);
+  EXPECT_NEAR(body.velocity().y, -9.81f * 0.5f, 1e-3f);
   EXPECT_NEAR(o.position().x, 0, 1e-6f);
 }
 
@@ -50,10 +50,10 @@ TEST_F(Bodies, SameInputsSameMotion) {
     std::vector<SceneObject*> boxes;
     for (int i = 0; i < 4; ++i) {
       SceneObject& b = run.Box("Crate", {0.1f * i, 0.5f + 1.01f * i, 0}, {1, 1, 1});
-      b.Add<RigidBody>().mass = 5;
+      b.Add<RigidBody>().set_mass(5);
       boxes.push_back(&b);
     }
-    boxes[0]->Get<RigidBody>()->velocity = {3, 0, 1};
+    boxes[0]->Get<RigidBody>()->set_velocity({3, 0, 1});
     run.Seconds(2);
     std::vector<float> out;
     for (SceneObject* b : boxes) {
@@ -69,7 +69,7 @@ TEST_F(Bodies, MovingTheTransformKeepsTheVelocity) {
   SceneObject& o = t.Sphere("Ball", {0, 10, 0}, 0.5f);
   RigidBody& body = Body(o);
   t.Steps(10);
-  Vec3 v = body.velocity;
+  Vec3 v = body.velocity();
   o.SetPosition({5, 50, 0});
   t.Steps(1);
   EXPECT_NEAR(o.position().x, 5, 1e-5f);
@@ -80,12 +80,12 @@ TEST_F(Bodies, TurnAboutTheCentreOfMass) {
   SceneObject& o = t.Box("Car", {3, 2, 1}, {2, 1, 4});
   o.SetEulerAngles({0, 30, 0});
   RigidBody& body = Body(o, 1500);
-  body.useGravity = false;
+  body.set_useGravity(false);
   body.set_centerOfMass({0, -0.4f, 0.5f});
   t.Steps(5);
   EXPECT_NEAR(host::Distance(o.position(), {3, 2, 1}), 0, 1e-4f) << "resting body drifted";
   Vec3 com = o.PointToWorld(body.centerOfMass());
-  body.angularVelocity = {0, 2, 0};
+  body.set_angularVelocity({0, 2, 0});
   t.Steps(20);
   EXPECT_NEAR(host::Distance(o.PointToWorld(body.centerOfMass()), com), 0, 1e-3f);
   EXPECT_GT(host::Distance(o.position(), {3, 2, 1}), 0.3f);
@@ -96,7 +96,7 @@ TEST_F(Bodies, KinematicBodiesFollowTheirTransformAndPush) {
   SceneObject& crate = t.Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
   RigidBody& body = Body(crate, 10);
   SceneObject& pusher = t.Box("Pusher", {-3, 0.6f, 0}, {1, 1, 3});
-  Body(pusher).isKinematic = true;
+  Body(pusher).set_isKinematic(true);
   for (int i = 0; i < 50; ++i) {
     pusher.SetPosition(pusher.position() + Vec3{0.05f, 0, 0});
     t.Steps(1);
@@ -113,7 +113,7 @@ TEST_F(Bodies, SleepAndWakeUp) {
   body.Sleep();
   t.Steps(5);
   EXPECT_TRUE(body.sleeping());
-  EXPECT_EQ(body.velocity, Vec3{});
+  EXPECT_EQ(body.velocity(), Vec3{});
   float y = o.position().y;
   body.WakeUp();
   t.Steps(5);
@@ -131,7 +131,7 @@ TEST_F(Bodies, MeshGroundHoldsSpheresAndCapsules) {
   SceneObject& pill = t.engine->CreateObject("Pill");
   pill.SetPosition({-3, 3, 2});
   pill.Add<host::CapsuleCollider>();  // radius 0.5, 2 long, upright
-  Body(pill).angularDrag = 5;
+  Body(pill).set_angularDrag(5);
   t.Seconds(3);
   EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
   EXPECT_NEAR(pill.position().y, 1.0f, 0.02f);
@@ -197,13 +197,13 @@ TEST_P(Forces, ModesChangeTheVelocity) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     SceneObject& o = t.Sphere("Ball", {0, 10, 0}, 0.5f);
     RigidBody& body = o.Add<RigidBody>();
-    body.mass = 2;
-    body.useGravity = false;
+    body.set_mass(2);
+    body.set_useGravity(false);
     body.AddForce({10, 0, 0}, c.mode);
     t.Steps(1);
-    EXPECT_NEAR(body.velocity.x, c.expected, 1e-4f);
+    EXPECT_NEAR(body.velocity().x, c.expected, 1e-4f);
     t.Steps(1);  // taken once
-    EXPECT_NEAR(body.velocity.x, c.expected, 1e-4f);
+    EXPECT_NEAR(body.velocity().x, c.expected, 1e-4f);
     t.engine->Destroy(o);
   }
 }

@@ -17,7 +17,7 @@ class CarTest : public ::testing::Test {
     car->SetPosition({0, 0.45f, 0});
     car->set_layer(host::kCarLayer);
     body = &car->Add<host::RigidBody>();
-    body->mass = 1500;
+    body->set_mass(1500);
     host::SceneObject& chassis = t.Box("Chassis", {0, 0.75f, 0}, {1.8f, 0.5f, 4.2f}, car);
     chassis.set_layer(host::kCarLayer);
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
@@ -50,7 +50,7 @@ class CarTest : public ::testing::Test {
   }
 
   // Signed speed along the car's forward, km/h.
-  float Kmh() const { return host::Dot(body->velocity, car->forward()) * 3.6f; }
+  float Kmh() const { return host::Dot(body->velocity(), car->forward()) * 3.6f; }
   // Heading about y in degrees, 0 along +z, growing to the right.
   float Heading() const {
     host::Vec3 f = car->forward();

@@ -16,8 +16,8 @@ class Contacts : public ::testing::TestWithParam<test::Backend> {
   host::RigidBody& Mover() {
     host::SceneObject& o = t.Box("Mover", {-3, 1, 0}, {1, 1, 1});
     auto& body = o.Add<host::RigidBody>();
-    body.useGravity = false;
-    body.velocity = {5, 0, 0};
+    body.set_useGravity(false);
+    body.set_velocity({5, 0, 0});
     Log(o);
     return body;
   }
@@ -65,7 +65,7 @@ TEST_P(Contacts, EachNewEntryCounts) {
 
 TEST_P(Contacts, ABodyMovedByItsPositionEntersTriggers) {
   host::SceneObject& car = t.Box("DragCar", {-3, 1, 0}, {1, 1, 1});
-  car.Add<host::RigidBody>().isKinematic = true;
+  car.Add<host::RigidBody>().set_isKinematic(true);
   Log(car);
   Gate(0);
   for (int i = 0; i < 60; ++i) {
@@ -82,7 +82,7 @@ TEST_P(Contacts, InactiveObjectsTakePartInNothing) {
   t.Seconds(0.6f);  // the mover now sits inside the switched-off gate
   EXPECT_TRUE(lines.empty());
   host::RigidBody& body = *t.engine->FindObject("Mover")->Get<host::RigidBody>();
-  body.velocity = {};
+  body.set_velocity({});
   gate.SetActiveFlag(true);
   t.Steps(3);
   EXPECT_EQ(Sorted(), (Lines{"Gate trigger Mover", "Mover trigger Gate"}));

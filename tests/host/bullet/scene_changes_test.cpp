@@ -116,7 +116,7 @@ const ChangeCase kChanges[] = {
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {0, 0, 0});
        auto& body = car.Add<host::RigidBody>();
-       body.useGravity = false;
+       body.set_useGravity(false);
        s.Box(s.Object("Target", {0, 0, 0}, &car));
        return *car.Find("Target");
      },
@@ -131,7 +131,7 @@ const ChangeCase kChanges[] = {
     {"a collider put under a body that stands elsewhere",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {7, 0, 0});
-       car.Add<host::RigidBody>().useGravity = false;
+       car.Add<host::RigidBody>().set_useGravity(false);
        SceneObject& target = s.Object("Target", {0, 0, 0});
        s.Box(target);
        return target;
@@ -187,7 +187,7 @@ const ChangeCase kChanges[] = {
     {"a trigger riding on a body that was moved",
      [](SceneChanges& s) -> SceneObject& {
        SceneObject& car = s.Object("Car", {0, 0, 0});
-       car.Add<host::RigidBody>().useGravity = false;
+       car.Add<host::RigidBody>().set_useGravity(false);
        s.Box(s.Object("Target", {0, 0, 0}, &car)).set_isTrigger(true);
        return car;
      },
@@ -361,7 +361,7 @@ TEST_P(Settings, AreTakenInByTheNextStepAndCostNothingAfterwards) {
   SceneObject& target = s.Object("Target", {0, 0, 0});
   s.Box(target);
   SceneObject& car = s.Object("Car", {10, 0, 0});
-  car.Add<host::RigidBody>().useGravity = false;
+  car.Add<host::RigidBody>().set_useGravity(false);
   s.Box(s.Object("Hull", {0, 0, 0}, &car), {2, 1, 4});
   SceneObject& floor = s.Object("Floor", {0, 0, 0});
   floor.Add<host::MeshCollider>().SetMesh(Square(0), {0, 1, 2, 2, 1, 3});
@@ -458,5 +458,107 @@ TEST(SceneChangesWork, ATriggerRidesOnABodyTheSimulationMoves) {
   EXPECT_EQ(hit.collider->object().name(), "Gate");
   EXPECT_NEAR(hit.point.y, car.position().y + 2.5f, 1e-3f);
 }
+
+}  // namespace
+
+namespace {
+
+// A change to one of two floating bodies ("Ball", "Other") after they settled, and how many
+// bodies the next step looks at; `check` runs after that step.
+struct BodyCase {
+  const char* what;
+  std::function<void(SceneChanges&, host::RigidBody&)> change;
+  int lookedAt;
+  std::function<void(host::RigidBody&)> check;
+};
+
+const BodyCase kBodyCases[] = {
+    {"nothing", [](SceneChanges&, host::RigidBody&) {}, 0, nullptr},
+    {"every setting written with the value it has",
+     [](SceneChanges&, host::RigidBody& b) {
+       b.set_mass(b.mass());
+       b.set_velocity(b.velocity());
+       b.set_angularVelocity(b.angularVelocity());
+       b.set_isKinematic(b.isKinematic());
+       b.set_useGravity(b.useGravity());
+       b.set_drag(b.drag());
+       b.set_angularDrag(b.angularDrag());
+       b.object().set_layer(b.object().layer());
+     },
+     0, nullptr},
+    {"velocity",
+     [](SceneChanges&, host::RigidBody& b) {
+       b.set_velocity({2, 0, 0});
+     },
+     1, [](host::RigidBody& b) { EXPECT_NEAR(b.object().position().x, 0.04f, 1e-4f); }},
+    {"spin",
+     [](SceneChanges&, host::RigidBody& b) {
+       b.set_angularVelocity({0, 1, 0});
+     },
+     1, [](host::RigidBody& b) { EXPECT_GT(b.object().rotation().y, 0.005f); }},
+    {"gravity on", [](SceneChanges&, host::RigidBody& b) { b.set_useGravity(true); }, 1,
+     [](host::RigidBody& b) { EXPECT_LT(b.velocity().y, -0.1f); }},
+    {"kinematic", [](SceneChanges&, host::RigidBody& b) { b.set_isKinematic(true); }, 1, nullptr},
+    {"mass", [](SceneChanges&, host::RigidBody& b) { b.set_mass(5); }, 1, nullptr},
+    {"damping",
+     [](SceneChanges&, host::RigidBody& b) {
+       b.set_drag(1);
+       b.set_angularDrag(1);
+     },
+     1, nullptr},
+    {"a push",
+     [](SceneChanges&, host::RigidBody& b) {
+       b.AddForce({50, 0, 0}, host::PushKind::kImpulse);
+     },
+     1, [](host::RigidBody& b) { EXPECT_NEAR(b.velocity().x, 50, 1e-3f); }},
+    {"woken up", [](SceneChanges&, host::RigidBody& b) { b.WakeUp(); }, 1, nullptr},
+    {"another layer", [](SceneChanges&, host::RigidBody& b) { b.object().set_layer(3); }, 1,
+     nullptr},
+    {"the world's gravity",
+     [](SceneChanges& s, host::RigidBody&) {
+       s.engine->physics().gravity = {0, -5, 0};
+     },
+     2, nullptr},
+    {"layers that ignore each other",
+     [](SceneChanges& s, host::RigidBody&) { s.engine->physics().IgnoreLayerPair(1, 2, true); }, 2,
+     nullptr},
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.what; }
+
+class BodyChanges : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(BodyChanges, AreTakenInByTheNextStepAndNoOtherBodyIsLookedAt) {
+  const BodyCase& c = GetParam();
+  SceneChanges s;
+  host::RigidBody* bodies[2];
+  const char* names[2] = {"Ball", "Other"};
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& o = s.Object(names[i], {0, 0, 10.0f * i});
+    s.Box(o);
+    bodies[i] = &o.Add<host::RigidBody>();
+    bodies[i]->set_useGravity(false);
+  }
+  s.Step();
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().bodiesLookedAt, 0) << "a step without changes";
+
+  c.change(s, *bodies[0]);
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().bodiesLookedAt, c.lookedAt);
+  if (c.check) c.check(*bodies[0]);
+  EXPECT_EQ(bodies[1]->object().position(), (Vec3{0, 0, 10})) << "the other body stays";
+
+  s.Step();
+  EXPECT_EQ(s.backend->syncWork().bodiesLookedAt, 0) << "the step after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bullet, BodyChanges, ::testing::ValuesIn(kBodyCases),
+                         [](const ::testing::TestParamInfo<BodyCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(Wheels, AccelerateBrakeToRestAndReverse) {
 
 TEST_F(Wheels, HandBrakeLocksTheRearWheels) {
   t.Seconds(1);
-  body->velocity = car->forward() * 10;
+  body->set_velocity(car->forward() * 10);
   Controls(0, 50000);
   t.Seconds(0.5f);
   EXPECT_EQ(RL().rpm(), 0);
@@ -51,14 +51,14 @@ TEST_F(Wheels, MotorAndBrakeAtOnce) {
   float with_brake = Kmh();
   EXPECT_GT(with_brake, 3);
   Controls(300, 0);
-  body->velocity = {};
+  body->set_velocity({});
   t.Seconds(2);
   EXPECT_NEAR(Kmh(), with_brake, with_brake * 0.05f);
 }
 
 TEST_F(Wheels, PositiveSteerTurnsRight) {
   t.Seconds(1);
-  body->velocity = car->forward() * 8;
+  body->set_velocity(car->forward() * 8);
   Controls(0, 0, 20);
   t.Seconds(2);
   EXPECT_GT(Heading(), 20);
@@ -74,15 +74,15 @@ TEST_F(Wheels, LowRearStiffnessTurnsTheCarFaster) {
     // Same start for both: rolling at 40 km/h, then steer.
     car->SetPosition({0, 0.4f, 0});
     car->SetRotation(host::Quat::Identity());
-    body->angularVelocity = {};
-    body->velocity = {0, 0, 40 / 3.6f};
+    body->set_angularVelocity({});
+    body->set_velocity({0, 0, 40 / 3.6f});
     Rear(1, 1);
     Controls(0);
     t.Seconds(1);
     Rear(forward, sideways);
     Controls(0, 0, 25);
     t.Seconds(0.6f);
-    return body->angularVelocity.y;
+    return body->angularVelocity().y;
   };
   float grip = run(1, 1);
   float slide = run(0.05f, 0.085f);
@@ -112,15 +112,15 @@ TEST_F(Wheels, SubStepsDoNotChangeTheDrive) {
   auto run = [this](int steps) {
     car->SetPosition({0, 0.4f, 0});
     car->SetRotation(host::Quat::Identity());
-    body->velocity = {};
-    body->angularVelocity = {};
+    body->set_velocity({});
+    body->set_angularVelocity({});
     Controls(0, 50000);
     t.Seconds(1);
     RL().SetSubsteps(100, steps, steps);
     Controls(600);
     t.Seconds(2);
     Run r{Kmh(), 0};
-    body->velocity = car->forward() * 6;
+    body->set_velocity(car->forward() * 6);
     Controls(0);
     t.Seconds(0.5f);  // the wheels spin up to the new speed
     float rolling = Kmh();
@@ -143,7 +143,7 @@ TEST_F(Wheels, RestingCarHoldsStillAndSleeps) {
   float worst = 0;
   for (int i = 0; i < 150; ++i) {
     t.Steps(1);
-    worst = std::max(worst, host::Length(body->velocity));
+    worst = std::max(worst, host::Length(body->velocity()));
   }
   EXPECT_LT(worst, 0.01f) << "braking at standstill shakes";
   EXPECT_LT(host::Distance(car->position(), at), 0.005f);
@@ -166,8 +166,8 @@ TEST_F(Wheels, NoCreepOnASlope) {
     SCOPED_TRACE(c.what);
     car->SetRotation(ground.rotation() * host::Quat::Euler(0, c.heading, 0));
     car->SetPosition(ground.rotation() * Vec3{0, 0.45f, 0});
-    body->velocity = {};
-    body->angularVelocity = {};
+    body->set_velocity({});
+    body->set_angularVelocity({});
     Controls(0, c.brake);
     t.Seconds(1.5f);
     Vec3 at = car->position();
@@ -197,12 +197,12 @@ TEST_F(Wheels, LandingFromAFewMetres) {
   EXPECT_NEAR(car->position().y, 0.395f, 0.02f);
   Vec3 up = car->up();
   EXPECT_GT(up.y, 0.999f) << "lands upright";
-  EXPECT_LT(host::Length(body->velocity), 0.05f);
+  EXPECT_LT(host::Length(body->velocity()), 0.05f);
 }
 
 TEST_F(Wheels, SpinInTheAir) {
   car->SetPosition({0, 20, 0});
-  body->useGravity = false;
+  body->set_useGravity(false);
   t.Steps(1);
   Controls(100);
   t.Seconds(0.5f);
@@ -226,7 +226,7 @@ TEST_F(Wheels, WorldPoseFollowsSuspensionSteerAndSpin) {
   EXPECT_NEAR(p.x, mount.x, 1e-4f);
   EXPECT_NEAR(p.y, 0.35f, 0.005f) << "the wheel centre stands one radius above the ground";
   Controls(0, 0, 30);
-  body->velocity = {0, 0, 1};
+  body->set_velocity({0, 0, 1});
   t.Steps(1);
   FL().WorldPose(p, q);
   Vec3 axle = q * Vec3::Right();  // spin turns about the axle, so it shows the steer alone

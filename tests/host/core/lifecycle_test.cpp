@@ -220,7 +220,7 @@ TEST_F(LifecycleTest, ContactsBeginOncePerOverlapForBothObjects) {
 
 TEST_F(LifecycleTest, KinematicBodiesMoveByTheirVelocity) {
   auto& car = Object("car");
-  car.Add<host::RigidBody>().velocity = {0, 0, 10};
+  car.Add<host::RigidBody>().set_velocity({0, 0, 10});
   Frames(10, 0.02f);
   EXPECT_NEAR(car.position().z, 2.0f, 1e-4f);
 }

@@ -169,8 +169,8 @@ void Populate(host::Engine& engine, host::SceneObject* parent, int depth) {
     box.set_isTrigger(w.Chance(0.3));
     if (w.Chance(0.5)) {
       auto& body = o.Add<host::RigidBody>();
-      body.useGravity = false;
-      body.velocity = {static_cast<float>(w.Pick(5) - 2), 0, static_cast<float>(w.Pick(5) - 2)};
+      body.set_useGravity(false);
+      body.set_velocity({static_cast<float>(w.Pick(5) - 2), 0, static_cast<float>(w.Pick(5) - 2)});
     }
   }
   auto& chaos = o.Add<Chaos>();

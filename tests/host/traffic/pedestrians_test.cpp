@@ -99,10 +99,10 @@ TEST_F(PedestriansTest, ACarThatHitsItKnocksItOverAndItGetsUpAndWalksOn) {
   host::SceneObject& car = engine->CreateObject("Runaway");
   car.set_layer(host::kCarLayer);
   auto& body = car.Add<host::RigidBody>();
-  body.isKinematic = true;
+  body.set_isKinematic(true);
   car.Add<host::BoxCollider>().set_size({1.8f, 1.2f, 4.2f});
   car.SetPosition({0, 0.6f, -20});
-  body.velocity = {0, 0, 10};
+  body.set_velocity({0, 0, 10});
   bool down = false;
   for (int i = 0; i < 150 && !down; ++i) {
     car.SetPosition(car.position() + Vec3{0, 0, 0.2f});

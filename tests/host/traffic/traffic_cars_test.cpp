@@ -141,7 +141,7 @@ TEST_F(TrafficCarsTest, ItGivesWayToThePlayerInTheJunction) {
   player.set_tag("Player");
   player.set_layer(host::kCarLayer);
   player.SetPosition({-1, 1, 1});
-  player.Add<host::RigidBody>().isKinematic = true;
+  player.Add<host::RigidBody>().set_isKinematic(true);
   player.Add<host::BoxCollider>().set_size({1.8f, 1.2f, 4.2f});
   auto& t = Start();
   TrafficCar* car = t.Spawn(0, c.north_in, 200);
@@ -159,8 +159,8 @@ TEST_F(TrafficCarsTest, ItKeepsOutOfTheWayOfThePlayerComingDownItsSideOfTheRoad)
   player.set_tag("Player");
   player.set_layer(host::kCarLayer);
   auto& body = player.Add<host::RigidBody>();
-  body.isKinematic = true;
-  body.velocity = {0, 0, -8};
+  body.set_isKinematic(true);
+  body.set_velocity({0, 0, -8});
   player.Add<host::BoxCollider>().set_size({1.8f, 1.2f, 4.2f});
   // Oncoming, half a car's width over the middle of the traffic's lane.
   player.SetPosition({-1.0f, 0.8f, 160});

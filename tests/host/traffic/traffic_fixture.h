@@ -52,7 +52,7 @@ class TrafficTest : public ::testing::Test {
   host::SceneObject& CarTemplate(host::SceneObject& parent) {
     host::SceneObject& car = engine->CreateObject("Car", &parent);
     car.set_layer(host::kCarLayer);
-    car.Add<host::RigidBody>().mass = 1200;
+    car.Add<host::RigidBody>().set_mass(1200);
     car.Get<host::RigidBody>()->set_centerOfMass({0, 0.4f, 0});
     auto& hull = car.Add<host::BoxCollider>();
     hull.set_size({1.8f, 1.1f, 4.3f});

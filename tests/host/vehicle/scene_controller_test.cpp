@@ -52,7 +52,7 @@ class SceneControllerTest : public test::HostTest {
 
     host::SceneObject& walker = e.CreateObject("Player");
     host::RigidBody& body = walker.Add<host::RigidBody>();
-    body.isKinematic = true;
+    body.set_isKinematic(true);
     host::CapsuleCollider& capsule = walker.Add<host::CapsuleCollider>();
     capsule.set_center({0, 0.9f, 0});
     capsule.set_height(1.8f);
@@ -70,7 +70,7 @@ class SceneControllerTest : public test::HostTest {
   Vehicle& Car(host::Engine& e, Vec3 at) {
     host::SceneObject& car = e.CreateObject("Car " + std::to_string(cars.size()));
     car.SetPosition(at);
-    car.Add<host::RigidBody>().mass = 1000;
+    car.Add<host::RigidBody>().set_mass(1000);
     for (float z : {1.3f, -1.3f}) {
       host::SceneObject& w = e.CreateObject("Wheel", &car);
       w.SetLocalPosition({0.8f, 0, z});
@@ -192,12 +192,12 @@ TEST_F(SceneControllerTest, GettingOutWaitsUntilTheCarIsSlow) {
   Tap(Key::kF);
   Tap(Key::kE);
   host::RigidBody& body = *cars[0]->object().Get<host::RigidBody>();
-  body.velocity = {0, 0, 5};  // 18 km/h
+  body.set_velocity({0, 0, 5});  // 18 km/h
   Tap(Key::kF);
   EXPECT_EQ(controller->vehicle(), cars[0]);
   EXPECT_FALSE(player().activeFlag());
   EXPECT_FALSE(cars[0]->engineRunning()) << "the engine stops so that the parking brake holds";
-  body.velocity = {0, 0, 2.5f};  // 9 km/h
+  body.set_velocity({0, 0, 2.5f});  // 9 km/h
   Frames(1);
   EXPECT_EQ(controller->vehicle(), nullptr) << "the one press gets the driver out once slow";
   EXPECT_TRUE(player().activeInScene());
@@ -206,10 +206,10 @@ TEST_F(SceneControllerTest, GettingOutWaitsUntilTheCarIsSlow) {
 TEST_F(SceneControllerTest, StartingTheEngineAgainCancelsGettingOut) {
   Tap(Key::kF);
   host::RigidBody& body = *cars[0]->object().Get<host::RigidBody>();
-  body.velocity = {0, 0, 5};
+  body.set_velocity({0, 0, 5});
   Tap(Key::kF);
   Tap(Key::kE);
-  body.velocity = {0, 0, 0};
+  body.set_velocity({0, 0, 0});
   Frames(2);
   EXPECT_EQ(controller->vehicle(), cars[0]);
   EXPECT_TRUE(cars[0]->engineRunning());

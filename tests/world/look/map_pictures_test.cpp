@@ -204,7 +204,7 @@ TEST_F(MapPicturesTest, ASlidingCarLeavesSkidMarksAndSmoke) {
   ASSERT_NE(body, nullptr);
   for (int i = 0; i < 40; ++i) {
     // Rolling on and pushed to its right: the tyres slip sideways.
-    body->velocity = car->forward() * 5.0f + car->right() * 6.0f;
+    body->set_velocity(car->forward() * 5.0f + car->right() * 6.0f);
     FramesUndrawn(1);
   }
   EXPECT_GT(renderer().effects.markCount(), 20u);

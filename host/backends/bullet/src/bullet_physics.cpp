@@ -247,11 +247,11 @@ struct BodyEntry {
   std::unique_ptr<bullet::WheelVehicle> vehicle;
   std::vector<bullet::WheelMount> wheels;
   std::vector<ColliderEntry*> members;  // its children, wheels and triggers, in scene order
-  int riders = 0;              // members that are triggers: they follow the body's pose
-  bool membersChanged = true;  // a member joined, left or moved on the body
-  bool wheelsChanged = true;   // `wheels` differs from what the vehicle has
-  bool moved = true;           // its object's pose or scale may differ from what Bullet has
-  bool queued = false;         // waits in the list of the next sync
+  int riders = 0;                       // members that are triggers: they follow the body's pose
+  bool membersChanged = true;           // a member joined, left or moved on the body
+  bool wheelsChanged = true;            // `wheels` differs from what the vehicle has
+  bool moved = true;    // its object's pose or scale may differ from what Bullet has
+  bool queued = false;  // waits in the list of the next sync
   bool inWorld = false;
   bool vehicleInWorld = false;
   bool placedOnce = false;
@@ -280,8 +280,10 @@ BodyEntry* EntryFor(RigidBody& b) { return static_cast<BodyEntry*>(b.physicsSlot
 
 template <class Entry>
 void SortByOrder(std::vector<Entry*>& list) {
-  std::sort(list.begin(), list.end(),
-            [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  auto earlier = [](const Entry* a, const Entry* b) { return a->order < b->order; };
+  // Changes are often noted in the scene's order already (a pass over the bodies).
+  if (!std::is_sorted(list.begin(), list.end(), earlier))
+    std::sort(list.begin(), list.end(), earlier);
 }
 
 }  // namespace
@@ -419,7 +421,8 @@ struct BulletPhysics::Impl {
   // Settings changed by setters wait for the next step, as the scene tells casts they do.
   void TakeSceneChanges(bool step) {
     changes.clear();
-    scene->TakeChanges(changes, step ? kAllChanges : kAllChanges & ~kSettingsChanged);
+    scene->TakeChanges(changes,
+                       step ? kAllChanges : kAllChanges & ~(kSettingsChanged | kBodyChanged));
     for (const PhysicsWorld::ObjectChange& change : changes) {
       SceneObject& o = *change.object;
       if (change.what & kShapeChanged)
@@ -428,6 +431,8 @@ struct BulletPhysics::Impl {
         MarkMoved(o, false);
       if (change.what & kComponentsChanged) MarkOwn(o, kRedoAll);
       if (change.what & kSettingsChanged) MarkSettings(o);
+      if (change.what & kBodyChanged)
+        for (RigidBody* b : o.physics().bodies) QueueBody(BodyOf(*b), false);
     }
   }
 
@@ -483,12 +488,15 @@ struct BulletPhysics::Impl {
 
   // Brings Bullet's objects in line with the scene: shapes, placement, poses moved by scripts,
   // and before a step the settings setters changed and the forces scripts added. Only what
-  // changed is redone; before a step every body also takes its velocities, mass and damping.
+  // changed is redone: a body is looked at when it moved, when one of its setters changed it
+  // or it was pushed, or when the world's gravity or its layers' contacts changed.
   void Sync(bool step) {
     Vec3 g = scene->gravity;
     if (!(g == gravity)) {
       gravity = g;
       world.setGravity(ToBt(g));
+      // Every body's own pull, and its wheels', follow the world's.
+      for (RigidBody* b : scene->bodies()) QueueBody(BodyOf(*b), false);
     }
     TakeSceneChanges(step);
     // In the scene's order, so Bullet's lists stay the same from run to run.
@@ -499,11 +507,9 @@ struct BulletPhysics::Impl {
       dirty_colliders.clear();
     }
     for (BodyEntry* e : dirty_bodies) e->queued = false;
-    if (step) {
-      for (RigidBody* b : scene->bodies()) SyncBody(BodyOf(*b), true);
-    } else if (!dirty_bodies.empty()) {
+    if (!dirty_bodies.empty()) {
       SortByOrder(dirty_bodies);
-      for (BodyEntry* e : dirty_bodies) SyncBody(*e, false);
+      for (BodyEntry* e : dirty_bodies) SyncBody(*e, step);
     }
     dirty_bodies.clear();
     retired.clear();
@@ -620,14 +626,14 @@ struct BulletPhysics::Impl {
   void SetMass(BodyEntry& e) {
     RigidBody& b = *e.body;
     btRigidBody& rb = *e.rb;
-    if (b.isKinematic) {
+    if (b.isKinematic()) {
       rb.setMassProps(0, btVector3(0, 0, 0));  // marks it static; it is kinematic instead
       rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                            ~btCollisionObject::CF_STATIC_OBJECT);
       rb.forceActivationState(DISABLE_DEACTIVATION);
     } else {
       rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-      float mass = std::max(b.mass, 1e-3f);
+      float mass = std::max(b.mass(), 1e-3f);
       btVector3 inertia(0, 0, 0);
       if (!e.placed.empty()) {
         rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -639,8 +645,8 @@ struct BulletPhysics::Impl {
       if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
     }
     rb.updateInertiaTensor();
-    e.mass = b.mass;
-    e.kinematic = b.isKinematic;
+    e.mass = b.mass();
+    e.kinematic = b.isKinematic();
   }
 
   // The compound and the wheels from the body's members, when they changed.
@@ -671,6 +677,7 @@ struct BulletPhysics::Impl {
   }
 
   void SyncBody(BodyEntry& e, bool step) {
+    ++work.bodiesLookedAt;
     RigidBody& b = *e.body;
     SceneObject& o = b.object();
     if (!o.activeInScene()) {
@@ -688,9 +695,9 @@ struct BulletPhysics::Impl {
       e.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
       mass_changed = true;
     }
-    if (b.isKinematic != e.kinematic) RemoveBody(e);  // re-added with its new kind below
+    if (b.isKinematic() != e.kinematic) RemoveBody(e);  // re-added with its new kind below
     // Bullet's pull of a body is its mass times gravity: a new mass needs it set again.
-    const bool new_mass = mass_changed || b.mass != e.mass || b.isKinematic != e.kinematic;
+    const bool new_mass = mass_changed || b.mass() != e.mass || b.isKinematic() != e.kinematic;
     if (new_mass) SetMass(e);
     btRigidBody& rb = *e.rb;
 
@@ -705,7 +712,7 @@ struct BulletPhysics::Impl {
         btTransform t(ToBt(rotation), ToBt(position + rotation * Scale(scale, b.centerOfMass())));
         rb.setWorldTransform(t);
         // A kinematic body's step from here to its new pose gives its velocity for pushing.
-        if (!b.isKinematic || !e.placedOnce) rb.setInterpolationWorldTransform(t);
+        if (!b.isKinematic() || !e.placedOnce) rb.setInterpolationWorldTransform(t);
         rb.activate();
         if (e.inWorld) world.updateSingleAabb(&rb);
         e.placedOnce = true;
@@ -716,29 +723,29 @@ struct BulletPhysics::Impl {
       e.scale = scale;
     }
 
-    if (!(b.velocity == e.velocity)) {
-      if (!b.isKinematic) {
-        rb.setLinearVelocity(ToBt(b.velocity));
+    if (!(b.velocity() == e.velocity)) {
+      if (!b.isKinematic()) {
+        rb.setLinearVelocity(ToBt(b.velocity()));
         rb.activate();
       }
-      e.velocity = b.velocity;
+      e.velocity = b.velocity();
     }
-    if (!(b.angularVelocity == e.angularVelocity)) {
-      if (!b.isKinematic) {
-        rb.setAngularVelocity(ToBt(b.angularVelocity));
+    if (!(b.angularVelocity() == e.angularVelocity)) {
+      if (!b.isKinematic()) {
+        rb.setAngularVelocity(ToBt(b.angularVelocity()));
         rb.activate();
       }
-      e.angularVelocity = b.angularVelocity;
+      e.angularVelocity = b.angularVelocity();
     }
 
-    if (!(b.drag == e.drag && b.angularDrag == e.angularDrag)) {
-      rb.setDamping(Damping(b.drag), Damping(b.angularDrag));
-      e.drag = b.drag;
-      e.angularDrag = b.angularDrag;
+    if (!(b.drag() == e.drag && b.angularDrag() == e.angularDrag)) {
+      rb.setDamping(Damping(b.drag()), Damping(b.angularDrag()));
+      e.drag = b.drag();
+      e.angularDrag = b.angularDrag();
     }
     // A car's wheels apply its gravity together with the suspension.
-    bool wheels_pull = !e.wheels.empty() && !b.isKinematic;
-    const bool own_gravity = !wheels_pull && b.useGravity;
+    bool wheels_pull = !e.wheels.empty() && !b.isKinematic();
+    const bool own_gravity = !wheels_pull && b.useGravity();
     if (new_mass || own_gravity != e.ownGravity || !(gravity == e.gravity)) {
       if (own_gravity) {
         rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -766,7 +773,7 @@ struct BulletPhysics::Impl {
       if (e.wheelsChanged) e.vehicle->SetWheels(e.wheels);
       e.wheelsChanged = false;
       e.vehicle->Configure(scene->LayerContactMask(o.layer()), ToBt(gravity),
-                           wheels_pull && b.useGravity);
+                           wheels_pull && b.useGravity());
       if (!e.vehicleInWorld) {
         world.addAction(e.vehicle.get());
         e.vehicleInWorld = true;
@@ -782,7 +789,7 @@ struct BulletPhysics::Impl {
     RigidBody& b = *e.body;
     if (!b.hasPendingMotion()) return;
     RigidBody::PendingMotion p = b.TakePendingMotion();
-    if (b.isKinematic) return;
+    if (b.isKinematic()) return;
     btRigidBody& rb = *e.rb;
     // A body only woken up has no pushes to look at.
     if (p.pushed) Push(rb, p);
@@ -821,7 +828,7 @@ struct BulletPhysics::Impl {
       BodyEntry& e = *entry;
       btRigidBody& rb = *e.rb;
       b->SetSleeping(rb.getActivationState() == ISLAND_SLEEPING);
-      if (b->isKinematic || !rb.isActive()) continue;
+      if (b->isKinematic() || !rb.isActive()) continue;
       const btTransform& t = rb.getWorldTransform();
       SceneObject& o = b->object();
       const Vec3 offset = e.centerOfMass == Vec3{} ? Vec3{} : Scale(e.scale, e.centerOfMass);
@@ -830,8 +837,9 @@ struct BulletPhysics::Impl {
       e.rotation = o.rotation();
       // Bullet has the pose already; only what rides along needs telling (see MarkMoved).
       if (!CarriesOnlyItsOwn(o, e)) scene->NoteChange(o, kPoseChanged);
-      b->velocity = e.velocity = FromBt(rb.getLinearVelocity());
-      b->angularVelocity = e.angularVelocity = FromBt(rb.getAngularVelocity());
+      e.velocity = FromBt(rb.getLinearVelocity());
+      e.angularVelocity = FromBt(rb.getAngularVelocity());
+      b->SetSimulatedVelocities(e.velocity, e.angularVelocity);
     }
   }
 

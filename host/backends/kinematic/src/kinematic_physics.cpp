@@ -220,14 +220,16 @@ void KinematicPhysics::Step(PhysicsWorld& world, float dt, std::vector<ColliderP
     SceneObject& o = body->object();
     RigidBody::PendingMotion push = body->TakePendingMotion();
     if (!o.activeInScene()) continue;
-    if (push.any && body->mass > 0) {
+    if (push.any && body->mass() > 0) {
       const Vec3* f = push.force;
-      body->velocity += (f[0] / body->mass + f[1]) * dt + f[2] / body->mass + f[3];
+      body->SetSimulatedVelocities(
+          body->velocity() + (f[0] / body->mass() + f[1]) * dt + f[2] / body->mass() + f[3],
+          body->angularVelocity());
     }
-    o.SetPosition(o.position() + body->velocity * dt);
-    float spin = Length(body->angularVelocity);
+    o.SetPosition(o.position() + body->velocity() * dt);
+    float spin = Length(body->angularVelocity());
     if (spin > 0)
-      o.SetRotation(Quat::AngleAxis(spin * dt * kRadToDeg, body->angularVelocity) * o.rotation());
+      o.SetRotation(Quat::AngleAxis(spin * dt * kRadToDeg, body->angularVelocity()) * o.rotation());
   }
 
   // Sweep along x: only shapes whose x ranges overlap are tested.

@@ -32,7 +32,10 @@ enum PhysicsChange : uint8_t {
   // centre, the enabled or trigger flag, a new mesh, a body's centre of mass): its own
   // colliders anew, and a body's members when its centre of mass moved.
   kSettingsChanged = 1u << 3,
-  kAllChanges = kPoseChanged | kShapeChanged | kComponentsChanged | kSettingsChanged,
+  // A body's own setter (velocities, mass, damping, kind, gravity) or push, or a change of its
+  // object's layer: the body is brought in line at the next step, and only then.
+  kBodyChanged = 1u << 4,
+  kAllChanges = kPoseChanged | kShapeChanged | kComponentsChanged | kSettingsChanged | kBodyChanged,
 };
 
 // What the physics world keeps on each body and collider for the backend. A copy of one is a
@@ -59,14 +62,24 @@ enum class PushKind {
 // (teleports) the body.
 class RigidBody : public Component {
  public:
-  float mass = 1;                 // kg
-  Vec3 velocity;                  // units per second, world space
-  Vec3 angularVelocity;           // radians per second, world space
-  bool isKinematic = false;       // moved only by its transform, pushes others
-  bool useGravity = true;         // gravity along -y
-  float drag = 0;                 // linear damping per second
-  float angularDrag = 0.05f;      // angular damping per second
-  VehicleSubsteps wheelSubsteps;  // for the wheel colliders of this body
+  // What these setters change, a simulating backend takes in at the next physics step; a
+  // setter given the value the body has costs nothing, and a backend looks only at the bodies
+  // whose settings changed.
+  float mass() const { return mass_; }  // kg
+  void set_mass(float kg) { Change(mass_, kg); }
+  Vec3 velocity() const { return velocity_; }  // units per second, world space
+  void set_velocity(Vec3 v) { Change(velocity_, v); }
+  Vec3 angularVelocity() const { return angular_velocity_; }  // radians per second, world space
+  void set_angularVelocity(Vec3 w) { Change(angular_velocity_, w); }
+  bool isKinematic() const { return is_kinematic_; }  // moved only by its transform, pushes others
+  void set_isKinematic(bool kinematic) { Change(is_kinematic_, kinematic); }
+  bool useGravity() const { return use_gravity_; }  // gravity along -y
+  void set_useGravity(bool on) { Change(use_gravity_, on); }
+  float drag() const { return drag_; }  // linear damping per second
+  void set_drag(float per_second) { Change(drag_, per_second); }
+  float angularDrag() const { return angular_drag_; }  // angular damping per second
+  void set_angularDrag(float per_second) { Change(angular_drag_, per_second); }
+  VehicleSubsteps wheelSubsteps;  // for the wheel colliders of this body, read every step
 
   // The centre of mass, a local offset from the object's origin: (0, 0, 0) by default; cars
   // set theirs low, e.g. {0, -0.2f, 0}. A change is taken in at the next physics step.
@@ -97,6 +110,11 @@ class RigidBody : public Component {
   PendingMotion TakePendingMotion();
   bool hasPendingMotion() const { return pending_.any; }
   void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
+  // The velocities the simulation gave the body, which the backend has already.
+  void SetSimulatedVelocities(Vec3 v, Vec3 w) {
+    velocity_ = v;
+    angular_velocity_ = w;
+  }
   PhysicsSlot& physicsSlot() { return slot_; }
 
  protected:
@@ -105,8 +123,23 @@ class RigidBody : public Component {
   void OnActiveChanged() override;
 
  private:
-  // What a step reads of every body sits together, next to the public fields: the pushes'
-  // vectors come last.
+  // Tells the physics world that the body's settings or pushes changed.
+  void NoteChanged();
+  template <class T>
+  void Change(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    NoteChanged();
+  }
+
+  // What a step reads of a body sits together: the pushes' vectors come last.
+  float mass_ = 1;
+  Vec3 velocity_;
+  Vec3 angular_velocity_;
+  bool is_kinematic_ = false;
+  bool use_gravity_ = true;
+  float drag_ = 0;
+  float angular_drag_ = 0.05f;
   PhysicsSlot slot_;
   Vec3 center_of_mass_;
   bool sleeping_ = false;

@@ -48,7 +48,9 @@ class alignas(64) SceneObject {
   void set_tag(std::string tag) { tag_ = std::move(tag); }
   // Physics layer, 0 to 31 (see layers.h).
   int layer() const { return layer_; }
-  void set_layer(int layer) { layer_ = layer; }
+  // A body on the object takes the change in at the next physics step (its wheels stand on
+  // the layers it collides with).
+  void set_layer(int layer);
 
   // The object's own flag.
   bool activeFlag() const { return active_flag_; }

@@ -130,7 +130,7 @@ void PedestrianSystem::GatherCars() {
     const auto* box = o.Get<BoxCollider>();
     if (box == nullptr) continue;
     cars_.push_back({o.PointToWorld(box->center()), Normalized(Flat(o.forward())),
-                     box->size() * 0.5f, body->velocity});
+                     box->size() * 0.5f, body->velocity()});
   }
 }
 

@@ -162,8 +162,8 @@ TrafficCar* TrafficSystem::Spawn(int kind, int lane, float along) {
   copy.SetEulerAngles({0, std::atan2(d.x, d.z) * kRadToDeg, 0});
   copy.SetPosition(at + Vec3{0, car.rideHeight + 0.1f, 0});
   if (RigidBody* body = car.body_.get()) {
-    body->velocity = {};
-    body->angularVelocity = {};
+    body->set_velocity({});
+    body->set_angularVelocity({});
     body->wheelSubsteps = car.wheelSubsteps;
   }
   car.path_ = {lane, ChooseNext(lane), -1};
@@ -329,7 +329,7 @@ float TrafficSystem::Cast(TrafficCar& car, Vec3 direction, float reach) {
       hit.normal.y < 0.55f) {
     car.obstacle_ = hit.distance;
     RigidBody* other = hit.collider ? hit.collider->body() : nullptr;
-    car.obstacle_velocity_ = other ? other->velocity : Vec3{};
+    car.obstacle_velocity_ = other ? other->velocity() : Vec3{};
     const SceneObject& owner = other ? other->object() : hit.collider->object();
     car.obstacle_is_player_ = !playerTag.empty() && owner.tag() == playerTag;
   }
@@ -376,7 +376,7 @@ void TrafficSystem::Arbitrate() {
   std::vector<char> player_there(roads->junctions().size(), 0);
   if (const SceneObject* p = player()) {
     const RigidBody* body = p->Get<RigidBody>();
-    const Vec3 v = body ? Flat(body->velocity) : Vec3{};
+    const Vec3 v = body ? Flat(body->velocity()) : Vec3{};
     for (size_t j = 0; j < roads->junctions().size(); ++j) {
       const Junction& junction = roads->junctions()[j];
       const Vec3 to = Flat(junction.centre - p->position());
@@ -460,7 +460,7 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
     const float clear = car.half_.x + (box ? box->size().x / 2 : 1.0f) + 0.6f;
     const RigidBody* moving = p->Get<RigidBody>();
     const float closing =
-        std::max(v, 0.0f) + std::max(0.0f, moving ? -Dot(moving->velocity, forward) : 0.0f);
+        std::max(v, 0.0f) + std::max(0.0f, moving ? -Dot(moving->velocity(), forward) : 0.0f);
     if (at.z > 0 && at.z < std::max(40.0f, closing * 4) && std::abs(at.x) < clear + 1.5f) {
       // Measured from the lane's centre line, where the car means to be.
       const float needed = at.x + car.aside_ + clear;
@@ -492,7 +492,7 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   a = std::clamp(a, -8.0f, car.acceleration);
 
   // Wheels: drive or brake for that acceleration, gravity along the slope included.
-  const float mass = body->mass;
+  const float mass = body->mass();
   const float force = mass * (a + kGravity * forward.y);
   const float r = car.wheel_radius_;
   float motor = 0, brake = 0;
@@ -511,8 +511,8 @@ void TrafficSystem::Drive(TrafficCar& car, float dt) {
   // seconds the physics waits before it lets a body sleep: in a queue that is most of what a
   // standing car costs. Its motor wakes it when it may go.
   car.held_ = holds ? car.held_ + dt : 0;
-  if (car.held_ > kSettleSeconds && !body->sleeping() && Length(body->velocity) < kAtRest &&
-      Length(body->angularVelocity) < kAtRest)
+  if (car.held_ > kSettleSeconds && !body->sleeping() && Length(body->velocity()) < kAtRest &&
+      Length(body->angularVelocity()) < kAtRest)
     body->Sleep();
   // Pure pursuit on the lane's centre line.
   const float look = std::clamp(3.5f + 0.55f * std::max(v, 0.0f), 5.0f, 18.0f);
@@ -563,7 +563,7 @@ void TrafficSystem::onPhysicsStep() {
     const float off = Track(car);
     car.lost_ = off > 5 ? car.lost_ + dt : 0;
     const RigidBody* body = car.body_.get();
-    car.speed_ = body ? Dot(body->velocity, car.object().forward()) : 0;
+    car.speed_ = body ? Dot(body->velocity(), car.object().forward()) : 0;
     on_lane_[static_cast<size_t>(car.path_[0])].push_back({car.along_, &car});
   }
   for (auto& list : on_lane_)

@@ -8,7 +8,7 @@ namespace host::vehicle {
 
 float Vehicle::speedKmh() const {
   const RigidBody* body = object().Get<RigidBody>();
-  return body != nullptr ? Length(body->velocity) * 3.6f : 0.0f;
+  return body != nullptr ? Length(body->velocity()) * 3.6f : 0.0f;
 }
 
 void Vehicle::onCreate() {

@@ -31,12 +31,14 @@ class BulletPhysics final : public PhysicsBackend {
   void OnBodyRemoved(RigidBody& body) override;
   bool FollowsChanges() const override;
 
-  // What the syncs since the last step began redid: colliders placed or posed anew, and bodies
-  // whose pose was read from the scene. A step in which nothing moved but the simulation's own
-  // bodies redoes no collider.
+  // What the syncs since the last step began redid: colliders placed or posed anew, bodies
+  // whose pose was read from the scene, and bodies looked at at all (moved, changed by a setter
+  // or pushed). A step in which nothing moved but the simulation's own bodies redoes no
+  // collider and looks at no body.
   struct SyncWork {
     int colliders = 0;
     int bodies = 0;
+    int bodiesLookedAt = 0;
   };
   SyncWork syncWork() const;
   bool Raycast(PhysicsWorld& world, const CastQuery& query, CastHit& hit) override;
