@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "host/traffic/pedestrians.h"
 #include "host/traffic/traffic.h"
 #include "host/ui.h"
+#include "taking_turns.h"
 #include "traffic/traffic_system_on_off.h"
 
 namespace {
@@ -64,13 +64,6 @@ BENCHMARK(BM_FrameOfOpenWorldWithTraffic)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
 
-// Processor time of this process, seconds.
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // A game of `cars` traffic cars in a child process. Each byte it reads makes it step a batch of
 // frames and answer with their processor time; the pipe's end makes it leave.
 struct GameProcess {
@@ -92,9 +85,9 @@ struct GameProcess {
       char order;
       while (read(orders[0], &order, 1) == 1) {
         if (game) {
-          const double start = ProcessSeconds();
+          const double start = bench::ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
           for (int i = 0; i < batch; ++i) game->engine().Step(1.0f / 60);
-          seconds = ProcessSeconds() - start;
+          seconds = bench::ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
         }
         if (write(answers[1], &seconds, sizeof seconds) != sizeof seconds) break;
       }
@@ -143,12 +136,8 @@ Paired HundredOverForty() {
     forty_frames.push_back(f * 1000 / kBatch);
     hundred_frames.push_back(h * 1000 / kBatch);
   }
-  auto median = [](std::vector<double> v) {
-    auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), middle, v.end());
-    return *middle;
-  };
-  return {median(ratios), median(forty_frames), median(hundred_frames), kPairs};
+  return {bench::Median(ratios), bench::Median(forty_frames), bench::Median(hundred_frames),
+          kPairs};
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +30,7 @@
 #include "host/wheel_collider.h"
 #include "host_bullet/bullet_physics.h"
 #include "host_kinematic/kinematic_physics.h"
+#include "taking_turns.h"
 #include "wheel_vehicle.h"
 
 namespace {
@@ -256,20 +256,6 @@ struct BareSide {
   BareWorld bare;
 };
 
-// Processor time of this thread, seconds.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), middle, v.end());
-  return *middle;
-}
-
 // What a case measured: per step, microseconds, and the host's time over bare Bullet's.
 struct Outcome {
   double hostUs = 0, bareUs = 0, ratio = 0, hostKmh = 0, bareKmh = 0;
@@ -294,9 +280,9 @@ void BM_HostAgainstBare(benchmark::State& state) {
   }
   std::vector<double> host_times, bare_times, ratios;
   auto timed = [batch](auto& side) {
-    const double start = ThreadSeconds();
+    const double start = bench::ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < batch; ++i) side.Step();
-    return ThreadSeconds() - start;
+    return bench::ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
   };
   bool host_first = true;
   for (auto _ : state) {
@@ -315,9 +301,9 @@ void BM_HostAgainstBare(benchmark::State& state) {
   }
   Outcome& out =
       outcomes[std::string(crates ? "Crates/" : "Cars/") + std::to_string(state.range(1))];
-  out.hostUs = Median(host_times) * 1e6 / batch;
-  out.bareUs = Median(bare_times) * 1e6 / batch;
-  out.ratio = Median(ratios);
+  out.hostUs = bench::Median(host_times) * 1e6 / batch;
+  out.bareUs = bench::Median(bare_times) * 1e6 / batch;
+  out.ratio = bench::Median(ratios);
   out.hostKmh = host_side.Kmh();
   out.bareKmh = bare_side.Kmh();
   state.counters["host/bare"] = out.ratio;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "host/engine.h"
 #include "host/scene_object.h"
@@ -28,8 +27,7 @@ void BoxCollider::set_size(Vec3 edges) { ChangeSetting(size_, edges); }
 void SphereCollider::set_radius(float radius) { ChangeSetting(radius_, radius); }
 
 void RigidBody::set_centerOfMass(Vec3 offset) {
-  if (std::memcmp(&center_of_mass_, &offset, sizeof(Vec3)) == 0) return;
-  center_of_mass_ = offset;
+  if (!SetIfDifferent(center_of_mass_, offset)) return;
   if (attached()) engine().physics().NoteChange(object(), kSettingsChanged);
 }
 

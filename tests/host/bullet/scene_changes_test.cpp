@@ -16,6 +16,17 @@ namespace {
 using host::SceneObject;
 using host::Vec3;
 
+// A case's test name: the letters and digits of its `what`.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+      if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+  }
+};
+
 class SceneChanges {
  public:
   SceneChanges() {
@@ -223,13 +234,7 @@ TEST_P(Changes, AreSeenByCastsAndSteps) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bullet, Changes, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<ChangeCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.what; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bullet, Changes, ::testing::ValuesIn(kChanges), CaseName());
 
 // A setting changed through a collider's or body's setter, in a scene of a static box
 // ("Target", 1 unit at the origin), a body ("Car" at x = 10, its 2 x 1 x 4 "Hull" on a child)
@@ -393,13 +398,7 @@ TEST_P(Settings, AreTakenInByTheNextStepAndCostNothingAfterwards) {
   EXPECT_EQ(seen(), c.seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bullet, Settings, ::testing::ValuesIn(kSettings),
-                         [](const ::testing::TestParamInfo<SettingCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.what; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bullet, Settings, ::testing::ValuesIn(kSettings), CaseName());
 
 TEST(SceneChangesWork, OnlyWhatMovedIsRedone) {
   SceneChanges s;
@@ -553,12 +552,6 @@ TEST_P(BodyChanges, AreTakenInByTheNextStepAndNoOtherBodyIsLookedAt) {
   EXPECT_EQ(s.backend->syncWork().bodiesLookedAt, 0) << "the step after";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bullet, BodyChanges, ::testing::ValuesIn(kBodyCases),
-                         [](const ::testing::TestParamInfo<BodyCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.what; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bullet, BodyChanges, ::testing::ValuesIn(kBodyCases), CaseName());
 
 }  // namespace

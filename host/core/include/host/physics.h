@@ -38,6 +38,16 @@ enum PhysicsChange : uint8_t {
   kAllChanges = kPoseChanged | kShapeChanged | kComponentsChanged | kSettingsChanged | kBodyChanged,
 };
 
+// Sets `field` to `value` unless it holds the same bits already; true when it changed. A value
+// that only changed its sign of zero counts as a change, and writing the value a setting has
+// costs nothing.
+template <class T>
+bool SetIfDifferent(T& field, const T& value) {
+  if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+  field = value;
+  return true;
+}
+
 // What the physics world keeps on each body and collider for the backend. A copy of one is a
 // new one, so it starts without either.
 class PhysicsSlot {
@@ -127,9 +137,7 @@ class RigidBody : public Component {
   void NoteChanged();
   template <class T>
   void Change(T& field, const T& value) {
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
-    field = value;
-    NoteChanged();
+    if (SetIfDifferent(field, value)) NoteChanged();
   }
 
   // What a step reads of a body sits together: the pushes' vectors come last.
@@ -174,13 +182,10 @@ class Collider : public Component {
   void OnActiveChanged() override;
   // Tells the physics world that what places or shapes this collider changed.
   void NoteSettingsChanged();
-  // Sets `field` and tells the physics world, unless it holds the same bits already (so that
-  // a value that only changed its sign of zero is placed again, and nothing else costs).
+  // Sets `field` and tells the physics world when it changed (see SetIfDifferent).
   template <class T>
   void ChangeSetting(T& field, const T& value) {
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
-    field = value;
-    NoteSettingsChanged();
+    if (SetIfDifferent(field, value)) NoteSettingsChanged();
   }
 
  private:
